@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ecs/ECSChunkArray.h"
+#include "ecs/IComponentPool.h"
+
+namespace kel {
+
+// One archetype's values of component type T, row r belonging to the archetype's entity in row r.
+template <class T>
+class ComponentPool final : public IComponentPool {
+public:
+    static constexpr int ChunkSize = 64;
+
+    // Called with a value that leaves its entity (removal or destruction, not a move between archetypes).
+    using ResetFunction = void (*)(T& component);
+    // Stores a value newly set on an entity in place of the plain copy.
+    using AssignFunction = void (*)(T& row, const T& value);
+
+    // Process-wide per type, shared by every pool of T in every world.
+    static inline ResetFunction Reset = nullptr;
+    static inline AssignFunction Assign = nullptr;
+
+    ECSChunkArray<T> components{ChunkSize, 1};
+
+    T& operator[](int i) { return components[i]; }
+    int Count() const { return components.numberOfItems; }
+
+    void AddComponent() override { components.Add(); }
+
+    void SetNewComponent(int idx, const T& value) {
+        if (Assign)
+            Assign(components[idx], value);
+        else
+            components[idx] = value;
+    }
+
+    void CopyComponentData(IComponentPool& otherPool, int componentIdxAtOther, int componentIdx) override {
+        components[componentIdx] = static_cast<ComponentPool<T>&>(otherPool).components[componentIdxAtOther];
+    }
+
+    void SwapAndRemoveComponentMoved(int idx) override {
+        MoveLastInto(idx);
+        components[components.numberOfItems] = T{};
+    }
+
+    void SwapAndRemove(int idx) override {
+        if (Reset) {
+            Reset(components[idx]);
+            MoveLastInto(idx);
+        } else {
+            MoveLastInto(idx);
+            components[components.numberOfItems] = T{};
+        }
+    }
+
+private:
+    void MoveLastInto(int idx) {
+        const int last = components.numberOfItems - 1;
+        if (idx != last) components[idx] = components[last];
+        components.numberOfItems = last;
+    }
+};
+
+}  // namespace kel
