@@ -22,6 +22,10 @@ public:
     std::vector<std::unique_ptr<IComponentPool>> componentPools;  // ascending component id
     std::vector<int> componentIds;
     std::vector<IEntityConstructor*> entityConstructors;  // not owned
+    // Archetypes reached before by adding or removing one component id: a shortcut past the map for
+    // repeated structural changes. Filled only with archetypes the map returned for that exact set.
+    std::vector<Archetype*> addEdges;
+    std::vector<Archetype*> removeEdges;
 
     explicit Archetype(BitSet componentBitSet);
 
@@ -33,6 +37,14 @@ public:
     template <class T>
     ComponentPool<T>* GetComponentPool() const {
         return static_cast<ComponentPool<T>*>(GetComponentPool(ComponentInfo<T>::Id()));
+    }
+
+    static Archetype* Edge(const std::vector<Archetype*>& edges, int componentId) {
+        return std::size_t(componentId) < edges.size() ? edges[std::size_t(componentId)] : nullptr;
+    }
+    static void SetEdge(std::vector<Archetype*>& edges, int componentId, Archetype* target) {
+        if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1, nullptr);
+        edges[std::size_t(componentId)] = target;
     }
 
     void ConstructNewEntity(int entityIdx);

@@ -40,7 +40,7 @@ public:
 
     void SwapAndRemoveComponentMoved(int idx) override {
         MoveLastInto(idx);
-        components[components.numberOfItems] = T{};
+        Row(components.numberOfItems) = T{};
     }
 
     void SwapAndRemove(int idx) override {
@@ -49,14 +49,17 @@ public:
             MoveLastInto(idx);
         } else {
             MoveLastInto(idx);
-            components[components.numberOfItems] = T{};
+            Row(components.numberOfItems) = T{};
         }
     }
 
 private:
+    // Rows below the count need no bounds check.
+    T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
     void MoveLastInto(int idx) {
         const int last = components.numberOfItems - 1;
-        if (idx != last) components[idx] = components[last];
+        T& row = components[idx];
+        if (idx != last) row = Row(last);
         components.numberOfItems = last;
     }
 };

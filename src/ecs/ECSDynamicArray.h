@@ -40,9 +40,12 @@ public:
 
 private:
     void CheckIndex(int i) const {
-        if (i < 0 || i >= Capacity())
-            throw std::out_of_range("ECSDynamicArray: index " + std::to_string(i) + " outside capacity " +
-                                    std::to_string(Capacity()));
+        if (static_cast<unsigned>(i) >= static_cast<unsigned>(Capacity())) [[unlikely]]
+            ThrowOutOfRange(i);
+    }
+    [[noreturn]] [[gnu::noinline]] void ThrowOutOfRange(int i) const {
+        throw std::out_of_range("ECSDynamicArray: index " + std::to_string(i) + " outside capacity " +
+                                std::to_string(Capacity()));
     }
 };
 

@@ -82,6 +82,19 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     if (oldRow != last) entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
 }
 
+Archetype& World::NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
+    isNew = false;
+    Archetype* from = slot.archetype;
+    if (from) {
+        auto& edges = added ? from->addEdges : from->removeEdges;
+        if (Archetype* to = Archetype::Edge(edges, componentId)) return *to;
+    }
+    Archetype& to = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    // Only a slot whose bits matched its archetype before the change may record the edge.
+    if (from) Archetype::SetEdge(added ? from->addEdges : from->removeEdges, componentId, &to);
+    return to;
+}
+
 Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
     bool isNew = false;
     Archetype& archetype = archetypeMap.GetArchetype(componentBitSet, isNew);

@@ -85,6 +85,10 @@ public:
     void UpdateQueries(Archetype& newArchetype);
 
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
+
+private:
+    // The archetype of the slot's (already changed) bit set after adding or removing componentId.
+    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew);
 };
 
 }  // namespace kel

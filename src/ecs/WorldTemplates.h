@@ -36,7 +36,7 @@ void World::AddComponent(EntityId entityId, T componentValue) {
     }
     slot.componentBitSet.SetBit(id);
     bool isNew = false;
-    Archetype& archetype = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    Archetype& archetype = NextArchetype(slot, id, true, isNew);
     ChangeArchetype(entityId, archetype);
     archetype.GetComponentPool<T>()->SetNewComponent(entityDataList[entityId.idx].archetypeIdx,
                                                      componentValue);
@@ -55,7 +55,7 @@ void World::RemoveComponent(EntityId entityId) {
     if (!slot.componentBitSet.IsBitSet(id)) return;
     slot.componentBitSet.ClearBit(id);
     bool isNew = false;
-    Archetype& archetype = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    Archetype& archetype = NextArchetype(slot, id, false, isNew);
     ChangeArchetype(entityId, archetype);
     if (isNew) UpdateQueries(archetype);
 }
