@@ -33,7 +33,9 @@ void RegisterOnce() {
     (void)registered;
 }
 
-Velocity StartVelocity(int i) { return {1.0f + float(i % 7), 0.5f, -float(i % 3)}; }
+Velocity StartVelocity(int i) {
+    return {1.0f + float(i % 7), 0.5f, -float(i % 3)};
+}
 
 // --- Iterate1: p += (1, 2, 3) * dt
 void BM_Iterate1(benchmark::State& state) {
@@ -137,7 +139,8 @@ void BM_Iterate3Baseline(benchmark::State& state) {
         Acceleration a;
     };
     std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {{float(i), 0, 0}, StartVelocity(int(i)), {0, -9.8f, 0}};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {{float(i), 0, 0}, StartVelocity(int(i)), {0, -9.8f, 0}};
     for (auto _ : state) {
         for (auto& row : rows) {
             row.v.x += row.a.x * kDt;
@@ -157,8 +160,8 @@ constexpr int kBatch = 10000;
 // Per-entity figures: the "per_entity" counter is the time of one entity.
 void PerEntity(benchmark::State& state, int perIteration) {
     state.SetItemsProcessed(state.iterations() * perIteration);
-    state.counters["per_entity"] = benchmark::Counter(double(state.iterations()) * perIteration,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_entity"] = benchmark::Counter(
+        double(state.iterations()) * perIteration, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // --- Create2: kBatch entities with two components each, in a world whose slots and pools have grown

@@ -154,7 +154,8 @@ private:
     std::uint32_t* Data() { return count_ > InlineWords ? heap_.get() : inline_; }
     const std::uint32_t* Data() const { return count_ > InlineWords ? heap_.get() : inline_; }
     void CheckId(int componentPoolIdx) const {
-        if (static_cast<unsigned>(componentPoolIdx) >= static_cast<unsigned>(count_) * SetBitLenght) [[unlikely]]
+        if (static_cast<unsigned>(componentPoolIdx) >= static_cast<unsigned>(count_) * SetBitLenght)
+            [[unlikely]]
             ThrowIdOutOfRange(componentPoolIdx);
     }
     void CheckLength(const BitSet& other) const {

@@ -14,7 +14,8 @@ EntityDataList::EntityDataList(int initCapacity, int freeIndicesInitCapacity)
 EntityData& EntityDataList::Add(int& idx) {
     if (freeIndices.numberOfItems == 0) {
         EntityData& slot = items.Add();
-        if (slot.componentBitSet.WordCount() == 0) slot.componentBitSet = BitSetFactory::CreateComponentBitSet();
+        if (slot.componentBitSet.WordCount() == 0)
+            slot.componentBitSet = BitSetFactory::CreateComponentBitSet();
         idx = items.numberOfItems - 1;
         return slot;
     }

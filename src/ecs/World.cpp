@@ -87,10 +87,12 @@ Archetype& World::NextArchetype(EntityData& slot, int componentId, bool added, b
     Archetype* from = slot.archetype;
     if (from) {
         auto& edges = added ? from->addEdges : from->removeEdges;
-        if (Archetype* to = Archetype::Edge(edges, componentId)) return *to;
+        // Taken only when it is the archetype of exactly the slot's bits: bits changed by a playback that
+        // has not moved the entity yet must not follow the shortcut.
+        Archetype* to = Archetype::Edge(edges, componentId);
+        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) return *to;
     }
     Archetype& to = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
-    // Only a slot whose bits matched its archetype before the change may record the edge.
     if (from) Archetype::SetEdge(added ? from->addEdges : from->removeEdges, componentId, &to);
     return to;
 }
