@@ -63,7 +63,10 @@ public:
         CheckId(componentPoolIdx);
         Data()[componentPoolIdx / SetBitLenght] &= ~(1u << (componentPoolIdx % SetBitLenght));
     }
-    void ClearAll() { std::fill_n(Data(), count_, 0u); }
+    void ClearAll() {
+        std::uint32_t* words = Data();
+        for (int i = 0; i < count_; ++i) words[i] = 0;
+    }
 
     // Comparisons run over this set's words, reading the other set at the same word numbers.
     bool IsSame(const BitSet& other) const {

@@ -67,7 +67,8 @@ public:
 
     void LockComponentOperations() { ++componentOperationLock; }
     void UnlockComponentOperation() {
-        if (componentOperationLock-- == 1) entityCommandBuffer.ExecuteOperations();
+        if (componentOperationLock-- == 1 && entityCommandBuffer.HasRecords())
+            entityCommandBuffer.ExecuteOperations();
     }
 
     template <class T>
@@ -89,6 +90,9 @@ public:
 private:
     // The archetype of the slot's (already changed) bit set after adding or removing componentId.
     Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew);
+
+    std::vector<Archetype*> rootEdges_;
+    Query* lastQuery_ = nullptr;  // archetypes reached by a first component, by its id
 };
 
 }  // namespace kel
