@@ -79,15 +79,8 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     }
 }
 
-Archetype& World::NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
-    isNew = false;
-    // Entities without an archetype share the root table.
-    Archetype* from = slot.archetype;
-    auto& edges = from ? (added ? from->addEdges : from->removeEdges) : rootEdges_;
-    // Taken only when it is the archetype of exactly the slot's bits: bits changed by a playback that has
-    // not moved the entity yet, or set directly by the scene binding, must not follow the shortcut.
-    Archetype* to = Archetype::Edge(edges, componentId);
-    if (to && to->componentBitSet.IsSame(slot.componentBitSet)) return *to;
+Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
+                                  bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
     Archetype::SetEdge(edges, componentId, &found);
     return found;
