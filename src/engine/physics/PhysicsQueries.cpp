@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/ShapeCasts.h"
 
 namespace engine {
 
@@ -116,6 +117,76 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Collects the objects whose bounds the swept sphere passes through.
+struct SweepCandidates final : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>& out;
+    SweepCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& list)
+        : out(list) {
+        const btVector3 delta = to - from;
+        const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(delta);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Exact sweep of a sphere against a box, sphere or capsule collider placed at shapeWorld.
+std::optional<RaycastHit> SweepPrimitive(const ColliderRec& c, const btTransform& shapeWorld,
+                                         glm::vec3 origin, glm::vec3 unit, float radius, float length) {
+    const Pose pose = ToPose(shapeWorld);
+    const glm::quat inv = glm::inverse(pose.rotation);
+    const glm::vec3 o = inv * (origin - pose.position);
+    const glm::vec3 d = inv * unit;
+    float t = -1;
+    glm::vec3 surface(0.0f), normal(0.0f);
+    const auto finish = [&](glm::vec3 centre, glm::vec3 closest) {
+        surface = closest;
+        const glm::vec3 away = centre - closest;
+        const float len = glm::length(away);
+        normal = len > 0 ? away / len : -d;
+    };
+    if (auto* box = std::get_if<BoxShape>(&c.shapeDesc)) {
+        t = shapecast::SweepBox(o, d, radius, box->halfExtents);
+        if (t >= 0) finish(o + d * t, shapecast::ClosestOnBox(o + d * t, box->halfExtents));
+    } else if (auto* sphere = std::get_if<SphereShape>(&c.shapeDesc)) {
+        t = shapecast::SweepSphere(o, d, radius, glm::vec3(0.0f), sphere->radius);
+        if (t >= 0) {
+            const glm::vec3 centre = o + d * t;
+            const float len = glm::length(centre);
+            const glm::vec3 n = len > 0 ? centre / len : -d;
+            surface = n * sphere->radius;
+            normal = n;
+        }
+    } else if (auto* capsule = std::get_if<CapsuleShape>(&c.shapeDesc)) {
+        glm::vec3 a(0.0f);
+        a[capsule->axis] = std::max(0.0f, 0.5f * capsule->height - capsule->radius);
+        const glm::vec3 b = -a;
+        t = shapecast::SweepCapsule(o, d, radius, a, b, capsule->radius);
+        if (t >= 0) {
+            const glm::vec3 centre = o + d * t;
+            const glm::vec3 axisPoint = shapecast::ClosestOnSegment(centre, a, b);
+            const glm::vec3 away = centre - axisPoint;
+            const float len = glm::length(away);
+            normal = len > 0 ? away / len : -d;
+            surface = axisPoint + normal * capsule->radius;
+        }
+    }
+    if (t < 0 || t > length) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = t;
+    hit.point = pose.position + pose.rotation * surface;
+    hit.normal = glm::normalize(pose.rotation * normal);
+    hit.collider = c.id;
+    hit.body = c.body ? c.body->id : BodyId::None;
+    return hit;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -149,19 +220,52 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     float length;
     if (!PrepareCast(direction, maxDistance, unit, length)) return;
 
-    // Colliders the sphere starts in: a sweep would miss or misplace them.
+    // Colliders the sphere starts in.
     std::array<ColliderId, 64> inside{};
     const int n = OverlapSphere(origin, radius, inside, layerMask);
     for (int i = 0; i < n; ++i) {
         const ColliderRec& c = impl_->Collider(inside[i]);
         results.push_back({origin, -unit, 0.0f, c.id, c.body ? c.body->id : BodyId::None, -1});
     }
+    const std::size_t firstSwept = results.size();
 
+    // Candidates from the broadphase, then an exact sweep per collider (Bullet's for meshes).
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * length);
+    impl_->candidates.clear();
+    SweepCandidates candidates(from, to, impl_->candidates);
+    impl_->broadphase.rayTest(from, to, candidates, btVector3(-radius, -radius, -radius),
+                              btVector3(radius, radius, radius));
     btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
-    AllSweep cb(layerMask, length, results);
-    impl_->world.convexSweepTest(&sphere, from, to, cb, 0);
+    const btTransform fromT(btQuaternion::getIdentity(), from);
+    const btTransform toT(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* object : impl_->candidates) {
+        if (!(Impl::LayerUnion(object) & layerMask)) continue;
+        const auto sweep = [&](ColliderRec& c, const btTransform& shapeWorld) {
+            if (!InMask(&c, layerMask)) return;
+            for (std::size_t i = 0; i < firstSwept; ++i)
+                if (results[i].collider == c.id) return;
+            if (c.isMesh) {
+                AllSweep cb(layerMask, length, results);
+                cb.firstSwept = firstSwept;
+                btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, c.object.get(), c.shape.get(),
+                                                    shapeWorld, cb, 0);
+                return;
+            }
+            if (auto hit = SweepPrimitive(c, shapeWorld, origin, unit, radius, length))
+                results.push_back(*hit);
+        };
+        if (object->getUserIndex() == kStaticObject) {
+            ColliderRec& c = *static_cast<ColliderRec*>(object->getUserPointer());
+            sweep(c, object->getWorldTransform());
+        } else if (object->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<BodyRec*>(object->getUserPointer());
+            if (object->getCollisionShape() != &b->compound) continue;
+            for (int i = 0; i < b->compound.getNumChildShapes(); ++i)
+                sweep(*static_cast<ColliderRec*>(b->compound.getChildShape(i)->getUserPointer()),
+                      object->getWorldTransform() * b->compound.getChildTransform(i));
+        }
+    }
     std::stable_sort(results.begin(), results.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }

@@ -122,6 +122,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> currentPairs;
     std::vector<PendingEvent> pending;
     std::vector<ContactPoint> eventPoints;
+    std::vector<const btCollisionObject*> candidates;  // scratch of the sphere cast
 
     Impl();
     ~Impl();

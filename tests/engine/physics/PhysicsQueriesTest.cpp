@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,7 +133,7 @@ TEST_F(Board, SphereCastAllTable) {
          100,
          all,
          {&Board::boxA, &Board::boxB, &Board::mesh},
-         {-1, -1, 19.8f}},
+         {4.326795f, 9.326795f, 19.8f}},
         {"wide sphere takes both sides",
          {1.5f, 0, 0},
          {0, 0, 1},
@@ -140,7 +141,7 @@ TEST_F(Board, SphereCastAllTable) {
          8,
          all,
          {&Board::boxA, &Board::sphere},
-         {-1, -1}},
+         {3.836675f, 4.2f}},
         {"miss", {0, 0, 0}, {0, 0, -1}, 0.2f, 100, all, {}, {}},
         {"starts inside",
          {0, 0, 5},
@@ -159,9 +160,7 @@ TEST_F(Board, SphereCastAllTable) {
         ASSERT_EQ(hits.size(), c.order.size());
         for (std::size_t i = 0; i < hits.size(); ++i) {
             EXPECT_EQ(hits[i].collider, this->*c.order[i]) << "hit " << i;
-            if (c.distances[i] >= 0) {
-                EXPECT_NEAR(hits[i].distance, c.distances[i], 2e-3f) << "hit " << i;
-            }
+            EXPECT_NEAR(hits[i].distance, c.distances[i], 1e-4f) << "hit " << i;
             if (i > 0) {
                 EXPECT_LE(hits[i - 1].distance, hits[i].distance);
             }
@@ -288,6 +287,52 @@ TEST_F(Board, DestroyedCollidersAreGone) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, capsule);
     EXPECT_EQ(hit->body, BodyId::None);
+}
+
+}  // namespace
+
+namespace {
+
+// Sweeps against turned shapes and edges, checked against hand-worked contact geometry.
+TEST(SphereCast, ExactOnTurnedShapesEdgesAndCaps) {
+    PhysicsWorld world;
+    // A box turned 45 degrees about y: its vertical edge at x = 0 faces the cast.
+    const glm::quat yaw45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const ColliderId diamond =
+        world.CreateCollider({engine::BoxShape{glm::vec3(0.5f)}}, Pose{{0, 0, 5}, yaw45});
+    // A capsule lying along x (axis 0) at z = 10, offset by its collider centre.
+    const ColliderId lying =
+        world.CreateCollider({engine::CapsuleShape{0.25f, 3.0f, 0}, {0, 0, 1}, 0}, Pose{{0, 0, 9}});
+    const auto hits = world.SphereCastAll({0, 0, 0}, 0.1f, {0, 0, 1}, 100, engine::kAllLayers);
+    ASSERT_EQ(hits.size(), 2u);
+
+    EXPECT_EQ(hits[0].collider, diamond);
+    const float edge = 5.0f - 0.5f * std::sqrt(2.0f);  // the edge nearest the cast
+    EXPECT_NEAR(hits[0].distance, edge - 0.1f, 1e-4f);
+    EXPECT_NEAR(glm::distance(hits[0].point, glm::vec3(0, 0, edge)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(hits[0].normal, glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
+
+    EXPECT_EQ(hits[1].collider, lying);
+    EXPECT_NEAR(hits[1].distance, 10.0f - 0.25f - 0.1f, 1e-4f);
+
+    // Past the end of the lying capsule: only its rounded cap at x = 1.25 is met.
+    const auto cap = world.SphereCastAll({1.4f, 0, 0}, 0.1f, {0, 0, 1}, 100, engine::kAllLayers);
+    ASSERT_EQ(cap.size(), 1u);
+    const float dz = std::sqrt(0.35f * 0.35f - 0.15f * 0.15f);
+    EXPECT_NEAR(cap[0].distance, 10.0f - dz, 1e-4f);
+    EXPECT_NEAR(glm::distance(cap[0].normal, glm::normalize(glm::vec3(0.15f, 0, -dz))), 0.0f, 1e-4f);
+
+    // A body's collider moves with the body.
+    engine::BodyDesc d;
+    d.isKinematic = true;
+    d.pose.position = {0, 0, 2};
+    const BodyId body = world.CreateBody(d);
+    const ColliderId ball = world.CreateCollider({engine::SphereShape{0.3f}}, body, Pose{{0, 0, 1}});
+    const auto first = world.SphereCastAll({0, 0, 0}, 0.1f, {0, 0, 1}, 100, engine::kAllLayers);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].collider, ball);
+    EXPECT_EQ(first[0].body, body);
+    EXPECT_NEAR(first[0].distance, 2.6f, 1e-4f);
 }
 
 }  // namespace
