@@ -60,13 +60,12 @@ void PhysicsWorld::Impl::CollectContacts() {
         currentPairs.push_back({first.key, first.a->id, first.b->id});
         while (prev < previousPairs.size() && previousPairs[prev].key < first.key) {
             const PairState& gone = previousPairs[prev++];
-            pending.push_back({false, gone.a, gone.b, 0, 0});
-            pending.push_back({false, gone.b, gone.a, 0, 0});
+            pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0});
+            pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0});
         }
         const bool known = prev < previousPairs.size() && previousPairs[prev].key == first.key;
-        if (known) {
-            ++prev;
-        } else {
+        if (known) ++prev;
+        if (!known || onStay) {
             const auto offsetA = static_cast<std::uint32_t>(eventPoints.size());
             for (std::size_t k = i; k < end; ++k) eventPoints.push_back(touches[k].pointForA);
             const auto offsetB = static_cast<std::uint32_t>(eventPoints.size());
@@ -76,15 +75,16 @@ void PhysicsWorld::Impl::CollectContacts() {
                 eventPoints.push_back(flipped);
             }
             const auto count = static_cast<std::uint32_t>(end - i);
-            pending.push_back({true, first.a->id, first.b->id, offsetA, count});
-            pending.push_back({true, first.b->id, first.a->id, offsetB, count});
+            const ContactPhase phase = known ? ContactPhase::Stay : ContactPhase::Begin;
+            pending.push_back({phase, first.a->id, first.b->id, offsetA, count});
+            pending.push_back({phase, first.b->id, first.a->id, offsetB, count});
         }
         i = end;
     }
     for (; prev < previousPairs.size(); ++prev) {
         const PairState& gone = previousPairs[prev];
-        pending.push_back({false, gone.a, gone.b, 0, 0});
-        pending.push_back({false, gone.b, gone.a, 0, 0});
+        pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0});
+        pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0});
     }
     previousPairs.swap(currentPairs);
 }
@@ -93,9 +93,12 @@ void PhysicsWorld::Impl::DeliverContacts() {
     if (pending.empty()) return;
     // Copies, so that a handler may replace the handlers while it runs.
     const ContactHandler begin = onBegin;
+    const ContactHandler stay = onStay;
     const ContactHandler end = onEnd;
     for (const PendingEvent& e : pending) {
-        const ContactHandler& handler = e.begin ? begin : end;
+        const ContactHandler& handler = e.phase == ContactPhase::Begin  ? begin
+                                        : e.phase == ContactPhase::Stay ? stay
+                                                                        : end;
         if (!handler) continue;
         const ColliderRec* self = Find(e.self);
         const ColliderRec* other = Find(e.other);

@@ -30,7 +30,7 @@ bool ProxyMayMatch(btBroadphaseProxy* proxy, std::uint32_t mask) {
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     std::uint32_t mask;
-    RaycastHit hit;
+    PhysicsHit hit;
     explicit ClosestRay(std::uint32_t layerMask) : mask(layerMask) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -58,9 +58,9 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 struct AllSweep final : btCollisionWorld::ConvexResultCallback {
     std::uint32_t mask;
     float length;
-    std::vector<RaycastHit>& hits;
+    std::vector<PhysicsHit>& hits;
     std::size_t firstSwept;
-    AllSweep(std::uint32_t layerMask, float len, std::vector<RaycastHit>& out)
+    AllSweep(std::uint32_t layerMask, float len, std::vector<PhysicsHit>& out)
         : mask(layerMask), length(len), hits(out), firstSwept(out.size()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -73,7 +73,7 @@ struct AllSweep final : btCollisionWorld::ConvexResultCallback {
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit hit;
+        PhysicsHit hit;
         hit.point = ToGlm(r.m_hitPointLocal);
         hit.normal = n.length2() > 0 ? glm::normalize(ToGlm(n)) : glm::vec3(0.0f);
         hit.distance = float(r.m_hitFraction) * length;
@@ -137,7 +137,7 @@ struct SweepCandidates final : btBroadphaseRayCallback {
 };
 
 // Exact sweep of a sphere against a box, sphere or capsule collider placed at shapeWorld.
-std::optional<RaycastHit> SweepPrimitive(const ColliderRec& c, const btTransform& shapeWorld,
+std::optional<PhysicsHit> SweepPrimitive(const ColliderRec& c, const btTransform& shapeWorld,
                                          glm::vec3 origin, glm::vec3 unit, float radius, float length) {
     const Pose pose = ToPose(shapeWorld);
     const glm::quat inv = glm::inverse(pose.rotation);
@@ -178,7 +178,7 @@ std::optional<RaycastHit> SweepPrimitive(const ColliderRec& c, const btTransform
         }
     }
     if (t < 0 || t > length) return std::nullopt;
-    RaycastHit hit;
+    PhysicsHit hit;
     hit.distance = t;
     hit.point = pose.position + pose.rotation * surface;
     hit.normal = glm::normalize(pose.rotation * normal);
@@ -189,7 +189,7 @@ std::optional<RaycastHit> SweepPrimitive(const ColliderRec& c, const btTransform
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask) const {
     glm::vec3 unit;
     float length;
@@ -204,15 +204,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     return cb.hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+std::vector<PhysicsHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
                                                     float maxDistance, std::uint32_t layerMask) const {
-    std::vector<RaycastHit> hits;
+    std::vector<PhysicsHit> hits;
     SphereCastAll(origin, radius, direction, maxDistance, layerMask, hits);
     return hits;
 }
 
 void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                                 std::uint32_t layerMask, std::vector<RaycastHit>& results) const {
+                                 std::uint32_t layerMask, std::vector<PhysicsHit>& results) const {
     results.clear();
     if (!(radius > 0))
         throw std::invalid_argument("sphere cast radius " + std::to_string(radius) + " must be > 0");
@@ -267,7 +267,7 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
         }
     }
     std::stable_sort(results.begin(), results.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                     [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
 }
 
 int PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation,

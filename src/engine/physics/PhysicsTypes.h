@@ -85,7 +85,7 @@ struct BodyDesc {
     std::uint64_t userData = 0;
 };
 
-struct RaycastHit {
+struct PhysicsHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;

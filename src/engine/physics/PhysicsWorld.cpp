@@ -564,6 +564,9 @@ std::uint64_t PhysicsWorld::GetUserData(ColliderId collider) const {
 void PhysicsWorld::SetContactBeginHandler(ContactHandler handler) {
     impl_->onBegin = std::move(handler);
 }
+void PhysicsWorld::SetContactStayHandler(ContactHandler handler) {
+    impl_->onStay = std::move(handler);
+}
 void PhysicsWorld::SetContactEndHandler(ContactHandler handler) {
     impl_->onEnd = std::move(handler);
 }

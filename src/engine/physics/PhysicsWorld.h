@@ -77,20 +77,23 @@ public:
     // pointing from the other collider towards itself); end fires once when they separate. Handlers may
     // create or destroy bodies and colliders; events for colliders destroyed meanwhile are dropped.
     void SetContactBeginHandler(ContactHandler handler);
+    // Stay fires every step after the begin step while the pair keeps touching (only while a stay
+    // handler is set).
+    void SetContactStayHandler(ContactHandler handler);
     void SetContactEndHandler(ContactHandler handler);
 
     // Queries. Directions need not be unit length; a zero direction finds nothing. Distances are capped at
     // kMaxQueryDistance.
     static constexpr float kMaxQueryDistance = 1.0e6f;
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       std::uint32_t layerMask = kDefaultRaycastLayers) const;
     // Every collider the swept sphere touches, nearest first; one hit per collider. Colliders that
     // already overlap the sphere at the origin come first with distance 0, point = origin and normal
     // = -direction.
-    std::vector<RaycastHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+    std::vector<PhysicsHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
                                           float maxDistance, std::uint32_t layerMask = kAllLayers) const;
     void SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                       std::uint32_t layerMask, std::vector<RaycastHit>& results) const;
+                       std::uint32_t layerMask, std::vector<PhysicsHit>& results) const;
     // Colliders overlapping the shape, written into results; returns how many were written (at most
     // results.size()).
     int OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation,

@@ -92,8 +92,10 @@ struct PairState {
     ColliderId b = ColliderId::None;
 };
 
+enum class ContactPhase : std::uint8_t { Begin, Stay, End };
+
 struct PendingEvent {
-    bool begin = true;
+    ContactPhase phase = ContactPhase::Begin;
     ColliderId self = ColliderId::None;
     ColliderId other = ColliderId::None;
     std::uint32_t offset = 0;
@@ -116,6 +118,7 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     ContactHandler onBegin;
+    ContactHandler onStay;
     ContactHandler onEnd;
     std::vector<TouchPoint> touches;
     std::vector<PairState> previousPairs;

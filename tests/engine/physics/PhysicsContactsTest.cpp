@@ -127,6 +127,15 @@ TEST_F(Contacts, SeparationEndsAndTouchingAgainBeginsAgain) {
     EXPECT_NEAR(glm::distance(mine->points[0].normal, glm::vec3(0, 1, 0)), 0.0f, 1e-3f);
     EXPECT_NEAR(world.GetBodyPose(box).position.y, 0.25f, 0.02f);
 
+    int stays = 0;
+    world.SetContactStayHandler([&](const ContactEvent& e) {
+        if (e.self == boxCollider) ++stays;
+        EXPECT_FALSE(e.points.empty());
+    });
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_EQ(stays, 3);
+    world.SetContactStayHandler(nullptr);
+
     world.SetBodyPose(box, Pose{{0, 2, 0}});
     world.SetVelocity(box, {0, 0, 0});
     world.Step();

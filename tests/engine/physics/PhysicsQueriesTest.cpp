@@ -87,7 +87,7 @@ TEST_F(Board, RaycastTable) {
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<engine::RaycastHit> hit =
+        const std::optional<engine::PhysicsHit> hit =
             world.Raycast(c.origin, c.direction, c.maxDistance, c.mask);
         if (!c.collider) {
             EXPECT_FALSE(hit.has_value());
@@ -155,7 +155,7 @@ TEST_F(Board, SphereCastAllTable) {
     };
     for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<engine::RaycastHit> hits =
+        const std::vector<engine::PhysicsHit> hits =
             world.SphereCastAll(c.origin, c.radius, c.direction, c.maxDistance, c.mask);
         ASSERT_EQ(hits.size(), c.order.size());
         for (std::size_t i = 0; i < hits.size(); ++i) {
