@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSubsystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using namespace engine;
+
+// A component that keeps what its object heard.
+struct ContactLog : Component, CollisionListener {
+    struct Entry {
+        Ref<Collider> other;
+        Ref<Collider> self;
+        Ref<Rigidbody> otherBody;
+        glm::vec3 normal{0.0f};
+        std::size_t points = 0;
+    };
+    std::vector<Entry> enters, exits;
+    int stays = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        enters.push_back({c.collider, c.thisCollider, c.rigidbody, c.GetContact(0).normal, c.contactCount()});
+    }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+    void OnCollisionExit(const Collision& c) override {
+        exits.push_back({c.collider, c.thisCollider, {}, {}, 0});
+    }
+};
+
+EngineConfig Headless() {
+    EngineConfig c;
+    c.deterministic = true;
+    c.fixedFrameTime = 0.02f;  // one physics step per frame
+    c.headless = true;
+    c.loadProjectSettings = false;
+    return c;
+}
+
+struct PhysicsScene : ::testing::Test {
+    Engine engine{Headless()};
+    PhysicsSubsystem physics;
+    PhysicsScene() { engine.AddSubsystem(physics); }
+    ~PhysicsScene() override { engine.RemoveSubsystem(physics); }
+
+    BoxCollider& StaticBox(const char* name, glm::vec3 at, glm::vec3 size) {
+        GameObject& go = GameObject::Create(name);
+        go.GetTransform().SetPosition(at);
+        BoxCollider& box = go.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        return box;
+    }
+};
+
+TEST_F(PhysicsScene, TwoBodiesCollideAndBothObjectsHearIt) {
+    BoxCollider& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    ContactLog& floorLog = floor.GetGameObject().AddComponent<ContactLog>();
+
+    GameObject& ball = GameObject::Create("Ball");
+    ball.GetTransform().SetPosition({0, 2, 0});
+    Rigidbody& body = ball.AddComponent<Rigidbody>();
+    SphereCollider& sphere = ball.AddComponent<SphereCollider>();
+    ContactLog& ballLog = ball.AddComponent<ContactLog>();
+    EXPECT_EQ(sphere.GetAttachedRigidbody(), &body);
+
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0, 3.5f, 0});
+    crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>();
+    ContactLog& crateLog = crate.AddComponent<ContactLog>();
+
+    engine.Run(150);  // three seconds: the ball lands, the crate lands on the ball
+
+    // The dynamic body moved its transform.
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    ASSERT_EQ(ballLog.enters.size(), 2u);
+    EXPECT_EQ(ballLog.enters[0].other.Get(), &floor);
+    EXPECT_EQ(ballLog.enters[0].self.Get(), &sphere);
+    EXPECT_EQ(ballLog.enters[0].otherBody.Get(), nullptr);
+    EXPECT_NEAR(glm::distance(ballLog.enters[0].normal, glm::vec3(0, 1, 0)), 0.0f, 1e-3f);
+    EXPECT_EQ(ballLog.enters[1].other->GetGameObject().GetName(), "Crate");
+    EXPECT_NEAR(glm::distance(ballLog.enters[1].normal, glm::vec3(0, -1, 0)), 0.0f, 1e-2f);
+    EXPECT_GT(ballLog.stays, 0);
+
+    ASSERT_EQ(crateLog.enters.size(), 1u);
+    EXPECT_EQ(crateLog.enters[0].otherBody.Get(), &body);
+    ASSERT_EQ(floorLog.enters.size(), 1u);
+    EXPECT_EQ(floorLog.enters[0].other.Get(), &sphere);
+    EXPECT_NEAR(glm::distance(floorLog.enters[0].normal, glm::vec3(0, -1, 0)), 0.0f, 1e-3f);
+}
+
+// A resting dog is kinematic and moved by its transform; its collider sits on a child object.
+TEST_F(PhysicsScene, KinematicDogMovedByItsTransformHitsAWall) {
+    BoxCollider& wall = StaticBox("Wall", {0, 0.5f, 4}, {4, 1, 1});
+    GameObject& dog = GameObject::Create("Dog");
+    Rigidbody& body = dog.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    ContactLog& log = dog.AddComponent<ContactLog>();  // on the body's object, not the collider's
+    GameObject& bodyPart = GameObject::Create("body");
+    bodyPart.GetTransform().SetParent(&dog.GetTransform(), false);
+    bodyPart.GetTransform().SetLocalPosition({0, 0.5f, 0});
+    BoxCollider& collider = bodyPart.AddComponent<BoxCollider>();
+    EXPECT_EQ(collider.GetAttachedRigidbody(), &body);
+
+    const glm::vec3 walk(0, 0, 1);
+    for (int i = 0; i < 100 && log.enters.empty(); ++i) {
+        dog.GetTransform().Translate(walk * 0.05f);  // code sets the position each frame
+        engine.RunFrame();
+    }
+    ASSERT_EQ(log.enters.size(), 1u);
+    EXPECT_EQ(log.enters[0].other.Get(), &wall);
+    EXPECT_EQ(log.enters[0].self.Get(), &collider);
+    const float angle = glm::degrees(std::acos(glm::dot(walk, log.enters[0].normal)));
+    EXPECT_GT(angle, 92.0f);
+    // It is not pushed back: kinematic.
+    const glm::vec3 at = dog.GetTransform().GetPosition();
+    engine.RunFrame();
+    EXPECT_EQ(dog.GetTransform().GetPosition(), at);
+
+    // Made dynamic and walked off by velocity, the contact ends and the body drives the transform.
+    body.SetIsKinematic(false);
+    body.SetVelocity(-walk);
+    for (int i = 0; i < 20; ++i) engine.RunFrame();
+    EXPECT_EQ(log.exits.size(), 1u);
+    EXPECT_LT(dog.GetTransform().GetPosition().z, at.z - 0.3f);
+}
+
+TEST_F(PhysicsScene, QueriesAnswerWithComponents) {
+    BoxCollider& near = StaticBox("Near", {0, 0, 5}, {1, 1, 1});
+    BoxCollider& far = StaticBox("Far", {0, 0, 10}, {1, 1, 1});
+    far.GetGameObject().SetLayer(5);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, &near);
+    EXPECT_EQ(hit.transform, &near.GetTransform());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, 1u << 5));
+    EXPECT_EQ(hit.collider, &far);  // the layer change was picked up without a step
+
+    // Moving an object moves its collider for the next query.
+    near.GetTransform().SetPosition({0, 0, 2});
+    const std::vector<RaycastHit> all = Physics::SphereCastAll({0, 0, 0}, 0.15f, {0, 0, 1}, 100.0f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, &near);
+    EXPECT_NEAR(all[0].distance, 1.35f, 1e-4f);
+    EXPECT_EQ(all[1].collider, &far);
+    std::array<RaycastHit, 1> first;
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.15f, {0, 0, 1}, first, 100.0f), 1);
+    EXPECT_EQ(first[0].collider, &near);
+
+    std::array<Collider*, 4> found{};
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 6}, {0.5f, 0.5f, 4.5f}, found), 2);
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 6}, {0.5f, 0.5f, 4.5f}, glm::quat(1, 0, 0, 0), 1u << 5),
+              std::vector<Collider*>{&far});
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 2}, 0.1f), std::vector<Collider*>{&near});
+
+    // Disabled colliders are gone from queries; enabled again, they are back.
+    near.SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, &far);
+    near.SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, &near);
+
+    // Mesh colliders: triangles from their owner, triangle index in the hit.
+    GameObject& wall = GameObject::Create("MeshWall");
+    wall.GetTransform().SetPosition({0, 0, -5});
+    MeshCollider& mesh = wall.AddComponent<MeshCollider>();
+    EXPECT_FALSE(mesh.HasMesh());
+    const std::vector<glm::vec3> verts = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+    const std::vector<std::uint32_t> tris = {0, 1, 2, 0, 2, 3};
+    mesh.SetMesh(verts, tris);
+    ASSERT_TRUE(Physics::Raycast({-1, 1.5f, 0}, {0, 0, -1}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, &mesh);
+    EXPECT_EQ(hit.triangleIndex, 1);
+    const std::vector<std::uint32_t> bad = {0, 1, 9};
+    EXPECT_THROW(mesh.SetMesh(verts, bad), std::out_of_range);
+    EXPECT_EQ(mesh.Indices(), tris);
+}
+
+TEST_F(PhysicsScene, BoxCollider2DFindsItsObject) {
+    GameObject& button = GameObject::Create("Button");
+    button.GetTransform().SetPosition({3, 4, 0});
+    BoxCollider2D& box = button.AddComponent<BoxCollider2D>();
+    box.SetSize({2, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({3.9f, 4.4f}), &box);
+    EXPECT_EQ(Physics2D::OverlapPoint({4.1f, 4.0f}), nullptr);
+    button.GetTransform().SetPosition({10, 4, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({10.5f, 4.0f}), &box);
+    EXPECT_EQ(&Physics2D::OverlapPoint({10.5f, 4.0f})->GetGameObject(), &button);
+}
+
+TEST_F(PhysicsScene, ComponentTypesAreNamedWithTheirFields) {
+    struct Want {
+        const char* type;
+        std::vector<const char*> fields;
+    };
+    const std::vector<Want> wanted = {
+        {"Rigidbody",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation", "constraints"}},
+        {"BoxCollider", {"center", "size"}},
+        {"SphereCollider", {"center", "radius"}},
+        {"CapsuleCollider", {"center", "radius", "height", "direction"}},
+        {"MeshCollider", {"center"}},
+        {"BoxCollider2D", {"offset", "size"}},
+    };
+    for (const Want& w : wanted) {
+        SCOPED_TRACE(w.type);
+        const ComponentType* type = ComponentRegistry::Instance().Find(w.type);
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(type->CanCreate());
+        for (const char* f : w.fields) EXPECT_NE(type->Fields().Find(f), nullptr) << f;
+    }
+    EXPECT_FALSE(ComponentRegistry::Instance().Find("Collider")->CanCreate());
+
+    // A clone of a body with its collider is a body with its collider.
+    GameObject& original = GameObject::Create("Dog");
+    Rigidbody& rb = original.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    original.AddComponent<CapsuleCollider>().radius = 0.25f;
+    GameObject& copy = Instantiate(original, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy.GetComponent<Rigidbody>(), nullptr);
+    EXPECT_TRUE(copy.GetComponent<Rigidbody>()->IsKinematic());
+    EXPECT_NE(copy.GetComponent<Rigidbody>()->GetBodyId(), BodyId::None);
+    EXPECT_EQ(copy.GetComponent<CapsuleCollider>()->GetAttachedRigidbody(), copy.GetComponent<Rigidbody>());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, hit, 100.0f));
+    EXPECT_EQ(hit.collider, copy.GetComponent<CapsuleCollider>());
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);  // radius 0.25 copied, height 2
+}
+
+}  // namespace
