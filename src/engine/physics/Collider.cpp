@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,6 +39,14 @@ ColliderDesc Collider::Describe() const {
     return desc;
 }
 
+Collider::Applied Collider::CurrentParams() const {
+    return {ShapeParams(), center, glm::abs(GetTransform().GetLossyScale())};
+}
+
+void Collider::RefreshIfChanged() {
+    if (!(CurrentParams() == applied_)) Refresh();
+}
+
 void Collider::OnEnable() {
     if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) Attach(*physics);
 }
@@ -51,6 +60,7 @@ void Collider::Attach(PhysicsSubsystem& physics) {
     const ColliderDesc desc = Describe();
     const Pose world = WorldPose(GetTransform());
     lastLayer_ = desc.layer;
+    applied_ = CurrentParams();
     if (Rigidbody* body = BodyToJoin()) {
         lastPose_ = Relative(WorldPose(body->GetTransform()), world);
         id_ = physics.World().CreateCollider(desc, body->GetBodyId(), lastPose_);
@@ -73,8 +83,14 @@ void Collider::Detach() {
 void Collider::Refresh() {
     PhysicsSubsystem* physics = PhysicsSubsystem::Current();
     if (!physics || id_ == ColliderId::None) return;
+    applied_ = CurrentParams();
     const ColliderDesc desc = Describe();
-    physics->World().SetShape(id_, desc.shape);
+    try {
+        physics->World().SetShape(id_, desc.shape);
+    } catch (const std::exception& e) {
+        // A bad edited value keeps the old shape; the object goes on.
+        Log::Error("[Physics] {} on object '{}': {}", GetType().Name(), GetGameObject().GetName(), e.what());
+    }
     physics->World().SetCenter(id_, desc.center);
 }
 
@@ -130,6 +146,7 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const 
                                     " is outside the " + std::to_string(vertices.size()) + " vertices");
     vertices_.assign(vertices.begin(), vertices.end());
     indices_.assign(indices.begin(), indices.end());
+    ++version_;
     Refresh();
 }
 

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -28,6 +30,8 @@ public:
 
 protected:
     virtual ShapeDesc MakeShape(glm::vec3 scale) const = 0;
+    // The edited values MakeShape reads, so that direct field writes are noticed.
+    virtual glm::vec4 ShapeParams() const = 0;
     virtual bool CanAttach() const { return true; }
     // Rebuilds the shape after a change of its fields.
     void Refresh();
@@ -39,10 +43,19 @@ private:
     void Detach();
     ColliderDesc Describe() const;
     Rigidbody* BodyToJoin() const;
+    struct Applied {
+        glm::vec4 params{0.0f};
+        glm::vec3 center{0.0f};
+        glm::vec3 scale{1.0f};
+        bool operator==(const Applied&) const = default;
+    };
+    Applied CurrentParams() const;
+    void RefreshIfChanged();
 
     ColliderId id_ = ColliderId::None;
     Pose lastPose_;  // world pose when static, pose relative to the body when attached
     int lastLayer_ = 0;
+    Applied applied_;
 };
 
 class BoxCollider : public Collider {
@@ -52,6 +65,7 @@ public:
 
 protected:
     ShapeDesc MakeShape(glm::vec3 scale) const override;
+    glm::vec4 ShapeParams() const override { return glm::vec4(size, 0.0f); }
 };
 
 class SphereCollider : public Collider {
@@ -61,6 +75,7 @@ public:
 
 protected:
     ShapeDesc MakeShape(glm::vec3 scale) const override;
+    glm::vec4 ShapeParams() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 class CapsuleCollider : public Collider {
@@ -74,6 +89,7 @@ public:
 
 protected:
     ShapeDesc MakeShape(glm::vec3 scale) const override;
+    glm::vec4 ShapeParams() const override { return glm::vec4(radius, height, float(direction), 0.0f); }
 };
 
 // Triangles given by the owner of the mesh (e.g. after editing it). Always static: it follows its transform
@@ -87,9 +103,11 @@ public:
 
 protected:
     ShapeDesc MakeShape(glm::vec3 scale) const override;
+    glm::vec4 ShapeParams() const override { return glm::vec4(float(version_), 0.0f, 0.0f, 0.0f); }
     bool CanAttach() const override { return false; }
 
 private:
+    std::uint32_t version_ = 0;
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
 };

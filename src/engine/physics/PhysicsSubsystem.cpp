@@ -122,12 +122,14 @@ Collider2D* PhysicsSubsystem::FindCollider2D(Collider2DId id) const {
 void PhysicsSubsystem::SyncTransforms() {
     // Transforms drive kinematic bodies, and any body whose transform code moved since physics wrote it.
     for (Rigidbody* b : bodies_) {
+        b->ApplyFields();
         const Pose now = WorldPose(b->GetTransform());
         if (SamePose(now, b->lastPose_)) continue;
         world_.SetBodyPose(b->body_, now);
         b->lastPose_ = now;
     }
     for (Collider* c : colliders_) {
+        c->RefreshIfChanged();
         const int layer = c->GetGameObject().GetLayer();
         if (layer != c->lastLayer_) {
             world_.SetLayer(c->id_, layer);
@@ -161,7 +163,7 @@ void PhysicsSubsystem::FixedStep(float dt) {
 void PhysicsSubsystem::WriteBack() {
     // Dynamic bodies drive their transforms.
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic || b->body_ == BodyId::None || world_.IsSleeping(b->body_)) continue;
+        if (b->applied_.isKinematic || b->body_ == BodyId::None || world_.IsSleeping(b->body_)) continue;
         const Pose p = world_.GetBodyPose(b->body_);
         Transform& t = b->GetTransform();
         t.SetPositionAndRotation(p.position, p.rotation);

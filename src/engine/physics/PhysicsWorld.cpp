@@ -395,6 +395,10 @@ void PhysicsWorld::SetMass(BodyId body, float mass) {
     impl_->ApplyBodyKind(b);
 }
 
+void PhysicsWorld::SetDamping(BodyId body, float drag, float angularDrag) {
+    impl_->Body(body).rb->setDamping(std::clamp(drag, 0.0f, 1.0f), std::clamp(angularDrag, 0.0f, 1.0f));
+}
+
 std::uint32_t PhysicsWorld::GetConstraints(BodyId body) const {
     return impl_->Body(body).constraints;
 }

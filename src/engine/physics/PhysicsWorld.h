@@ -45,6 +45,7 @@ public:
     void SetUseGravity(BodyId body, bool useGravity);
     float GetMass(BodyId body) const;
     void SetMass(BodyId body, float mass);
+    void SetDamping(BodyId body, float drag, float angularDrag);
     std::uint32_t GetConstraints(BodyId body) const;
     void SetConstraints(BodyId body, std::uint32_t constraints);
     bool IsSleeping(BodyId body) const;

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -23,6 +25,23 @@ std::uint32_t Rigidbody::AllConstraints() const {
            (freezeRotation ? RigidbodyConstraints::FreezeRotation : 0u);
 }
 
+Rigidbody::Applied Rigidbody::Current() const {
+    return {mass, drag, angularDrag, useGravity, isKinematic, AllConstraints()};
+}
+
+void Rigidbody::ApplyFields() {
+    PhysicsWorld* world = WorldOf(body_);
+    const Applied now = Current();
+    if (!world || now == applied_) return;
+    if (now.isKinematic != applied_.isKinematic) world->SetKinematic(body_, now.isKinematic);
+    if (now.useGravity != applied_.useGravity) world->SetUseGravity(body_, now.useGravity);
+    if (now.mass != applied_.mass && now.mass > 0) world->SetMass(body_, now.mass);
+    if (now.constraints != applied_.constraints) world->SetConstraints(body_, now.constraints);
+    if (now.drag != applied_.drag || now.angularDrag != applied_.angularDrag)
+        world->SetDamping(body_, now.drag, now.angularDrag);
+    applied_ = now;
+}
+
 glm::vec3 Rigidbody::GetVelocity() const {
     PhysicsWorld* world = WorldOf(body_);
     return world ? world->GetVelocity(body_) : glm::vec3(0.0f);
@@ -42,32 +61,32 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
+    // Start from where the transform is now.
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current(); physics && body_ != BodyId::None)
+        physics->SyncTransforms();
     isKinematic = kinematic;
-    if (PhysicsWorld* world = WorldOf(body_)) {
-        // Start from where the transform is now.
-        PhysicsSubsystem::Current()->SyncTransforms();
-        world->SetKinematic(body_, kinematic);
-    }
+    ApplyFields();
 }
 
 void Rigidbody::SetUseGravity(bool use) {
     useGravity = use;
-    if (PhysicsWorld* world = WorldOf(body_)) world->SetUseGravity(body_, use);
+    ApplyFields();
 }
 
 void Rigidbody::SetMass(float value) {
-    if (PhysicsWorld* world = WorldOf(body_)) world->SetMass(body_, value);  // validates first
+    if (!(value > 0)) throw std::invalid_argument("Rigidbody mass " + std::to_string(value) + " must be > 0");
     mass = value;
+    ApplyFields();
 }
 
 void Rigidbody::SetConstraints(std::int32_t value) {
     constraints = value;
-    if (PhysicsWorld* world = WorldOf(body_)) world->SetConstraints(body_, AllConstraints());
+    ApplyFields();
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
     freezeRotation = freeze;
-    if (PhysicsWorld* world = WorldOf(body_)) world->SetConstraints(body_, AllConstraints());
+    ApplyFields();
 }
 
 bool Rigidbody::IsSleeping() const {
@@ -98,6 +117,8 @@ void Rigidbody::Attach(PhysicsSubsystem& physics) {
     desc.isKinematic = isKinematic;
     desc.constraints = AllConstraints();
     body_ = physics.World().CreateBody(desc);
+    applied_ = Current();
+    applied_.mass = desc.mass;
     lastPose_ = desc.pose;
     physics.Register(*this);
     // Colliders that woke before this body join it now.

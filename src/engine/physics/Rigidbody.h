@@ -13,7 +13,8 @@ class PhysicsSubsystem;
 // transform. Colliders on the object and its children (up to the next body) belong to it.
 class Rigidbody : public Component {
 public:
-    // Edited fields; after the body exists, change them through the setters.
+    // Edited fields. The setters apply at once; a field written directly applies at the next physics step
+    // or query.
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
@@ -44,12 +45,21 @@ public:
 private:
     friend class PhysicsSubsystem;
     std::uint32_t AllConstraints() const;
-    void Apply();
+    // Pushes field values that changed since they were last applied into the body.
+    void ApplyFields();
+    struct Applied {
+        float mass, drag, angularDrag;
+        bool useGravity, isKinematic;
+        std::uint32_t constraints;
+        bool operator==(const Applied&) const = default;
+    };
+    Applied Current() const;
     void Attach(PhysicsSubsystem& physics);
     void Detach();
 
     BodyId body_ = BodyId::None;
     Pose lastPose_;  // the transform's pose when physics last read or wrote it
+    Applied applied_{};
 };
 
 }  // namespace engine

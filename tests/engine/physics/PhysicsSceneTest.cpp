@@ -244,3 +244,42 @@ TEST_F(PhysicsScene, ComponentTypesAreNamedWithTheirFields) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Fields written directly (by code right after AddComponent, by the developer console) apply at the next
+// step or query, as the setters do at once.
+TEST(PhysicsFields, DirectWritesApplyAtTheNextStepOrQuery) {
+    EngineConfig config = Headless();
+    Engine engine{config};
+    PhysicsSubsystem physics;
+    engine.AddSubsystem(physics);
+
+    GameObject& dog = GameObject::Create("Dog");
+    dog.GetTransform().SetPosition({0, 3, 0});
+    Rigidbody& body = dog.AddComponent<Rigidbody>();  // wakes as a dynamic body with gravity
+    body.isKinematic = true;
+    BoxCollider& box = dog.AddComponent<BoxCollider>();
+    box.size = {4, 1, 1};
+    engine.Run(10);
+    EXPECT_TRUE(physics.World().IsKinematic(body.GetBodyId()));
+    EXPECT_EQ(dog.GetTransform().GetPosition(), glm::vec3(0, 3, 0));  // never fell
+    EXPECT_TRUE(Physics::Raycast({1.8f, 10, 0}, {0, -1, 0}, 100.0f));
+
+    // Scale is part of the shape.
+    dog.GetTransform().SetLocalScale({0.5f, 1, 1});
+    EXPECT_FALSE(Physics::Raycast({1.8f, 10, 0}, {0, -1, 0}, 100.0f));
+    EXPECT_TRUE(Physics::Raycast({0.9f, 10, 0}, {0, -1, 0}, 100.0f));
+
+    body.isKinematic = false;
+    body.useGravity = true;
+    engine.Run(10);
+    EXPECT_FALSE(physics.World().IsKinematic(body.GetBodyId()));
+    EXPECT_LT(dog.GetTransform().GetPosition().y, 3.0f);
+    EXPECT_THROW(body.SetMass(0), std::invalid_argument);
+    engine.RemoveSubsystem(physics);
+}
+
+}  // namespace
