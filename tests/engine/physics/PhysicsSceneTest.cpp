@@ -7,7 +7,9 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/GameObject.h"
+#include "engine/LoadError.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -279,6 +281,55 @@ TEST(PhysicsFields, DirectWritesApplyAtTheNextStepOrQuery) {
     EXPECT_FALSE(physics.World().IsKinematic(body.GetBodyId()));
     EXPECT_LT(dog.GetTransform().GetPosition().y, 3.0f);
     EXPECT_THROW(body.SetMass(0), std::invalid_argument);
+    engine.RemoveSubsystem(physics);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+struct FileContext final : LoadContext {
+    std::string file = "scenes/board.json";
+    const std::string& File() const override { return file; }
+    GameObject* ResolveObject(const Json&, const JsonPath&) override { return nullptr; }
+};
+
+// What a scene file does: name the type, then set its fields from JSON.
+TEST(PhysicsFields, SceneFileFieldsReachTheWorld) {
+    Engine engine{Headless()};
+    PhysicsSubsystem physics;
+    engine.AddSubsystem(physics);
+    FileContext ctx;
+    const JsonPath root;
+
+    GameObject& go = GameObject::Create("Crate");
+    const ComponentType* rbType = ComponentRegistry::Instance().Find("Rigidbody");
+    const ComponentType* boxType = ComponentRegistry::Instance().Find("BoxCollider");
+    ASSERT_TRUE(rbType && boxType);
+    Component& rb = go.AddComponent(*rbType);
+    rbType->Fields().FromJsonObject(
+        rbType->FieldOwner(rb), Json::parse(R"({"isKinematic": true, "mass": 2})"), root, ctx, "Rigidbody");
+    Component& box = go.AddComponent(*boxType);
+    boxType->Fields().FromJsonObject(boxType->FieldOwner(box),
+                                     Json::parse(R"({"center": [0, 1, 0], "size": [2, 2, 2]})"), root, ctx,
+                                     "BoxCollider");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);  // top of a 2-unit box centred 1 up
+    engine.RunFrame();
+    EXPECT_TRUE(static_cast<Rigidbody&>(rb).IsKinematic());
+    EXPECT_EQ(go.GetTransform().GetPosition(), glm::vec3(0.0f));
+
+    // A misspelt field is a load error that names the file.
+    try {
+        boxType->Fields().FromJsonObject(boxType->FieldOwner(box), Json::parse(R"({"sise": [1, 1, 1]})"),
+                                         root, ctx, "BoxCollider");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/board.json"), std::string::npos) << e.what();
+    }
     engine.RemoveSubsystem(physics);
 }
 
