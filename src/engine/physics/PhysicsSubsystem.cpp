@@ -156,8 +156,10 @@ void PhysicsSubsystem::SyncTransforms() {
 
 void PhysicsSubsystem::FixedStep(float dt) {
     SyncTransforms();
-    world_.Step(dt);
+    world_.Simulate(dt);
+    // Listeners see the transforms of this step, and what they move stays moved.
     WriteBack();
+    world_.DeliverContacts();
 }
 
 void PhysicsSubsystem::WriteBack() {

@@ -267,18 +267,36 @@ glm::vec3 PhysicsWorld::GetGravity() const {
 }
 
 void PhysicsWorld::Step(float dt) {
-    if (impl_->stepping) throw std::logic_error("PhysicsWorld::Step called from a contact handler");
+    Simulate(dt);
+    DeliverContacts();
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (impl_->stepping) throw std::logic_error("PhysicsWorld stepped from a contact handler");
     if (!(dt > 0)) throw std::invalid_argument("step time " + std::to_string(dt) + " must be greater than 0");
     impl_->stepping = true;
     try {
         // No sub-steps: exactly one step of dt.
         impl_->world.stepSimulation(dt, 0, dt);
         impl_->CollectContacts();
-        impl_->DeliverContacts();
     } catch (...) {
         impl_->stepping = false;
         throw;
     }
+    impl_->stepping = false;
+}
+
+void PhysicsWorld::DeliverContacts() {
+    if (impl_->stepping) throw std::logic_error("PhysicsWorld stepped from a contact handler");
+    impl_->stepping = true;
+    try {
+        impl_->DeliverContacts();
+    } catch (...) {
+        impl_->pending.clear();
+        impl_->stepping = false;
+        throw;
+    }
+    impl_->pending.clear();
     impl_->stepping = false;
 }
 

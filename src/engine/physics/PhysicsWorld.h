@@ -26,6 +26,10 @@ public:
 
     // Advances the simulation by one step of dt seconds, then delivers the contact events of that step.
     void Step(float dt = kFixedStep);
+    // Step in two halves, for callers that have work between them (writing poses back before handlers
+    // run): Simulate collects the events, DeliverContacts hands them out (once).
+    void Simulate(float dt = kFixedStep);
+    void DeliverContacts();
 
     // Bodies.
     BodyId CreateBody(const BodyDesc& desc);

@@ -334,3 +334,43 @@ TEST(PhysicsFields, SceneFileFieldsReachTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// What a listener does to its transform stays done: bodies are written back before contacts are delivered.
+struct JumpOnHit : Component, CollisionListener {
+    glm::vec3 seenAt{0.0f};
+    int hits = 0;
+    void OnCollisionEnter(const Collision&) override {
+        ++hits;
+        seenAt = GetTransform().GetPosition();
+        GetTransform().SetPosition({5, 3, 0});
+        GetGameObject().GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    }
+};
+
+TEST(PhysicsFields, ListenersSeeAndKeepTheirTransforms) {
+    Engine engine{Headless()};
+    PhysicsSubsystem physics;
+    engine.AddSubsystem(physics);
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    GameObject& ball = GameObject::Create("Ball");
+    ball.GetTransform().SetPosition({0, 1, 0});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>();
+    JumpOnHit& jump = ball.AddComponent<JumpOnHit>();
+    for (int i = 0; i < 100 && jump.hits == 0; ++i) engine.RunFrame();
+    ASSERT_EQ(jump.hits, 1);
+    EXPECT_NEAR(jump.seenAt.y, 0.5f, 0.05f);  // where the body touched, not where it was a step before
+    EXPECT_EQ(ball.GetTransform().GetPosition(), glm::vec3(5, 3, 0));
+    engine.RunFrame();  // and the body was moved there: it falls from (5, 3, 0) with no floor below
+    EXPECT_NEAR(ball.GetTransform().GetPosition().x, 5.0f, 1e-4f);
+    EXPECT_LT(ball.GetTransform().GetPosition().y, 3.0f);
+    engine.RemoveSubsystem(physics);
+}
+
+}  // namespace
