@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +15,8 @@
 #include "engine/FieldTable.h"
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
+#include "engine/ProjectSettings.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -371,6 +378,68 @@ TEST(PhysicsFields, ListenersSeeAndKeepTheirTransforms) {
     EXPECT_NEAR(ball.GetTransform().GetPosition().x, 5.0f, 1e-4f);
     EXPECT_LT(ball.GetTransform().GetPosition().y, 3.0f);
     engine.RemoveSubsystem(physics);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Its own type, so that its registered name is the one the file uses.
+struct FileLog : ContactLog {};
+
+// The whole path: a scene file names the physics types, the headless engine runs it, the objects hear
+// their contact.
+TEST(PhysicsSceneFile, TwoBodiesInAHeadlessSceneReportTheirContact) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("pawpath_physics_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "drop.json") << R"({"name": "Drop", "objects": [
+      {"id": 1, "name": "Crate",
+       "transform": {"position": [0, 0, 0]},
+       "components": [{"type": "Rigidbody", "isKinematic": true},
+                      {"type": "BoxCollider", "size": [2, 1, 2]},
+                      {"type": "FileLog"}]},
+      {"id": 2, "name": "Ball",
+       "transform": {"position": [0, 3, 0]},
+       "components": [{"type": "Rigidbody", "mass": 0.5, "freezeRotation": true},
+                      {"type": "FileLog"}]},
+      {"id": 3, "name": "Shape", "parent": 2, "layer": "Water",
+       "components": [{"type": "SphereCollider", "radius": 0.25}]}
+    ]})";
+    EngineConfig config = Headless();
+    config.contentRoot = root;
+    {
+        Engine engine{config};
+        PhysicsSubsystem physics;
+        engine.AddSubsystem(physics);
+        RegisterComponent<FileLog>("FileLog");
+        SceneManager::LoadScene("scenes/drop.json");
+        GameObject* crate = GameObject::Find("Crate");
+        GameObject* ball = GameObject::Find("Ball");
+        ASSERT_TRUE(crate && ball);
+        engine.Run(100);
+
+        const ContactLog& ballLog = *ball->GetComponent<FileLog>();
+        ASSERT_EQ(ballLog.enters.size(), 1u);  // heard on the body's object, from the child's collider
+        EXPECT_EQ(ballLog.enters[0].other.Get(), crate->GetComponent<BoxCollider>());
+        EXPECT_EQ(ballLog.enters[0].otherBody.Get(), crate->GetComponent<Rigidbody>());
+        EXPECT_EQ(ballLog.enters[0].self->GetGameObject().GetName(), "Shape");
+        EXPECT_NEAR(glm::distance(ballLog.enters[0].normal, glm::vec3(0, 1, 0)), 0.0f, 1e-3f);
+        const ContactLog& crateLog = *crate->GetComponent<FileLog>();
+        ASSERT_EQ(crateLog.enters.size(), 1u);
+        EXPECT_EQ(crateLog.enters[0].other->GetGameObject().GetName(), "Shape");
+        EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.75f, 0.02f);  // resting on the crate
+        EXPECT_EQ(crate->GetTransform().GetPosition(), glm::vec3(0.0f));  // kinematic: not pushed
+
+        // Layers from the file reach the queries.
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, LayerMask::GetMask("Water")));
+        EXPECT_EQ(hit.rigidbody, ball->GetComponent<Rigidbody>());
+        engine.RemoveSubsystem(physics);
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
