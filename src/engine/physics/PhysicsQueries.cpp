@@ -220,14 +220,10 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     float length;
     if (!PrepareCast(direction, maxDistance, unit, length)) return;
 
-    // Colliders the sphere starts in.
-    std::array<ColliderId, 64> inside{};
-    const int n = OverlapSphere(origin, radius, inside, layerMask);
-    for (int i = 0; i < n; ++i) {
-        const ColliderRec& c = impl_->Collider(inside[i]);
+    // Colliders the sphere starts in are reported at distance 0 from the origin.
+    const auto startsInside = [&](const ColliderRec& c) {
         results.push_back({origin, -unit, 0.0f, c.id, c.body ? c.body->id : BodyId::None, -1});
-    }
-    const std::size_t firstSwept = results.size();
+    };
 
     // Candidates from the broadphase, then an exact sweep per collider (Bullet's for meshes).
     const btVector3 from = ToBt(origin);
@@ -237,23 +233,34 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     impl_->broadphase.rayTest(from, to, candidates, btVector3(-radius, -radius, -radius),
                               btVector3(radius, radius, radius));
     btSphereShape sphere(radius);
+    btCollisionObject startQuery;
+    startQuery.setCollisionShape(&sphere);
+    startQuery.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
     const btTransform fromT(btQuaternion::getIdentity(), from);
     const btTransform toT(btQuaternion::getIdentity(), to);
     for (const btCollisionObject* object : impl_->candidates) {
         if (!(Impl::LayerUnion(object) & layerMask)) continue;
         const auto sweep = [&](ColliderRec& c, const btTransform& shapeWorld) {
             if (!InMask(&c, layerMask)) return;
-            for (std::size_t i = 0; i < firstSwept; ++i)
-                if (results[i].collider == c.id) return;
             if (c.isMesh) {
+                std::array<ColliderId, 1> overlap{};
+                Overlap touching(&startQuery, layerMask, overlap);
+                impl_->world.contactPairTest(&startQuery, c.object.get(), touching);
+                if (touching.count > 0) {
+                    startsInside(c);
+                    return;
+                }
                 AllSweep cb(layerMask, length, results);
-                cb.firstSwept = firstSwept;
                 btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, c.object.get(), c.shape.get(),
                                                     shapeWorld, cb, 0);
                 return;
             }
-            if (auto hit = SweepPrimitive(c, shapeWorld, origin, unit, radius, length))
-                results.push_back(*hit);
+            if (auto hit = SweepPrimitive(c, shapeWorld, origin, unit, radius, length)) {
+                if (hit->distance > 0)
+                    results.push_back(*hit);
+                else
+                    startsInside(c);
+            }
         };
         if (object->getUserIndex() == kStaticObject) {
             ColliderRec& c = *static_cast<ColliderRec*>(object->getUserPointer());

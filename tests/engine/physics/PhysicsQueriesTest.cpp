@@ -152,6 +152,14 @@ TEST_F(Board, SphereCastAllTable) {
          {&Board::boxA, &Board::boxB, &Board::mesh},
          {0.0f, 4.3f, 14.8f}},
         {"down onto the capsule", {-3, 5, 5}, {0, -1, 0}, 0.25f, 100, all, {&Board::capsule}, {3.75f}},
+        {"starts on the mesh, going back",
+         {0, 0, 20.1f},
+         {0, 0, -1},
+         0.2f,
+         100,
+         all,
+         {&Board::mesh, &Board::boxB, &Board::boxA},
+         {0.0f, 9.4f, 14.4f}},
     };
     for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.name);
