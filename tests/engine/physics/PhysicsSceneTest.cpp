@@ -443,3 +443,37 @@ TEST(PhysicsSceneFile, TwoBodiesInAHeadlessSceneReportTheirContact) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Physics that goes away first leaves inert components, not dangling ones; a new one picks them up.
+TEST(PhysicsLifetime, SubsystemGoneBeforeItsComponents) {
+    Engine engine{Headless()};
+    GameObject& go = GameObject::Create("Crate");
+    BoxCollider* box = nullptr;
+    {
+        PhysicsSubsystem physics;
+        engine.AddSubsystem(physics);
+        go.AddComponent<Rigidbody>();
+        box = &go.AddComponent<BoxCollider>();
+        EXPECT_NE(box->GetColliderId(), ColliderId::None);
+    }  // destroyed while still added
+    EXPECT_EQ(PhysicsSubsystem::Current(), nullptr);
+    EXPECT_EQ(box->GetColliderId(), ColliderId::None);
+    EXPECT_EQ(go.GetComponent<Rigidbody>()->GetBodyId(), BodyId::None);
+    engine.RunFrame();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    go.SetActive(false);  // disabling without physics is harmless
+    go.SetActive(true);
+
+    PhysicsSubsystem again;
+    engine.AddSubsystem(again);  // components already awake join the new world
+    EXPECT_NE(box->GetColliderId(), ColliderId::None);
+    EXPECT_EQ(box->GetAttachedRigidbody(), go.GetComponent<Rigidbody>());
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    engine.RemoveSubsystem(again);
+}
+
+}  // namespace
