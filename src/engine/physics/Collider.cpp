@@ -130,7 +130,11 @@ void CapsuleCollider::SetDirection(std::int32_t value) {
 }
 
 ShapeDesc CapsuleCollider::MakeShape(glm::vec3 scale) const {
-    const int axis = (direction >= 0 && direction <= 2) ? direction : 1;
+    const bool valid = direction >= 0 && direction <= 2;
+    if (!valid)
+        Log::Error("[Physics] CapsuleCollider on object '{}': direction {} is not 0, 1 or 2; using 1 (y)",
+                   GetGameObject().GetName(), direction);
+    const int axis = valid ? direction : 1;
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     return CapsuleShape{std::abs(radius) * across, std::abs(height) * scale[axis], axis};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsSubsystem.h"
@@ -35,7 +36,13 @@ void Rigidbody::ApplyFields() {
     if (!world || now == applied_) return;
     if (now.isKinematic != applied_.isKinematic) world->SetKinematic(body_, now.isKinematic);
     if (now.useGravity != applied_.useGravity) world->SetUseGravity(body_, now.useGravity);
-    if (now.mass != applied_.mass && now.mass > 0) world->SetMass(body_, now.mass);
+    if (now.mass != applied_.mass) {
+        if (now.mass > 0)
+            world->SetMass(body_, now.mass);
+        else
+            Log::Error("[Physics] Rigidbody on object '{}': mass {} is not greater than 0; kept {}",
+                       GetGameObject().GetName(), now.mass, applied_.mass);
+    }
     if (now.constraints != applied_.constraints) world->SetConstraints(body_, now.constraints);
     if (now.drag != applied_.drag || now.angularDrag != applied_.angularDrag)
         world->SetDamping(body_, now.drag, now.angularDrag);
@@ -110,6 +117,9 @@ void Rigidbody::Attach(PhysicsSubsystem& physics) {
     if (body_ != BodyId::None) return;
     BodyDesc desc;
     desc.pose = WorldPose(GetTransform());
+    if (!(mass > 0))
+        Log::Error("[Physics] Rigidbody on object '{}': mass {} is not greater than 0; using 1e-7",
+                   GetGameObject().GetName(), mass);
     desc.mass = mass > 0 ? mass : 1e-7f;
     desc.drag = drag;
     desc.angularDrag = angularDrag;

@@ -15,6 +15,7 @@
 #include "engine/FieldTable.h"
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
+#include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -474,6 +475,37 @@ TEST(PhysicsLifetime, SubsystemGoneBeforeItsComponents) {
     EXPECT_EQ(box->GetAttachedRigidbody(), go.GetComponent<Rigidbody>());
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
     engine.RemoveSubsystem(again);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Bad edited values do not stop the scene; they are logged with the object and the field.
+TEST(PhysicsFields, BadEditedValuesAreLoggedAndReplaced) {
+    Engine engine{Headless()};
+    PhysicsSubsystem physics;
+    engine.AddSubsystem(physics);
+    std::vector<std::string> errors;
+    const std::uint64_t sub = Log::Subscribe([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    GameObject& go = GameObject::Create("Odd");
+    Rigidbody& body = go.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.mass = -1;
+    CapsuleCollider& capsule = go.AddComponent<CapsuleCollider>();
+    capsule.direction = 7;
+    engine.RunFrame();
+    Log::Unsubscribe(sub);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Rigidbody on object 'Odd': mass -1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("CapsuleCollider on object 'Odd': direction 7"), std::string::npos) << errors[1];
+    EXPECT_EQ(physics.World().GetMass(body.GetBodyId()), 1.0f);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));  // the capsule stands along y
+    engine.RemoveSubsystem(physics);
 }
 
 }  // namespace
