@@ -84,7 +84,7 @@ void BM_SphereCast10000(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         world.CreateCollider({engine::BoxShape{glm::vec3(kBoxHalf)}}, Pose{BoardBox(i)});
     const std::vector<glm::vec3> dirs = CastDirections();
-    std::vector<engine::RaycastHit> hits;
+    std::vector<engine::PhysicsHit> hits;
     std::size_t total = 0;
     for (auto _ : state) {
         for (const glm::vec3& d : dirs) {
