@@ -1,0 +1,217 @@
+#include "engine/physics/PhysicsSubsystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/glm.hpp>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsPose.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsSubsystem* gCurrent = nullptr;
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PhysicsSubsystem::PhysicsSubsystem() {
+    world_.SetContactBeginHandler([this](const ContactEvent& e) { Deliver(e, Phase::Enter); });
+    world_.SetContactStayHandler([this](const ContactEvent& e) { Deliver(e, Phase::Stay); });
+    world_.SetContactEndHandler([this](const ContactEvent& e) { Deliver(e, Phase::Exit); });
+}
+
+PhysicsSubsystem::~PhysicsSubsystem() {
+    // Still plugged in: take it out first, so no component is left pointing at this world.
+    if (engine_ && Engine::TryGet() == engine_) engine_->RemoveSubsystem(*this);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsSubsystem* PhysicsSubsystem::Current() noexcept {
+    return gCurrent;
+}
+
+void PhysicsSubsystem::Startup(Engine& engine) {
+    if (gCurrent && gCurrent != this) throw std::logic_error("a physics subsystem is already running");
+    RegisterPhysicsComponents();
+    engine_ = &engine;
+    gCurrent = this;
+    // Components that woke before physics ran join now: bodies first, so colliders find them.
+    std::vector<Rigidbody*> bodies;
+    FindObjectsOfType(bodies);
+    for (Rigidbody* b : bodies)
+        if (b->IsActiveAndEnabled()) b->Attach(*this);
+    std::vector<Collider*> colliders;
+    FindObjectsOfType(colliders);
+    for (Collider* c : colliders)
+        if (c->IsActiveAndEnabled()) c->Attach(*this);
+    std::vector<Collider2D*> colliders2D;
+    FindObjectsOfType(colliders2D);
+    for (Collider2D* c : colliders2D)
+        if (c->IsActiveAndEnabled()) c->Attach(*this);
+}
+
+void PhysicsSubsystem::Shutdown(Engine& /*engine*/) {
+    // Colliders first: a body leaves its colliders behind as static ones.
+    while (!colliders_.empty()) colliders_.back()->Detach();
+    while (!bodies_.empty()) bodies_.back()->Detach();
+    while (!colliders2D_.empty()) colliders2D_.back()->Detach();
+    if (gCurrent == this) gCurrent = nullptr;
+    engine_ = nullptr;
+}
+
+void PhysicsSubsystem::Register(Rigidbody& body) {
+    bodies_.push_back(&body);
+    bodyById_[static_cast<std::uint32_t>(body.GetBodyId())] = &body;
+}
+
+void PhysicsSubsystem::Unregister(Rigidbody& body) {
+    Erase(bodies_, &body);
+    bodyById_.erase(static_cast<std::uint32_t>(body.GetBodyId()));
+}
+
+void PhysicsSubsystem::Register(Collider& collider) {
+    colliders_.push_back(&collider);
+    colliderById_[static_cast<std::uint32_t>(collider.GetColliderId())] = &collider;
+}
+
+void PhysicsSubsystem::Unregister(Collider& collider) {
+    Erase(colliders_, &collider);
+    colliderById_.erase(static_cast<std::uint32_t>(collider.GetColliderId()));
+}
+
+void PhysicsSubsystem::Register(Collider2D& collider) {
+    colliders2D_.push_back(&collider);
+    collider2DById_[static_cast<std::uint32_t>(collider.GetCollider2DId())] = &collider;
+}
+
+void PhysicsSubsystem::Unregister(Collider2D& collider) {
+    Erase(colliders2D_, &collider);
+    collider2DById_.erase(static_cast<std::uint32_t>(collider.GetCollider2DId()));
+}
+
+Collider* PhysicsSubsystem::FindCollider(ColliderId id) const {
+    auto it = colliderById_.find(static_cast<std::uint32_t>(id));
+    return it == colliderById_.end() ? nullptr : it->second;
+}
+
+Rigidbody* PhysicsSubsystem::FindRigidbody(BodyId id) const {
+    auto it = bodyById_.find(static_cast<std::uint32_t>(id));
+    return it == bodyById_.end() ? nullptr : it->second;
+}
+
+Collider2D* PhysicsSubsystem::FindCollider2D(Collider2DId id) const {
+    auto it = collider2DById_.find(static_cast<std::uint32_t>(id));
+    return it == collider2DById_.end() ? nullptr : it->second;
+}
+
+void PhysicsSubsystem::SyncTransforms() {
+    // Transforms drive kinematic bodies, and any body whose transform code moved since physics wrote it.
+    for (Rigidbody* b : bodies_) {
+        b->ApplyFields();
+        const Pose now = WorldPose(b->GetTransform());
+        if (SamePose(now, b->lastPose_)) continue;
+        world_.SetBodyPose(b->body_, now);
+        b->lastPose_ = now;
+    }
+    for (Collider* c : colliders_) {
+        c->RefreshIfChanged();
+        const int layer = c->GetGameObject().GetLayer();
+        if (layer != c->lastLayer_) {
+            world_.SetLayer(c->id_, layer);
+            c->lastLayer_ = layer;
+        }
+        const BodyId attached = world_.GetAttachedBody(c->id_);
+        const Pose world = WorldPose(c->GetTransform());
+        Pose pose = world;
+        if (attached != BodyId::None) {
+            Rigidbody* body = FindRigidbody(attached);
+            if (!body) continue;
+            pose = Relative(WorldPose(body->GetTransform()), world);
+        }
+        // Tiny differences come from recomputing a relative pose; only real moves count.
+        const bool moved =
+            glm::any(glm::greaterThan(glm::abs(pose.position - c->lastPose_.position), glm::vec3(1e-6f))) ||
+            std::abs(std::abs(glm::dot(pose.rotation, c->lastPose_.rotation)) - 1.0f) > 1e-7f;
+        if (!moved) continue;
+        world_.SetColliderPose(c->id_, pose);
+        c->lastPose_ = pose;
+    }
+    for (Collider2D* c : colliders2D_) world2D_.SetCenter(c->id_, c->Describe().center);
+}
+
+void PhysicsSubsystem::FixedStep(float dt) {
+    SyncTransforms();
+    world_.Simulate(dt);
+    // Listeners see the transforms of this step, and what they move stays moved.
+    WriteBack();
+    world_.DeliverContacts();
+}
+
+void PhysicsSubsystem::WriteBack() {
+    // Dynamic bodies drive their transforms.
+    for (Rigidbody* b : bodies_) {
+        if (b->applied_.isKinematic || b->body_ == BodyId::None || world_.IsSleeping(b->body_)) continue;
+        const Pose p = world_.GetBodyPose(b->body_);
+        Transform& t = b->GetTransform();
+        t.SetPositionAndRotation(p.position, p.rotation);
+        b->lastPose_ = WorldPose(t);  // as the transform reports it, so rounding does not look like a move
+    }
+}
+
+void PhysicsSubsystem::Deliver(const ContactEvent& e, Phase phase) {
+    Collider* self = FindCollider(e.self);
+    Collider* other = FindCollider(e.other);
+    if (!self || !other) return;
+    Collision& c = scratch_;
+    c.collider = other;
+    c.thisCollider = self;
+    c.rigidbody = FindRigidbody(e.otherBody);
+    c.gameObject = &other->GetGameObject();
+    c.transform = &other->GetTransform();
+    c.contacts.assign(e.points.begin(), e.points.end());
+    GameObject& selfObject = self->GetGameObject();
+    DeliverTo(selfObject, phase);
+    // A body hears the contacts of all its colliders.
+    if (Rigidbody* body = FindRigidbody(e.selfBody); body && &body->GetGameObject() != &selfObject)
+        DeliverTo(body->GetGameObject(), phase);
+}
+
+void PhysicsSubsystem::DeliverTo(GameObject& object, Phase phase) {
+    // By index: a listener may add components while this runs.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* listener = dynamic_cast<CollisionListener*>(&object.GetComponentAt(i));
+        if (!listener) continue;
+        try {
+            switch (phase) {
+                case Phase::Enter:
+                    listener->OnCollisionEnter(scratch_);
+                    break;
+                case Phase::Stay:
+                    listener->OnCollisionStay(scratch_);
+                    break;
+                case Phase::Exit:
+                    listener->OnCollisionExit(scratch_);
+                    break;
+            }
+        } catch (const std::exception& ex) {
+            Log::Exception("[Physics] collision handler of object '{}': {}", object.GetName(), ex.what());
+        }
+    }
+}
+
+}  // namespace engine

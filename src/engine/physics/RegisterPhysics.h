@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers Rigidbody, the colliders and the 2D colliders with the component registry, with their field
+// tables, so that scene files can name them. Idempotent; the physics subsystem calls it at start-up.
+void RegisterPhysicsComponents();
+
+}  // namespace engine
