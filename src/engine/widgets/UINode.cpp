@@ -1,0 +1,115 @@
+#include "engine/widgets/UINode.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/WidgetSystem.h"
+
+namespace engine {
+
+UINode::UINode(Canvas* canvas, UINode* parent, std::string nodeName)
+    : name(std::move(nodeName)), canvas_(canvas), parent_(parent) {
+    Register();
+}
+
+UINode::~UINode() {
+    children_.clear();  // children unregister first
+    Unregister();
+}
+
+void UINode::Register() {
+    id_ = canvas_->System().Register(this);
+}
+
+void UINode::Unregister() {
+    if (id_ != 0) canvas_->System().Unregister(id_);
+    id_ = 0;
+}
+
+bool UINode::ActiveInHierarchy() const {
+    for (const UINode* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return canvas_->enabled;
+}
+
+UINode& UINode::AddChild(std::string childName) {
+    children_.push_back(std::unique_ptr<UINode>(new UINode(canvas_, this, std::move(childName))));
+    return *children_.back();
+}
+
+void UINode::DestroyChild(UINode& child) {
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end())
+        throw std::invalid_argument("UINode::DestroyChild: '" + child.name + "' is not a child of '" + name +
+                                    "'");
+    children_.erase(it);
+}
+
+UINode* UINode::FindChild(const std::string& childName) const {
+    for (const auto& c : children_)
+        if (c->name == childName) return c.get();
+    return nullptr;
+}
+
+void UINode::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
+    std::unique_ptr<UINode> self = std::move(*it);
+    sib.erase(it);
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(0, index)), sib.size());
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
+void UINode::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Image& UINode::AddImage() {
+    if (text_) throw std::invalid_argument("UINode::AddImage: '" + name + "' already has a text");
+    if (!image_) image_ = std::make_unique<Image>();
+    return *image_;
+}
+
+Text& UINode::AddText() {
+    if (image_) throw std::invalid_argument("UINode::AddText: '" + name + "' already has an image");
+    if (!text_) text_ = std::make_unique<Text>();
+    return *text_;
+}
+
+Button& UINode::AddButton() {
+    if (!button_) button_ = std::make_unique<Button>();
+    return *button_;
+}
+
+ScrollRect& UINode::AddScrollRect() {
+    if (!scroll_) {
+        scroll_ = std::make_unique<ScrollRect>();
+        scroll_->node_ = this;
+        scroll_->system_ = &canvas_->System();
+    }
+    return *scroll_;
+}
+
+Graphic* UINode::GetGraphic() const {
+    if (image_) return image_.get();
+    return text_.get();
+}
+
+Rect UINode::ScreenRect() const {
+    const float s = canvas_->ScaleFactor();
+    return Rect{canvasRect_.x * s, canvasRect_.y * s, canvasRect_.width * s, canvasRect_.height * s};
+}
+
+glm::vec2 UINode::ScreenToLocal(glm::vec2 screen) const {
+    const glm::vec2 c = canvas_->ScreenToCanvas(screen);
+    return (c - pivotCanvas_) / scale_;
+}
+
+glm::vec2 UINode::LocalToScreen(glm::vec2 local) const {
+    return canvas_->CanvasToScreen(pivotCanvas_ + local * scale_);
+}
+
+}  // namespace engine
