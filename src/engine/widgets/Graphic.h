@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// What a widget shows; the base of Image and Text.
+// What a widget shows; the base of UIImage and Text.
 struct Graphic {
     virtual ~Graphic() = default;
     glm::vec4 color{1.0f};

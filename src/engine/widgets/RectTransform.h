@@ -5,7 +5,7 @@
 namespace engine {
 
 // An axis-aligned rectangle: position of its lower-left corner and its size.
-struct Rect {
+struct UIRect {
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
@@ -16,8 +16,8 @@ struct Rect {
     glm::vec2 Size() const { return {width, height}; }
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    Rect Intersect(const Rect& o) const;
-    bool operator==(const Rect&) const = default;
+    UIRect Intersect(const UIRect& o) const;
+    bool operator==(const UIRect&) const = default;
 };
 
 // Placement of a widget in its parent's rectangle. The anchors are fractions of the parent's rectangle; when
@@ -34,7 +34,7 @@ struct RectTransform {
     // Stretch over the whole parent.
     void StretchToParent();
     // The widget's rectangle in the parent's local units, relative to the parent's lower-left corner.
-    Rect InParent(const glm::vec2& parentSize) const;
+    UIRect InParent(const glm::vec2& parentSize) const;
 };
 
 }  // namespace engine

@@ -41,8 +41,8 @@ ScrollRect::Bounds ScrollRect::ComputeBounds() const {
     const UINode* view = viewport ? system_->Find(viewport) : node_;
     const UINode* c = content ? system_->Find(content) : nullptr;
     if (!view || !c) return b;
-    const Rect& vr = view->CanvasRect();
-    const Rect& cr = c->CanvasRect();
+    const UIRect& vr = view->CanvasRect();
+    const UIRect& cr = c->CanvasRect();
     b.viewMin = vr.Min();
     b.viewMax = vr.Max();
     b.contentMin = cr.Min();

@@ -67,9 +67,9 @@ void UINode::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
 
-Image& UINode::AddImage() {
+UIImage& UINode::AddImage() {
     if (text_) throw std::invalid_argument("UINode::AddImage: '" + name + "' already has a text");
-    if (!image_) image_ = std::make_unique<Image>();
+    if (!image_) image_ = std::make_unique<UIImage>();
     return *image_;
 }
 
@@ -98,9 +98,9 @@ Graphic* UINode::GetGraphic() const {
     return text_.get();
 }
 
-Rect UINode::ScreenRect() const {
+UIRect UINode::ScreenRect() const {
     const float s = canvas_->ScaleFactor();
-    return Rect{canvasRect_.x * s, canvasRect_.y * s, canvasRect_.width * s, canvasRect_.height * s};
+    return UIRect{canvasRect_.x * s, canvasRect_.y * s, canvasRect_.width * s, canvasRect_.height * s};
 }
 
 glm::vec2 UINode::ScreenToLocal(glm::vec2 screen) const {

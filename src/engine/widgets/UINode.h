@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/widgets/Button.h"
-#include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/UIImage.h"
 
 namespace engine {
 
@@ -45,20 +45,22 @@ public:
 
     // One graphic per widget: adding an image to a widget with a text (or the other way) throws
     // invalid_argument.
-    Image& AddImage();
+    UIImage& AddImage();
     Text& AddText();
     Button& AddButton();
     ScrollRect& AddScrollRect();
-    Image* GetImage() const { return image_.get(); }
+    UIImage* GetImage() const { return image_.get(); }
     Text* GetText() const { return text_.get(); }
     Graphic* GetGraphic() const;
     Button* GetButton() const { return button_.get(); }
     ScrollRect* GetScrollRect() const { return scroll_.get(); }
 
     // Results of the last layout pass.
-    const Rect& CanvasRect() const { return canvasRect_; }  // canvas units, origin at the canvas's lower-left
-    Rect ScreenRect() const;                                // pixels, origin at the screen's lower-left
-    glm::vec2 LocalSize() const { return localSize_; }      // own units, before scaling
+    const UIRect& CanvasRect() const {
+        return canvasRect_;
+    }                                                   // canvas units, origin at the canvas's lower-left
+    UIRect ScreenRect() const;                          // pixels, origin at the screen's lower-left
+    glm::vec2 LocalSize() const { return localSize_; }  // own units, before scaling
     glm::vec2 LossyScale() const { return scale_; }
     // Converts between screen pixels and the widget's local units (origin at its pivot), as the last layout
     // placed it.
@@ -78,12 +80,12 @@ private:
     UINode* parent_ = nullptr;
     bool active_ = true;
     std::vector<std::unique_ptr<UINode>> children_;
-    std::unique_ptr<Image> image_;
+    std::unique_ptr<UIImage> image_;
     std::unique_ptr<Text> text_;
     std::unique_ptr<Button> button_;
     std::unique_ptr<ScrollRect> scroll_;
 
-    Rect canvasRect_;
+    UIRect canvasRect_;
     glm::vec2 localSize_{0.0f};
     glm::vec2 scale_{1.0f};
     glm::vec2 pivotCanvas_{0.0f};

@@ -66,7 +66,7 @@ void WidgetSystem::Layout() {
         UINode& root = *c->root_;
         root.localSize_ = c->size_;
         root.scale_ = {1.0f, 1.0f};
-        root.canvasRect_ = Rect{0.0f, 0.0f, c->size_.x, c->size_.y};
+        root.canvasRect_ = UIRect{0.0f, 0.0f, c->size_.x, c->size_.y};
         root.pivotCanvas_ = c->size_ * root.rect.pivot;
         LayoutNode(root);
     }
@@ -75,7 +75,7 @@ void WidgetSystem::Layout() {
 void WidgetSystem::LayoutNode(UINode& node) {
     if (node.scroll_) scrollNodes_.push_back(node.id_);
     for (auto& child : node.children_) {
-        const Rect r = child->rect.InParent(node.localSize_);
+        const UIRect r = child->rect.InParent(node.localSize_);
         const glm::vec2 pivotLocal = r.Min() + r.Size() * child->rect.pivot;
         const glm::vec2 parentOrigin = node.canvasRect_.Min();
         child->pivotCanvas_ = parentOrigin + pivotLocal * node.scale_;
@@ -83,7 +83,7 @@ void WidgetSystem::LayoutNode(UINode& node) {
         child->localSize_ = r.Size();
         const glm::vec2 size = r.Size() * child->scale_;
         const glm::vec2 min = child->pivotCanvas_ - size * child->rect.pivot;
-        child->canvasRect_ = Rect{min.x, min.y, size.x, size.y};
+        child->canvasRect_ = UIRect{min.x, min.y, size.x, size.y};
         LayoutNode(*child);
     }
 }
@@ -107,11 +107,11 @@ std::uint64_t WidgetSystem::Raycast(glm::vec2 screen) const {
     return 0;
 }
 
-void WidgetSystem::DrawNode(const UINode& node, const Canvas& canvas, bool clipped, const Rect& clip) {
+void WidgetSystem::DrawNode(const UINode& node, const Canvas& canvas, bool clipped, const UIRect& clip) {
     if (!node.active_) return;
     const Graphic* g = node.GetGraphic();
     if (g) {
-        DrawItem item;
+        WidgetDrawItem item;
         item.node = node.id_;
         item.canvas = &canvas;
         item.screenRect = node.ScreenRect();
@@ -128,7 +128,7 @@ void WidgetSystem::DrawNode(const UINode& node, const Canvas& canvas, bool clipp
             drawList_.push_back(item);
     }
     bool childClipped = clipped;
-    Rect childClip = clip;
+    UIRect childClip = clip;
     if (node.mask) {
         childClip = clipped ? clip.Intersect(node.ScreenRect()) : node.ScreenRect();
         childClipped = true;
@@ -136,10 +136,10 @@ void WidgetSystem::DrawNode(const UINode& node, const Canvas& canvas, bool clipp
     for (const auto& child : node.children_) DrawNode(*child, canvas, childClipped, childClip);
 }
 
-const std::vector<DrawItem>& WidgetSystem::BuildDrawList() {
+const std::vector<WidgetDrawItem>& WidgetSystem::BuildDrawList() {
     drawList_.clear();
     for (const Canvas* c : drawOrder_)
-        if (c->enabled) DrawNode(*c->root_, *c, false, Rect{});
+        if (c->enabled) DrawNode(*c->root_, *c, false, UIRect{});
     return drawList_;
 }
 

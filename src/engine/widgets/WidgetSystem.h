@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/widgets/Canvas.h"
-#include "engine/widgets/DrawItem.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/WidgetDrawItem.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ public:
     // over.
     std::uint64_t Raycast(glm::vec2 screen) const;
     // Everything visible, in draw order. The list is reused between calls.
-    const std::vector<DrawItem>& BuildDrawList();
+    const std::vector<WidgetDrawItem>& BuildDrawList();
 
     EventSystem& Events() { return events_; }
     const EventSystem& Events() const { return events_; }
@@ -56,7 +56,7 @@ private:
     void SortCanvases();
     void LayoutNode(UINode& node);
     std::uint64_t RaycastNode(const UINode& node, glm::vec2 canvasPoint) const;
-    void DrawNode(const UINode& node, const Canvas& canvas, bool clipped, const Rect& clip);
+    void DrawNode(const UINode& node, const Canvas& canvas, bool clipped, const UIRect& clip);
 
     std::vector<std::unique_ptr<Canvas>> canvases_;
     std::vector<Canvas*> drawOrder_;
@@ -64,7 +64,7 @@ private:
     std::uint64_t nextId_ = 1;
     int nextCanvasIndex_ = 0;
     glm::vec2 screen_{540.0f, 960.0f};
-    std::vector<DrawItem> drawList_;
+    std::vector<WidgetDrawItem> drawList_;
     std::vector<std::uint64_t> scrollNodes_;
     EventSystem events_;
 };

@@ -8,7 +8,7 @@ namespace {
 
 using namespace engine;
 
-void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+void ExpectRect(const UIRect& r, float x, float y, float w, float h, const std::string& what) {
     EXPECT_NEAR(r.x, x, 0.01f) << what;
     EXPECT_NEAR(r.y, y, 0.01f) << what;
     EXPECT_NEAR(r.width, w, 0.01f) << what;

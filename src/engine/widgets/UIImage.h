@@ -11,7 +11,7 @@ enum class ImageShape { Rectangle, RoundedRectangle, Circle };
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-struct Image : Graphic {
+struct UIImage : Graphic {
     std::string sprite;  // content path of the picture; empty: the built-in shape in the colour
     ImageShape shape = ImageShape::Rectangle;
     ImageType type = ImageType::Simple;
