@@ -53,6 +53,41 @@ UINode* UINode::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
+void UINode::SetCanvasRecursive(Canvas* canvas) {
+    canvas_ = canvas;
+    if (scroll_) scroll_->system_ = &canvas->System();
+    for (auto& c : children_) c->SetCanvasRecursive(canvas);
+}
+
+void UINode::SetParent(UINode& newParent, int siblingIndex) {
+    if (!parent_) throw std::invalid_argument("UINode::SetParent: '" + name + "' is a canvas root");
+    if (&newParent.canvas_->System() != &canvas_->System())
+        throw std::invalid_argument("UINode::SetParent: '" + newParent.name +
+                                    "' belongs to another widget system");
+    for (const UINode* n = &newParent; n; n = n->parent_)
+        if (n == this)
+            throw std::invalid_argument("UINode::SetParent: '" + newParent.name + "' is '" + name +
+                                        "' or below it");
+    auto& from = parent_->children_;
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& c) { return c.get() == this; });
+    std::unique_ptr<UINode> self = std::move(*it);
+    from.erase(it);
+    auto& to = newParent.children_;
+    const std::size_t at =
+        siblingIndex < 0 ? to.size() : std::min(static_cast<std::size_t>(siblingIndex), to.size());
+    to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    parent_ = &newParent;
+    if (canvas_ != newParent.canvas_) SetCanvasRecursive(newParent.canvas_);
+}
+
+int UINode::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    for (std::size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
 void UINode::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& sib = parent_->children_;

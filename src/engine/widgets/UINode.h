@@ -39,6 +39,11 @@ public:
     UINode* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<UINode>>& Children() const { return children_; }
     UINode* FindChild(const std::string& childName) const;
+    // Moves this widget (with its children) under another parent, possibly on another canvas of the same
+    // system, at siblingIndex (-1: last). Throws invalid_argument for a root, a parent below this widget or a
+    // parent in another system.
+    void SetParent(UINode& newParent, int siblingIndex = -1);
+    int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     Canvas& GetCanvas() const { return *canvas_; }
@@ -74,6 +79,7 @@ private:
     UINode(Canvas* canvas, UINode* parent, std::string nodeName);
     void Register();
     void Unregister();
+    void SetCanvasRecursive(Canvas* canvas);
 
     std::uint64_t id_ = 0;
     Canvas* canvas_ = nullptr;

@@ -191,11 +191,27 @@ TEST(WidgetTree, DestroyedWidgetsAreNotFound) {
     EXPECT_EQ(ui.Find(cid), nullptr);
     UINode& other = c.Root().AddChild("R");
     EXPECT_THROW(other.DestroyChild(other), std::invalid_argument);
+    // Moving a widget to another canvas carries its children along.
+    Canvas& d = ui.CreateCanvas("D");
+    d.sortingOrder = 3;
+    UINode& moved = other.AddChild("Moved");
+    UINode& below = moved.AddChild("Below");
+    below.AddImage();
+    moved.SetParent(d.Root());
+    EXPECT_EQ(&below.GetCanvas(), &d);
+    EXPECT_TRUE(other.Children().empty());
+    EXPECT_THROW(moved.SetParent(below), std::invalid_argument);
+    EXPECT_THROW(c.Root().SetParent(d.Root()), std::invalid_argument);
+    WidgetSystem second;
+    EXPECT_THROW(moved.SetParent(second.CreateCanvas("E").Root()), std::invalid_argument);
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast({270, 480}), below.Id());
     UINode& s = c.Root().AddChild("S");
     s.SetSiblingIndex(0);
     EXPECT_EQ(c.Root().Children().front().get(), &s);
     s.SetAsLastSibling();
     EXPECT_EQ(c.Root().Children().back().get(), &s);
+    EXPECT_EQ(s.SiblingIndex(), static_cast<int>(c.Root().Children().size()) - 1);
 }
 
 }  // namespace
