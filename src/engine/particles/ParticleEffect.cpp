@@ -27,16 +27,17 @@ void ParticleEffect::SetEmitterPose(const glm::vec3& position, const glm::quat& 
 }
 
 void ParticleEffect::Play(bool withChildren) {
+    // Playing an effect that still emits changes nothing; one that stopped starts a new cycle.
     if (!emitting_) {
-        rng_ = settings_.seed ? settings_.seed : 1u;
+        if (particles_.empty()) rng_ = settings_.seed ? settings_.seed : 1u;
         particles_.reserve(static_cast<std::size_t>(std::max(0, settings_.maxParticles)));
+        emitting_ = true;
+        cycleTime_ = 0.0f;
+        emitDebt_ = 0.0f;
+        // Bursts at time 0 go out at once, so a one-shot effect shows in the frame it is played.
+        for (const ParticleBurst& b : settings_.bursts)
+            if (b.time <= 0.0f) Emit(b.count);
     }
-    emitting_ = true;
-    cycleTime_ = 0.0f;
-    emitDebt_ = 0.0f;
-    // Bursts at time 0 go out at once, so a one-shot effect shows in the frame it is played.
-    for (const ParticleBurst& b : settings_.bursts)
-        if (b.time <= 0.0f) Emit(b.count);
     if (withChildren)
         for (auto& c : children_) c->Play(true);
 }

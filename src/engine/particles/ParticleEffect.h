@@ -72,7 +72,7 @@ public:
     void SetEmitterPose(const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                         bool withChildren = true);
 
-    // Starts (or restarts) emission from the cycle's start; live particles stay.
+    // Starts emission from the cycle's start unless it is emitting already; live particles stay.
     void Play(bool withChildren = true);
     // Ends emission; live particles finish their lives unless clear is set.
     void Stop(bool withChildren = true, bool clear = false);

@@ -148,8 +148,10 @@ void WidgetSystem::Update(float dt, const Input& input) {
     events_.Process(input);
     // A click handler may have changed the tree; collect the scroll rects afresh.
     Layout();
-    for (std::size_t i = 0; i < scrollNodes_.size(); ++i) {
-        UINode* n = Find(scrollNodes_[i]);
+    // Moving content lays out again, which refills scrollNodes_: walk a copy.
+    scrollScratch_ = scrollNodes_;
+    for (std::uint64_t id : scrollScratch_) {
+        UINode* n = Find(id);
         if (n && n->scroll_ && n->ActiveInHierarchy()) n->scroll_->LateUpdate(dt);
     }
     Layout();

@@ -66,6 +66,7 @@ private:
     glm::vec2 screen_{540.0f, 960.0f};
     std::vector<WidgetDrawItem> drawList_;
     std::vector<std::uint64_t> scrollNodes_;
+    std::vector<std::uint64_t> scrollScratch_;
     EventSystem events_;
 };
 
