@@ -128,6 +128,19 @@ ScrollRect& UINode::AddScrollRect() {
     return *scroll_;
 }
 
+void UINode::RemoveGraphic() {
+    image_.reset();
+    text_.reset();
+}
+
+void UINode::RemoveButton() {
+    button_.reset();
+}
+
+void UINode::RemoveScrollRect() {
+    scroll_.reset();
+}
+
 Graphic* UINode::GetGraphic() const {
     if (image_) return image_.get();
     return text_.get();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/widgets/Button.h"
-#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/RectPlacement.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/UIImage.h"
@@ -26,7 +26,7 @@ public:
 
     std::uint64_t Id() const { return id_; }
     std::string name;
-    RectTransform rect;
+    RectPlacement rect;
     bool mask = false;  // clips children (and their hit tests) to this rectangle
 
     bool ActiveSelf() const { return active_; }
@@ -54,6 +54,9 @@ public:
     Text& AddText();
     Button& AddButton();
     ScrollRect& AddScrollRect();
+    void RemoveGraphic();
+    void RemoveButton();
+    void RemoveScrollRect();
     UIImage* GetImage() const { return image_.get(); }
     Text* GetText() const { return text_.get(); }
     Graphic* GetGraphic() const;

@@ -4,7 +4,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/RectPlacement.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/UIImage.h"
 

@@ -23,7 +23,7 @@ struct UIRect {
 // Placement of a widget in its parent's rectangle. The anchors are fractions of the parent's rectangle; when
 // they coincide the widget has a fixed size (sizeDelta), when they differ it stretches with the parent and
 // sizeDelta is what it adds. anchoredPosition moves the pivot from the anchors' reference point.
-struct RectTransform {
+struct RectPlacement {
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

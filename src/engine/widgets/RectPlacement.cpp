@@ -1,4 +1,4 @@
-#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/RectPlacement.h"
 
 #include <algorithm>
 
@@ -10,14 +10,14 @@ UIRect UIRect::Intersect(const UIRect& o) const {
     return UIRect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void RectTransform::StretchToParent() {
+void RectPlacement::StretchToParent() {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
     sizeDelta = {0.0f, 0.0f};
     anchoredPosition = {0.0f, 0.0f};
 }
 
-UIRect RectTransform::InParent(const glm::vec2& parentSize) const {
+UIRect RectPlacement::InParent(const glm::vec2& parentSize) const {
     const glm::vec2 aMin = parentSize * anchorMin;
     const glm::vec2 aMax = parentSize * anchorMax;
     const glm::vec2 size = (aMax - aMin) + sizeDelta;
