@@ -28,7 +28,7 @@ TEST(ParticleEffect, IsPlayingFallsAfterTheLastParticleDies) {
     EXPECT_FALSE(fx.IsPlaying());
     fx.Play();
     EXPECT_EQ(fx.ParticleCount(), 5);  // a burst at 0 shows in the frame of the play
-    fx.Play();                          // still emitting: no second burst
+    fx.Play();                         // still emitting: no second burst
     EXPECT_EQ(fx.ParticleCount(), 5);
     fx.Update(0.2f);
     EXPECT_FALSE(fx.IsEmitting());  // the 0.1 s cycle is over, no loop
