@@ -49,7 +49,8 @@ UINode* WidgetSystem::Find(std::uint64_t id) const {
 void WidgetSystem::SortCanvases() {
     drawOrder_.clear();
     for (auto& c : canvases_) drawOrder_.push_back(c.get());
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
+    // A total order (creation breaks ties), so the plain sort is stable enough and needs no buffer.
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
         const bool ao = !a->UsesCamera(), bo = !b->UsesCamera();
         if (ao != bo) return !ao;  // camera canvases (drawn with the scene) come first
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
