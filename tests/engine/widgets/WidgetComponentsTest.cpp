@@ -86,6 +86,10 @@ TEST_F(WidgetScene, LayoutIsWrittenBackToTheTransforms) {
     // On an overlay canvas the world position is the pivot in pixels.
     EXPECT_NEAR(Rect().GetPosition().x, 270, 1e-3f);
     EXPECT_NEAR(Rect().GetPosition().y, 480, 1e-3f);
+    // The canvas object maps pixels to canvas units, so transform maths agrees with the layout.
+    const glm::vec3 local = canvasGo->GetTransform().InverseTransformPoint({370, 480, 0});
+    EXPECT_NEAR(local.x, 200, 1e-3f);
+    EXPECT_NEAR(local.y, 0, 1e-3f);
     // Moving the transform moves the widget: 40 canvas units are 20 pixels here.
     Rect().SetLocalPosition(Rect().GetLocalPosition() + glm::vec3(40, 0, 0));
     engine.RunFrame();
