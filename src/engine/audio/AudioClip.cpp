@@ -8,16 +8,16 @@
 namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, int targetRate, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
         error = path + ": cannot read the WAV file: " + SDL_GetError();
         return nullptr;
     }
-    const int outChannels = spec.channels >= 2 ? 2 : 1;
+    const int outChannels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
                           static_cast<Uint8>(outChannels), targetRate) < 0) {
         error = path + ": cannot convert the WAV format: " + SDL_GetError();
         SDL_FreeWAV(buffer);
