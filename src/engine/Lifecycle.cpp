@@ -371,6 +371,7 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
     Scene* from = root.scene_;
     const bool wake = scene.running_ && !from->running_;
+    const bool sleep = from->running_ && !scene.running_;
     auto& objs = AcquireObjectBuffer();
     CollectSubtree(root, objs);
     for (GameObject* g : objs) {
@@ -378,6 +379,9 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
         AddToScene(*g, scene);
     }
     from->Compact();
+    if (sleep)  // into a scene that does not run (a template's): no more callbacks until it runs again
+        for (GameObject* g : objs)
+            for (const auto& c : g->components_) DisableComponent(*c);
     if (wake) {
         auto& active = AcquireObjectBuffer();
         for (GameObject* g : objs)
@@ -513,44 +517,51 @@ void Lifecycle::FlushDestroyed() {
     auto& round = AcquireComponentBuffer();
     auto& subtree = AcquireObjectBuffer();
     std::vector<Object*>& requests = requests_;
-    while (!destroyQueue_.empty()) {
-        requests.swap(destroyQueue_);
-        destroyQueue_.clear();
-        round.clear();
-        for (Object* o : requests) {
-            if (o->isGameObject_) {
-                auto* go = static_cast<GameObject*>(o);
-                if (go->doomed_) continue;
-                subtree.clear();
-                CollectSubtree(*go, subtree);
-                for (GameObject* g : subtree) {
-                    if (g->doomed_) continue;
-                    g->doomed_ = true;
-                    g->destroyRequested_ = true;
-                    doomedObjects_.push_back(g);
-                    for (const auto& c : g->components_) {
-                        if (c->doomed_) continue;
-                        c->doomed_ = true;
-                        c->destroyRequested_ = true;
-                        round.push_back(c.get());
+    for (;;) {
+        while (!destroyQueue_.empty()) {
+            requests.swap(destroyQueue_);
+            destroyQueue_.clear();
+            round.clear();
+            for (Object* o : requests) {
+                if (o->isGameObject_) {
+                    auto* go = static_cast<GameObject*>(o);
+                    if (go->doomed_) continue;
+                    subtree.clear();
+                    CollectSubtree(*go, subtree);
+                    for (GameObject* g : subtree) {
+                        if (g->doomed_) continue;
+                        g->doomed_ = true;
+                        g->destroyRequested_ = true;
+                        doomedObjects_.push_back(g);
+                        for (const auto& c : g->components_) {
+                            if (c->doomed_) continue;
+                            c->doomed_ = true;
+                            c->destroyRequested_ = true;
+                            round.push_back(c.get());
+                        }
                     }
+                } else {
+                    auto* c = static_cast<Component*>(o);
+                    if (c->doomed_) continue;
+                    c->doomed_ = true;
+                    doomedComponents_.push_back(c);
+                    round.push_back(c);
                 }
-            } else {
-                auto* c = static_cast<Component*>(o);
-                if (c->doomed_) continue;
-                c->doomed_ = true;
-                doomedComponents_.push_back(c);
-                round.push_back(c);
+            }
+            requests.clear();
+            // Every callback of this round runs before anything is freed, so none can see a freed object.
+            for (Component* c : round) DisableComponent(*c);
+            for (Component* c : round) {
+                if (!c->awoken_ || c->destroyCalled_) continue;
+                c->destroyCalled_ = true;
+                if (c->type_->Overrides(Callback::OnDestroy)) Invoke(*c, Callback::OnDestroy);
             }
         }
-        requests.clear();
-        // Every callback of this round runs before anything is freed, so none can see a freed object.
-        for (Component* c : round) DisableComponent(*c);
-        for (Component* c : round) {
-            if (!c->awoken_ || c->destroyCalled_) continue;
-            c->destroyCalled_ = true;
-            if (c->type_->Overrides(Callback::OnDestroy)) Invoke(*c, Callback::OnDestroy);
-        }
+        // A callback may have put a live object under a doomed one; children go with their parent.
+        for (GameObject* g : doomedObjects_)
+            for (Transform* child : g->transform_->children_)
+                if (!child->gameObject_->doomed_) destroyQueue_.push_back(child->gameObject_);
+        if (destroyQueue_.empty()) break;
     }
     for (Component* c : doomedComponents_) {
         GameObject& go = *c->gameObject_;
@@ -719,7 +730,9 @@ void Lifecycle::Broadcast(ListKind kind, bool value) {
     lists_[static_cast<int>(kind)].Snapshot(batch);
     const Callback cb = kListCallback[static_cast<int>(kind)];
     for (Component* c : batch)
-        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_) Invoke(*c, cb, value);
+        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_ &&
+            c->gameObject_->scene_->running_)
+            Invoke(*c, cb, value);
     ReleaseComponentBuffer();
 }
 
