@@ -49,6 +49,12 @@ public:
     // Empties the cache; the earliest start-up hook calls it.
     static void Reset();
 
+    // Creates the persistent "[Kelto] Auto Save" object that saves on focus loss, pause and quit; called once
+    // by the start-up hook (SaveStartup). Needs a running engine.
+    static void Instantiate();
+
+    class AutoSaveMono;
+
     // Reads one file's text into `object` and runs OnAfterLoad; throws on any failure. Used by Load and by
     // the fuzz target.
     static void ReadInto(std::string_view text, ISerializedData& object);

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace kel {
+
+struct SaveEnvironment;
+
+// The save store's start-up hook, run before the first scene loads: points the store at the engine's data
+// folder, version, development mode and log, empties the cache and creates the auto-save object.
+class SaveStartup {
+public:
+    static void Run(engine::Engine& engine);
+    static SaveEnvironment EnvironmentOf(const engine::Engine& engine);
+};
+
+// Registers the save store's component types (idempotent).
+void RegisterSaveComponents();
+
+}  // namespace kel
