@@ -12,7 +12,7 @@ namespace {
 
 const DataEntry<int> kLevel("last_unlocked_level", 1);
 
-struct RingFileSpec {
+struct RingFileEntry {
     std::string name;  // inside KeltoGames/game_save
     std::string text;
     int age;  // seconds in the past; smaller is newer
@@ -20,7 +20,7 @@ struct RingFileSpec {
 
 struct DamagedRingCase {
     std::string label;
-    std::vector<RingFileSpec> files;
+    std::vector<RingFileEntry> files;
     int expectedLevel;
     std::vector<std::string> corrupted;  // names reported, newest first
     std::string messagePart;             // part of the second line of the first report
