@@ -1,8 +1,8 @@
 #include "save/SaveStartup.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -15,17 +15,6 @@
 
 namespace kel {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The engine's documented default: $XDG_DATA_HOME/pawpath, else ~/.local/share/pawpath.
-fs::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return fs::path(xdg) / "pawpath";
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return fs::path(home) / ".local" / "share" / "pawpath";
-    return fs::current_path() / "pawpath-data";
-}
 
 engine::LogLevel ToEngine(SaveLogLevel level) {
     switch (level) {
@@ -46,20 +35,20 @@ engine::Ref<engine::GameObject>& AutoSaveObject() {
 
 }  // namespace
 
-SaveEnvironment SaveStartup::EnvironmentOf(const engine::Engine& engine) {
+SaveEnvironment SaveStartup::EnvironmentOfApplication() {
     SaveEnvironment environment;
-    environment.dataFolder = engine.Config().dataDir.empty() ? DefaultDataFolder() : engine.Config().dataDir;
-    environment.applicationVersion = engine.Config().version;
-    environment.developmentMode = engine.Config().developmentMode;
+    environment.dataFolder = engine::Application::PersistentDataPath();
+    environment.applicationVersion = engine::Application::Version();
+    environment.developmentMode = engine::Application::IsDevelopmentMode();
     environment.log = [](SaveLogLevel level, std::string_view message) {
         engine::Log::Write(ToEngine(level), message);
     };
     return environment;
 }
 
-void SaveStartup::Run(engine::Engine& engine) {
+void SaveStartup::Run(engine::Engine& /*running*/) {
     RegisterSaveComponents();
-    SaveEnvironment::Set(EnvironmentOf(engine));
+    SaveEnvironment::Set(EnvironmentOfApplication());
     SaveUtils::Reset();
     SaveUtils::Instantiate();
 }

@@ -13,7 +13,8 @@ struct SaveEnvironment;
 class SaveStartup {
 public:
     static void Run(engine::Engine& engine);
-    static SaveEnvironment EnvironmentOf(const engine::Engine& engine);
+    // The running application's data folder, version and development mode, and the engine log.
+    static SaveEnvironment EnvironmentOfApplication();
 };
 
 // Registers the save store's component types (idempotent).

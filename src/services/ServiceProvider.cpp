@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/AssetStore.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -42,7 +43,9 @@ ServiceProvider* ServiceProvider::Instance() {
 }
 
 ServiceProvider* ServiceProvider::Build() {
-    engine::GameObject* prefab = Source() ? Source()(kResourceName) : nullptr;
+    // By default from the build's resources: content/resources/ServiceProvider.json.
+    engine::GameObject* prefab =
+        Source() ? Source()(kResourceName) : engine::Resources::TryLoad(kResourceName);
     if (prefab == nullptr) {
         engine::Log::Error(
             "Please create a service provider prefab under Resources folder "

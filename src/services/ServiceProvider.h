@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view kDisabledSuffix = " DISABLED";
 
     // Where templates come from: given a resource name, the template's root object (kept by the caller, not
-    // running), or null when there is none.
+    // running), or null when there is none. Unset (the default): engine::Resources.
     using TemplateSource = std::function<engine::GameObject*(std::string_view name)>;
     static void SetTemplateSource(TemplateSource source);
 

@@ -30,7 +30,7 @@ TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMs(1, 40);
     const DataEntry<int> counter("counter", 0);
-    int lastCompleted = 0;
+    int lastCompleted = 0;  // the newest value known to be saved: loaded before, or reported by the child
     int killsDuringSaves = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 
@@ -58,6 +58,7 @@ TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
         for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
             output.append(buffer, static_cast<size_t>(n));
         ::close(pipeFds[0]);
+        // The child starts from the value loaded after the previous round, so that one counts as completed too.
         const int reported = LastReported(output);
         if (reported > lastCompleted) lastCompleted = reported;
 
@@ -65,10 +66,12 @@ TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
         logs.clear();
         const int loaded = counter.V();
         EXPECT_TRUE(Errors().empty()) << "round " << round << ": " << Errors().front();
-        // The save that was cut may or may not have landed; nothing before it may be lost.
+        // The save that was cut (or done but not yet reported) may or may not have landed; nothing older may be
+        // lost.
         EXPECT_GE(loaded, lastCompleted) << "round " << round;
         EXPECT_LE(loaded, lastCompleted + 1) << "round " << round;
         if (loaded == lastCompleted) ++killsDuringSaves;
+        lastCompleted = loaded;
     }
     EXPECT_GT(lastCompleted, 0) << "the child never completed a save";
     RecordProperty("kills_between_saves", killsDuringSaves);

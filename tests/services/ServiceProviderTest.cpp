@@ -230,5 +230,26 @@ TEST_F(ServiceProviderTest, EventsWithoutANameAreLoggedWholeAndNotSentToTheSdk) 
     EXPECT_EQ(lines[1]["level"], 5);
 }
 
+// The template as the build ships it: a resource file, read through the engine's resources.
+TEST_F(ServiceProviderTest, TheTemplateComesFromTheResourcesByDefault) {
+    engine::EngineConfig config;
+    config.deterministic = true;
+    config.loadProjectSettings = false;
+    config.contentRoot = fs::path(PAWPATH_SOURCE_DIR) / "tests" / "services" / "content";
+    engine = std::make_unique<engine::Engine>(config);
+    RegisterServiceComponents();
+
+    ASSERT_NE(ServiceProvider::Instance(), nullptr);
+    engine::GameObject* editor = Find("AnalyticsService/EditorAnalyticsHandler DISABLED");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->ActiveSelf());
+    AnalyticsService::Instance()->SendEvent(
+        ParameterMap::New().Set(CommonKeys::EventName, "level_started_common").Set(CommonKeys::LevelNo, 1));
+    const auto lines = SdkLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "level_started");
+    EXPECT_EQ(lines[0]["level"], 1);
+}
+
 }  // namespace
 }  // namespace kel
