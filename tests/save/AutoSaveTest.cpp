@@ -86,6 +86,23 @@ TEST_F(AutoSaveTest, DevelopmentModeAndTheLogComeFromTheEngine) {
     EXPECT_EQ(lines[0].second, "File Corrupted " + File(2).string());
 }
 
+// A save that fails (here the root folder cannot be made) is reported through the engine log; the game goes
+// on.
+TEST_F(AutoSaveTest, AFailedAutoSaveIsLoggedByTheEngine) {
+    engine::Engine engine(Config(false));
+    SaveStartup::Run(engine);
+    WriteText(dataFolder / "KeltoGames", "a file where the folder should be");
+    kLevel.V(2);
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    const auto subscription = engine::Log::Subscribe(
+        [&](engine::LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+    EXPECT_NO_THROW(engine.NotifyFocus(false));
+    engine::Log::Unsubscribe(subscription);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, engine::LogLevel::Exception);
+    EXPECT_NE(lines[0].second.find("KeltoGames"), std::string::npos) << lines[0].second;
+}
+
 // Clones copy the dictionary through its field table; handles to templates outside the clone stay.
 TEST_F(AutoSaveTest, PrefabLookUpFindsTemplatesByIdAndSurvivesCloning) {
     engine::Engine engine(Config(false));
