@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +29,7 @@ using SaveKillTest = SaveTest;
 // than the last save that completed.
 TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMs(1, 40);
+    std::uniform_int_distribution<int> delayMs(0, 25);
     const DataEntry<int> counter("counter", 0);
     int lastCompleted = 0;  // the newest value known to be saved: loaded before, or reported by the child
     int killsDuringSaves = 0;
@@ -47,18 +48,28 @@ TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
             ::_exit(127);
         }
         ::close(pipeFds[1]);
+        // Kill inside the save loop, not during start-up (slow under the sanitizers): wait for the first
+        // save.
+        std::string output;
+        char buffer[4096];
+        while (output.find('\n') == std::string::npos) {
+            pollfd ready{pipeFds[0], POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) break;
+            ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            output.append(buffer, static_cast<size_t>(n));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with status " << status;
 
-        std::string output;
-        char buffer[4096];
         for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
             output.append(buffer, static_cast<size_t>(n));
         ::close(pipeFds[0]);
-        // The child starts from the value loaded after the previous round, so that one counts as completed too.
+        // The child starts from the value loaded after the previous round, so that one counts as completed
+        // too.
         const int reported = LastReported(output);
         if (reported > lastCompleted) lastCompleted = reported;
 
@@ -66,8 +77,8 @@ TEST_F(SaveKillTest, KilledWhileSavingNeverLosesACompletedSave) {
         logs.clear();
         const int loaded = counter.V();
         EXPECT_TRUE(Errors().empty()) << "round " << round << ": " << Errors().front();
-        // The save that was cut (or done but not yet reported) may or may not have landed; nothing older may be
-        // lost.
+        // The save that was cut (or done but not yet reported) may or may not have landed; nothing older may
+        // be lost.
         EXPECT_GE(loaded, lastCompleted) << "round " << round;
         EXPECT_LE(loaded, lastCompleted + 1) << "round " << round;
         if (loaded == lastCompleted) ++killsDuringSaves;
