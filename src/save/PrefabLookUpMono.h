@@ -22,15 +22,49 @@ public:
     engine::GameObject* GetPrefab(const std::string& prefabId) const;
 };
 
-// The edited form of a PrefabDictionary: {"keys": [...], "values": [{"asset": ...}, ...]}.
-struct PrefabDictionaryLists {
-    std::vector<std::string> keys;
-    std::vector<engine::Ref<engine::GameObject>> values;
+}  // namespace kel
+
+namespace engine {
+
+// The edited form: {"keys": ["dog", ...], "values": [{"asset": "templates/dog.json"}, ...]}. Unknown members,
+// a duplicate key or fewer values than keys are load errors at their place in the file.
+template <>
+struct FieldTraits<kel::PrefabLookUpMono::PrefabDictionary> {
+    using Dictionary = kel::PrefabLookUpMono::PrefabDictionary;
+    static constexpr const char* kName = "dictionary";
+
+    static void FromJson(Dictionary& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail(p, "an object with \"keys\" and \"values\"");
+        for (const auto& [member, value] : j.items()) {
+            (void)value;
+            if (member != "keys" && member != "values")
+                ctx.Fail(p.Child(member), "only \"keys\" and \"values\"");
+        }
+        if (auto it = j.find("keys"); it != j.end())
+            FieldTraits<std::vector<std::string>>::FromJson(v.keys, *it, p.Child("keys"), ctx);
+        if (auto it = j.find("values"); it != j.end())
+            FieldTraits<std::vector<Ref<GameObject>>>::FromJson(v.values, *it, p.Child("values"), ctx);
+        try {
+            v.OnAfterDeserialize();
+        } catch (const std::exception& e) {
+            ctx.Fail(p, std::string("unique keys, each with a value (") + e.what() + ")");
+        }
+    }
+
+    static Json ToJson(const Dictionary& v) {
+        Dictionary copy = v;
+        copy.OnBeforeSerialize();
+        return Json{{"keys", FieldTraits<std::vector<std::string>>::ToJson(copy.keys)},
+                    {"values", FieldTraits<std::vector<Ref<GameObject>>>::ToJson(copy.values)}};
+    }
+
+    static void Copy(Dictionary& d, const Dictionary& s, const CloneContext& ctx) {
+        Dictionary source = s;
+        source.OnBeforeSerialize();
+        d.keys = source.keys;
+        FieldTraits<std::vector<Ref<GameObject>>>::Copy(d.values, source.values, ctx);
+        d.OnAfterDeserialize();
+    }
 };
 
-inline void Describe(engine::FieldTable<PrefabDictionaryLists>& table) {
-    table.Add("keys", &PrefabDictionaryLists::keys);
-    table.Add("values", &PrefabDictionaryLists::values);
-}
-
-}  // namespace kel
+}  // namespace engine

@@ -72,18 +72,7 @@ void RegisterSaveComponents() {
     engine::RegisterComponent<SaveUtils::AutoSaveMono>("AutoSaveMono");
     engine::RegisterComponent<PrefabIdMono>("PrefabIdMono").Field("id", &PrefabIdMono::id);
     engine::RegisterComponent<PrefabLookUpMono>("PrefabLookUpMono")
-        .Property<PrefabDictionaryLists>(
-            "prefabDictionary",
-            [](const PrefabLookUpMono& c) {
-                PrefabLookUpMono::PrefabDictionary copy = c.prefabDictionary;
-                copy.OnBeforeSerialize();
-                return PrefabDictionaryLists{copy.keys, copy.values};
-            },
-            [](PrefabLookUpMono& c, const PrefabDictionaryLists& lists) {
-                c.prefabDictionary.keys = lists.keys;
-                c.prefabDictionary.values = lists.values;
-                c.prefabDictionary.OnAfterDeserialize();
-            });
+        .Field("prefabDictionary", &PrefabLookUpMono::prefabDictionary);
 }
 
 }  // namespace kel

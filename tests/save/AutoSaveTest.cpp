@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
+#include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "save/AutoSaveMono.h"
 #include "save/DataEntry.h"
@@ -119,6 +121,31 @@ TEST_F(AutoSaveTest, PrefabLookUpFindsTemplatesByIdAndSurvivesCloning) {
     engine::GameObject& copy = engine::Instantiate(holder);
     EXPECT_EQ(copy.GetComponent<PrefabLookUpMono>()->GetPrefab("dog"), &dogTemplate);
     EXPECT_EQ(engine::Instantiate(dogTemplate).GetComponent<PrefabIdMono>()->id, "dog");
+}
+
+// Edited in a file: the dictionary comes through the field table; a bad one is a load error at its place.
+TEST_F(AutoSaveTest, PrefabLookUpIsReadFromFilesAndBadDictionariesAreLoadErrors) {
+    engine::EngineConfig config = Config(false);
+    config.contentRoot = fs::path(PAWPATH_SOURCE_DIR) / "tests" / "save" / "content";
+    engine::Engine engine(config);
+    RegisterSaveComponents();
+
+    engine::GameObject& lookUpTemplate = engine::Resources::Load("Lookup");
+    engine::GameObject& lookUp = engine::Instantiate(lookUpTemplate);
+    engine::GameObject* dog = lookUp.GetComponent<PrefabLookUpMono>()->GetPrefab("dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->GetComponent<PrefabIdMono>()->id, "dog");
+
+    for (const char* name : {"LookupDuplicate", "LookupShort"}) {
+        SCOPED_TRACE(name);
+        try {
+            engine::Resources::Load(name);
+            ADD_FAILURE() << "expected a load error";
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.File(), std::string("resources/") + name + ".json");
+            EXPECT_EQ(e.Pointer(), "/objects/0/components/0/prefabDictionary");
+        }
+    }
 }
 
 }  // namespace
