@@ -1,0 +1,48 @@
+#include "save/SaveEnvironment.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace kel {
+namespace {
+
+SaveEnvironment& Current() {
+    static SaveEnvironment environment;
+    return environment;
+}
+
+bool& IsSetFlag() {
+    static bool set = false;
+    return set;
+}
+
+}  // namespace
+
+void SaveEnvironment::Set(SaveEnvironment environment) {
+    Current() = std::move(environment);
+    IsSetFlag() = !Current().dataFolder.empty();
+}
+
+const SaveEnvironment& SaveEnvironment::Get() {
+    if (!IsSetFlag())
+        throw std::logic_error("[SaveUtils] no data folder set: call SaveEnvironment::Set at start-up");
+    return Current();
+}
+
+bool SaveEnvironment::IsSet() {
+    return IsSetFlag();
+}
+
+void SaveEnvironment::Log(SaveLogLevel level, std::string_view message) {
+    const auto& log = Current().log;
+    if (log) {
+        log(level, message);
+        return;
+    }
+    const char* tag = level == SaveLogLevel::Error     ? "error"
+                      : level == SaveLogLevel::Warning ? "warning"
+                                                       : "info";
+    std::fprintf(stderr, "%s: %.*s\n", tag, static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace kel

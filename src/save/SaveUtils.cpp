@@ -1,0 +1,171 @@
+#include "save/SaveUtils.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "save/AtomicFile.h"
+#include "save/SafeDelete.h"
+#include "save/SaveEnvironment.h"
+#include "save/SaveJson.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+using CacheList = std::vector<std::pair<std::type_index, std::unique_ptr<ISerializedData>>>;
+
+// Insertion-ordered: SaveAll writes in the order the types were first loaded.
+CacheList& Cache() {
+    static CacheList cache;
+    return cache;
+}
+
+ISerializedData& Store(std::type_index type, std::unique_ptr<ISerializedData> object) {
+    auto& cache = Cache();
+    for (auto& [cachedType, cached] : cache) {
+        if (cachedType == type) {
+            cached = std::move(object);
+            return *cached;
+        }
+    }
+    cache.emplace_back(type, std::move(object));
+    return *cache.back().second;
+}
+
+struct RingFile {
+    fs::path path;
+    fs::file_time_type time;
+};
+
+// Every regular file of the folder, newest first; equal times keep the listing order.
+std::vector<RingFile> ListNewestFirst(const fs::path& directory) {
+    std::vector<RingFile> files;
+    std::error_code ec;
+    fs::directory_iterator it(directory, ec);
+    if (ec) {
+        SaveEnvironment::LogError("[SaveUtils] Cannot list " + directory.string() + ": " + ec.message());
+        return files;
+    }
+    for (const auto& entry : it) {
+        if (atomic_file::IsTempName(entry.path().filename().string())) continue;  // an unfinished write
+        std::error_code entryEc;
+        if (!entry.is_regular_file(entryEc)) continue;
+        auto time = entry.last_write_time(entryEc);
+        if (entryEc) continue;
+        files.push_back({entry.path(), time});
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const RingFile& a, const RingFile& b) { return a.time > b.time; });
+    return files;
+}
+
+int32_t BackupCount(const SaveSettingsAttribute& settings) {
+    if (SaveEnvironment::Get().developmentMode) return 1;
+    return std::max<int32_t>(1, settings.backupNumber);
+}
+
+}  // namespace
+
+fs::path SaveUtils::RootPath() {
+    const auto& folder = SaveEnvironment::Get().dataFolder;
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(folder, ec);
+    if (ec) resolved = fs::absolute(folder);
+    return resolved / kRootFolderName;
+}
+
+fs::path SaveUtils::GetDirectory(std::string_view directoryName) {
+    return RootPath() / directoryName;
+}
+
+fs::path SaveUtils::GetFilePath(std::string_view fileName, int32_t fileIdx) {
+    return GetDirectory(fileName) / (std::string(fileName) + "_" + std::to_string(fileIdx) + ".data");
+}
+
+ISerializedData* SaveUtils::Find(std::type_index type) {
+    for (auto& [cachedType, cached] : Cache())
+        if (cachedType == type) return cached.get();
+    return nullptr;
+}
+
+void SaveUtils::ReadInto(std::string_view text, ISerializedData& object) {
+    object.FromJson(save_json::ParseObject(text));
+    object.OnAfterLoad();
+}
+
+ISerializedData& SaveUtils::LoadInto(std::type_index type, const SaveSettingsAttribute& settings,
+                                     const Factory& factory) {
+    const fs::path directory = GetDirectory(settings.fileName);
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) return Store(type, factory());
+
+    for (const auto& file : ListNewestFirst(directory)) {
+        try {
+            std::string text = atomic_file::ReadBounded(file.path, kMaxFileBytes);
+            auto object = factory();
+            object->FromJson(save_json::ParseObject(text));
+            ISerializedData& stored = Store(type, std::move(object));
+            stored.OnAfterLoad();
+            return stored;
+        } catch (const std::exception& e) {
+            SaveEnvironment::LogError("File Corrupted " + file.path.string());
+            SaveEnvironment::LogError(e.what());
+        }
+    }
+    return Store(type, factory());
+}
+
+void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
+    const SaveSettingsAttribute* settings = serializedDataObject.SaveSettings();
+    if (settings == nullptr)
+        throw std::invalid_argument("[SaveUtils] the save-data type has no save settings");
+
+    const fs::path directory = GetDirectory(settings->fileName);
+    fs::create_directories(directory);
+
+    const int32_t count = BackupCount(*settings);
+    // 64-bit and non-negative: an index read from an edited file may be negative or the largest int.
+    int64_t next = (static_cast<int64_t>(serializedDataObject.GetCurrentFileIdx()) + 1) % count;
+    if (next < 0) next += count;
+    serializedDataObject.SetCurrentFileIdx(static_cast<int32_t>(next));
+    serializedDataObject.SetApplicationVersionAtLastSave(SaveEnvironment::Get().applicationVersion);
+    const fs::path path = GetFilePath(settings->fileName, static_cast<int32_t>(next));
+
+    serializedDataObject.OnBeforeSave();
+    const std::string text =
+        save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Get().developmentMode);
+
+    std::vector<fs::path> ring;
+    for (int32_t i = 0; i < std::max<int32_t>(1, settings->backupNumber); ++i)
+        ring.push_back(GetFilePath(settings->fileName, i));
+    atomic_file::Write(path, text, ring);
+}
+
+void SaveUtils::SaveAll() {
+    // By index: an OnBeforeSave may load another type and grow the cache.
+    auto& cache = Cache();
+    for (size_t i = 0; i < cache.size(); ++i) RawSave(*cache[i].second);
+}
+
+void SaveUtils::ResetAllData() {
+    Reset();
+    DeleteAllSaveFiles();
+}
+
+void SaveUtils::DeleteAllSaveFiles() {
+    DeleteDirectory(RootPath());
+}
+
+void SaveUtils::DeleteDirectory(const fs::path& directory) {
+    safe_delete::RemoveTree(directory.parent_path(), directory.filename().string());
+}
+
+void SaveUtils::Reset() {
+    Cache().clear();
+}
+
+}  // namespace kel

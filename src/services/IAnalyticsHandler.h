@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kel {
+
+class ParameterMap;
+
+class IAnalyticsHandler {
+public:
+    virtual ~IAnalyticsHandler() = default;
+    virtual void SendEvent(ParameterMap& parameterMap) = 0;
+};
+
+}  // namespace kel

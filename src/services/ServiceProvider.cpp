@@ -1,0 +1,93 @@
+#include "services/ServiceProvider.h"
+
+#include <vector>
+
+#include "engine/AssetStore.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "services/AnalyticsService.h"
+#include "services/EditorAnalyticsHandler.h"
+#include "services/Handler.h"
+#include "services/RegisterServices.h"
+#include "services/TarvikAnalyticsHandler.h"
+
+namespace kel {
+namespace {
+
+ServiceProvider::TemplateSource& Source() {
+    static ServiceProvider::TemplateSource source;
+    return source;
+}
+
+void SwitchOff(Handler& handler) {
+    engine::GameObject& object = handler.GetGameObject();
+    object.SetName(object.GetName() + std::string(ServiceProvider::kDisabledSuffix));
+    object.SetActive(false);
+}
+
+}  // namespace
+
+engine::Ref<ServiceProvider>& ServiceProvider::instance() {
+    static engine::Ref<ServiceProvider> live;
+    return live;
+}
+
+void ServiceProvider::SetTemplateSource(TemplateSource source) {
+    Source() = std::move(source);
+}
+
+ServiceProvider* ServiceProvider::Instance() {
+    if (ServiceProvider* live = instance().Get()) return live;
+    return Build();
+}
+
+ServiceProvider* ServiceProvider::Build() {
+    // By default from the build's resources: content/resources/ServiceProvider.json.
+    engine::GameObject* prefab =
+        Source() ? Source()(kResourceName) : engine::Resources::TryLoad(kResourceName);
+    if (prefab == nullptr) {
+        engine::Log::Error(
+            "Please create a service provider prefab under Resources folder "
+            "Resources/ServiceProvider.prefab");
+        return nullptr;
+    }
+
+    // The copy starts inactive, so nothing in it wakes before the handlers are sorted out.
+    const bool wasActive = prefab->ActiveSelf();
+    prefab->SetActive(false);
+    engine::GameObject& copy = engine::Instantiate(*prefab);
+    prefab->SetActive(wasActive);
+
+    ServiceProvider* provider = copy.GetComponent<ServiceProvider>();
+    if (provider == nullptr) {
+        engine::Log::Error(
+            "[ServiceProvider] The ServiceProvider template has no ServiceProvider on its root");
+        engine::Destroy(copy);
+        return nullptr;
+    }
+
+    std::vector<Handler*> handlers;
+    copy.GetComponentsInChildren<Handler>(handlers, true);
+    const bool developmentMode = engine::Engine::Get().Config().developmentMode;
+    const ExecutionType switchedOff =
+        developmentMode ? ExecutionType::RuntimeOnly : ExecutionType::EditorOnly;
+    for (Handler* handler : handlers)
+        if (handler->executionType == switchedOff) SwitchOff(*handler);
+
+    copy.SetActive(true);
+    engine::DontDestroyOnLoad(copy);
+    instance() = provider;
+    return provider;
+}
+
+void RegisterServiceComponents() {
+    engine::RegisterComponent<ServiceProvider>("ServiceProvider");
+    engine::RegisterComponent<AnalyticsService>("AnalyticsService");
+    engine::RegisterComponent<EditorAnalyticsHandler>("EditorAnalyticsHandler")
+        .Field("executionType", &Handler::executionType);
+    engine::RegisterComponent<TarvikAnalyticsHandler>("TarvikAnalyticsHandler")
+        .Field("executionType", &Handler::executionType);
+}
+
+}  // namespace kel

@@ -1,0 +1,178 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "save/DataEntry.h"
+#include "save/GameSaveData.h"
+#include "save/SaveTestFixture.h"
+
+namespace kel::test {
+namespace {
+
+const DataEntry<int> kLevel("last_unlocked_level", 1);
+
+struct RingFileEntry {
+    std::string name;  // inside KeltoGames/game_save
+    std::string text;
+    int age;  // seconds in the past; smaller is newer
+};
+
+struct DamagedRingCase {
+    std::string label;
+    std::vector<RingFileEntry> files;
+    int expectedLevel;
+    std::vector<std::string> corrupted;  // names reported, newest first
+    std::string messagePart;             // part of the second line of the first report
+};
+
+const std::string kCut = GameSaveText(2, 9).substr(0, 40);
+
+std::vector<DamagedRingCase> Cases() {
+    return {
+        {"newest cut off mid-write",
+         {{"game_save_2.data", kCut, 1}, {"game_save_1.data", GameSaveText(1, 5), 2}},
+         5,
+         {"game_save_2.data"},
+         "parse error"},
+        {"newest empty",
+         {{"game_save_2.data", "", 1}, {"game_save_1.data", GameSaveText(1, 5), 2}},
+         5,
+         {"game_save_2.data"},
+         "empty"},
+        {"newest an array",
+         {{"game_save_0.data", "[1,2]", 1}, {"game_save_2.data", GameSaveText(2, 4), 2}},
+         4,
+         {"game_save_0.data"},
+         "expected a JSON object, found array"},
+        {"newest a bare string",
+         {{"game_save_0.data", "\"text\"", 1}, {"game_save_2.data", GameSaveText(2, 4), 2}},
+         4,
+         {"game_save_0.data"},
+         "found string"},
+        {"keys shorter than jsonValues",
+         {{"game_save_1.data", R"({"keys":[],"jsonValues":["{\"data\":8}"]})", 1},
+          {"game_save_0.data", GameSaveText(0, 3), 2}},
+         3,
+         {"game_save_1.data"},
+         "member 'keys' has 0 entries"},
+        {"keys longer than jsonValues is fine",
+         {{"game_save_1.data", R"({"keys":["last_unlocked_level","x"],"jsonValues":["{\"data\":8}"]})", 1}},
+         8,
+         {},
+         ""},
+        {"a header member of the wrong type",
+         {{"game_save_1.data", R"({"currentFileIdx":"one","keys":[],"jsonValues":[]})", 1},
+          {"game_save_0.data", GameSaveText(0, 3), 2}},
+         3,
+         {"game_save_1.data"},
+         "member 'currentFileIdx': expected a 32-bit integer, found string"},
+        {"a list element of the wrong type",
+         {{"game_save_1.data", R"({"keys":[7],"jsonValues":["{\"data\":8}"]})", 1},
+          {"game_save_0.data", GameSaveText(0, 3), 2}},
+         3,
+         {"game_save_1.data"},
+         "member 'keys[0]': expected a string"},
+        {"a newer stray file takes part",
+         {{"notes.txt", GameSaveText(0, 11), 1}, {"game_save_1.data", GameSaveText(1, 5), 2}},
+         11,
+         {},
+         ""},
+        {"a broken stray file is skipped",
+         {{"notes.txt", "not json", 1}, {"game_save_1.data", GameSaveText(1, 5), 2}},
+         5,
+         {"notes.txt"},
+         ""},
+        {"an older damaged file is never read",
+         {{"game_save_1.data", GameSaveText(1, 6), 1}, {"game_save_0.data", "{", 2}},
+         6,
+         {},
+         ""},
+        {"an unfinished temporary file is not part of the ring",
+         {{".game_save_2.data.tmp", kCut, 1}, {"game_save_1.data", GameSaveText(1, 5), 2}},
+         5,
+         {},
+         ""},
+        {"every file broken",
+         {{"game_save_0.data", "", 1},
+          {"game_save_1.data", "{\"keys\":", 2},
+          {"game_save_2.data", "null", 3}},
+         1,
+         {"game_save_0.data", "game_save_1.data", "game_save_2.data"},
+         "empty"},
+        {"an empty folder", {}, 1, {}, ""},
+    };
+}
+
+class DamagedRingTest : public SaveTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(DamagedRingTest, NewestReadableFileWins) {
+    const DamagedRingCase c = Cases()[GetParam()];
+    SCOPED_TRACE(c.label);
+    fs::create_directories(Dir());
+    for (const auto& file : c.files) WriteAged(Dir() / file.name, file.text, file.age);
+
+    EXPECT_EQ(kLevel.V(), c.expectedLevel);
+
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2 * c.corrupted.size());
+    for (size_t i = 0; i < c.corrupted.size(); ++i) {
+        EXPECT_EQ(errors[2 * i], "File Corrupted " + (Dir() / c.corrupted[i]).string());
+        EXPECT_FALSE(errors[2 * i + 1].empty());
+    }
+    if (!c.messagePart.empty()) {
+        EXPECT_NE(errors[1].find(c.messagePart), std::string::npos) << errors[1];
+    }
+
+    // Damaged files stay on disk untouched.
+    for (const auto& file : c.files) EXPECT_EQ(ReadText(Dir() / file.name), file.text) << file.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedRingTest, ::testing::Range<size_t>(0, Cases().size()));
+
+using RingFallbackTest = SaveTest;
+
+// With every file broken the new object is cached; changes go into it and the next save goes on round the
+// ring.
+TEST_F(RingFallbackTest, AFreshObjectAfterEveryFileFailedIsKeptAndSaved) {
+    fs::create_directories(Dir());
+    WriteAged(File(0), "{", 2);
+    WriteAged(File(2), "[]", 1);
+    EXPECT_EQ(kLevel.V(), 1);
+    kLevel.V(4);
+    EXPECT_EQ(&SaveUtils::Load<GameSaveData>(), &SaveUtils::Load<GameSaveData>());
+    SaveUtils::SaveAll();
+    EXPECT_NE(ReadText(File(1)).find(R"({\"data\":4})"), std::string::npos);
+    NewRun();
+    logs.clear();
+    EXPECT_EQ(kLevel.V(), 4);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// An oversized file is refused from its size alone; a sparse file makes that cheap to show.
+TEST_F(RingFallbackTest, AFileOverTheSizeLimitIsDamagedWithoutBeingRead) {
+    fs::create_directories(Dir());
+    WriteAged(File(1), GameSaveText(1, 5), 2);
+    const fs::path huge = File(2);
+    WriteText(huge, "{");
+    fs::resize_file(huge, 2ull * 1024 * 1024 * 1024);  // 2 GiB, sparse
+    EXPECT_EQ(kLevel.V(), 5);
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "File Corrupted " + huge.string());
+    EXPECT_NE(errors[1].find("more than the limit of 16777216 bytes"), std::string::npos) << errors[1];
+}
+
+// Folders, FIFOs and links to nowhere in the save folder are no ring files; a FIFO must not block the load.
+TEST_F(RingFallbackTest, EntriesThatAreNotRegularFilesAreIgnored) {
+    fs::create_directories(Dir() / "sub");
+    WriteText(Dir() / "sub" / "game_save_0.data", GameSaveText(0, 9));
+    ASSERT_EQ(::mkfifo((Dir() / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(base / "nowhere", Dir() / "dangling");
+    WriteAged(File(1), GameSaveText(1, 5), 100);
+    EXPECT_EQ(kLevel.V(), 5);
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace kel::test

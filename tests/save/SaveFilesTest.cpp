@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "save/DataEntry.h"
+#include "save/GameSaveData.h"
+#include "save/SaveTestFixture.h"
+#include "save/SaveUtils.h"
+
+namespace kel::test {
+namespace {
+
+const DataEntry<int> kLevel("last_unlocked_level", 1);
+const DataEntry<bool> kSound("SoundOn", true);
+const DataEntry<bool> kVibration("VibrationOn", true);
+
+using SaveFilesTest = SaveTest;
+
+TEST_F(SaveFilesTest, FirstRunCreatesNothingUntilTheFirstSave) {
+    GameSaveData& save = SaveUtils::Load<GameSaveData>();
+    EXPECT_EQ(&save, &SaveUtils::Load<GameSaveData>());
+    EXPECT_EQ(kLevel.V(), 1);
+    EXPECT_FALSE(fs::exists(dataFolder / "KeltoGames"));
+
+    SaveUtils::SaveAll();
+    EXPECT_EQ(fs::directory_iterator(Dir())->path().filename(), "game_save_1.data");
+    EXPECT_EQ(ReadText(File(1)), R"({"applicationVersionAtLastSave":"1.2.3","currentFileIdx":1,)"
+                                 R"("keys":["last_unlocked_level"],"jsonValues":["{\"data\":1}"]})");
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(SaveFilesTest, SavesGoRoundTheRingAndEachFileNamesItsOwnIndex) {
+    kLevel.V(7);
+    kSound.V();
+    kVibration.V();
+    for (int expected : {1, 2, 0}) {
+        SaveUtils::SaveAll();
+        EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, expected);
+        EXPECT_TRUE(fs::exists(File(expected)));
+    }
+    // The file of a player on level 7, byte for byte.
+    EXPECT_EQ(ReadText(File(0)), R"({"applicationVersionAtLastSave":"1.2.3","currentFileIdx":0,)"
+                                 R"("keys":["last_unlocked_level","SoundOn","VibrationOn"],)"
+                                 R"("jsonValues":["{\"data\":7}","{\"data\":true}","{\"data\":true}"]})");
+
+    kLevel.V(8);
+    SaveUtils::SaveAll();  // the fourth save overwrites file 1
+    EXPECT_NE(ReadText(File(1)).find(R"({\"data\":8})"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 3);
+
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 8);
+    EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, 1);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SaveFilesTest, DevelopmentModeWritesOnlyFileZeroIndented) {
+    Configure(true);
+    kLevel.V(3);
+    for (int i = 0; i < 3; ++i) SaveUtils::SaveAll();
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 1);
+    const std::string text = ReadText(File(0));
+    EXPECT_EQ(text.substr(0, 45), "{\n    \"applicationVersionAtLastSave\": \"1.2.3\"");
+    EXPECT_NE(text.find("\"currentFileIdx\": 0"), std::string::npos);
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 3);
+}
+
+// Saves follow each other faster than the file system clock ticks; the last one must still be the one loaded.
+TEST_F(SaveFilesTest, TheLastSaveWinsEvenWithinOneClockTick) {
+    for (int level = 1; level <= 60; ++level) {
+        kLevel.V(level);
+        SaveUtils::SaveAll();
+        NewRun();
+        ASSERT_EQ(kLevel.V(), level);
+    }
+    // No temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(Dir()))
+        EXPECT_EQ(entry.path().filename().string().rfind("game_save_", 0), 0u) << entry.path();
+}
+
+// The same when the wall clock was put back after the previous save (or a tick is shared): the file just
+// written is stamped newer than the rest of its ring.
+TEST_F(SaveFilesTest, TheLastSaveWinsEvenIfTheClockWentBack) {
+    WriteAged(File(1), GameSaveText(1, 5), -3500);
+    WriteAged(File(0), GameSaveText(0, 4), -3600);  // an hour ahead of the clock now
+    ASSERT_EQ(kLevel.V(), 4);
+    kLevel.V(6);
+    SaveUtils::SaveAll();
+    EXPECT_GT(fs::last_write_time(File(1)), fs::last_write_time(File(0)));
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 6);
+}
+
+// An index from an edited file must still land in the ring (and must not overflow).
+TEST_F(SaveFilesTest, AnOutOfRingIndexFromAFileStillWritesARingFile) {
+    struct Case {
+        long long stored;
+        int next;
+    };
+    for (Case c : {Case{-5, 2}, Case{INT_MAX, 2}, Case{INT_MIN, 2}, Case{41, 0}}) {
+        SCOPED_TRACE(c.stored);
+        fs::remove_all(Dir());
+        WriteText(Dir() / "old.data", R"({"currentFileIdx":)" + std::to_string(c.stored) + "}");
+        NewRun();
+        EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, c.stored);
+        SaveUtils::SaveAll();
+        EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, c.next);
+        EXPECT_TRUE(fs::exists(File(c.next)));
+    }
+}
+
+TEST_F(SaveFilesTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
+    WriteText(File(0), R"({"extra":[1,2,{"x":null}],"keys":["SoundOn"],"jsonValues":["{\"data\":false}"]})");
+    EXPECT_FALSE(kSound.V());
+    EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, 0);
+    EXPECT_EQ(SaveUtils::Load<GameSaveData>().applicationVersionAtLastSave, "");
+    SaveUtils::SaveAll();
+    EXPECT_EQ(ReadText(File(1)).find("extra"), std::string::npos);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SaveFilesTest, AFolderThatCannotBeCreatedEndsTheSaveWithAnError) {
+    WriteText(dataFolder / "KeltoGames", "a file where the folder should be");
+    kLevel.V(2);
+    EXPECT_THROW(SaveUtils::SaveAll(), fs::filesystem_error);
+}
+
+// The temporary file must not be a way to write through a planted link.
+TEST_F(SaveFilesTest, APlantedLinkAtTheTemporaryPathIsNotFollowed) {
+    const fs::path outside = base / "outside.txt";
+    WriteText(outside, "keep me");
+    fs::create_directories(Dir());
+    fs::create_symlink(outside, Dir() / ".game_save_1.data.tmp");
+    SaveUtils::Load<GameSaveData>();
+    SaveUtils::SaveAll();
+    EXPECT_EQ(ReadText(outside), "keep me");
+    EXPECT_TRUE(fs::exists(File(1)));
+}
+
+}  // namespace
+}  // namespace kel::test
