@@ -220,3 +220,14 @@ TEST_F(RoutineTest, SteadyStepsDoNotAllocate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AllocationCounterTest, CountsEveryNew) {
+    std::size_t before = kel_test::AllocationCount();
+    auto p = std::make_unique<int>(1);
+    kel::StepSequence sequence = kel::Routine::Wait(1.0f);  // a coroutine frame
+    EXPECT_EQ(kel_test::AllocationCount(), before + 2);
+}
+
+}  // namespace
