@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "input/EngineFingerSource.h"
 #include "input/FingerInput.h"
 
 namespace kel {
@@ -10,6 +11,7 @@ FingerManagerMono::FingerManagerMono() : state(FingerInput::State()) {}
 
 void FingerManagerMono::InitRuntime() {
     if (instance) return;
+    if (FingerInput::Source() == nullptr) FingerInput::SetSource(&EngineFingerSource::Main());
     engine::GameObject& object = engine::GameObject::Create("[Kelto] FingerManagerMono");
     engine::DontDestroyOnLoad(object);
     instance = engine::Ref<FingerManagerMono>(object.AddComponent<FingerManagerMono>());

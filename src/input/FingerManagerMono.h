@@ -7,7 +7,8 @@
 namespace kel {
 
 // The one object that reads the pointers every frame, before any component of default order, so every
-// system sees this frame's fingers. It reads the source installed in FingerInput.
+// system sees this frame's fingers. It reads the source installed in FingerInput; InitRuntime installs
+// the engine's input (EngineFingerSource::Main()) when none is.
 class FingerManagerMono : public engine::Component {
 public:
     static constexpr int kExecutionOrder = -999;
