@@ -1,0 +1,264 @@
+// Each ECS benchmark beside a plain array of structs doing the same arithmetic (the ...Baseline twins).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "ecs/ComponentIdManager.h"
+#include "ecs/World.h"
+
+namespace {
+
+struct Position {
+    float x = 0, y = 0, z = 0;
+};
+struct Velocity {
+    float x = 0, y = 0, z = 0;
+};
+struct Acceleration {
+    float x = 0, y = 0, z = 0;
+};
+struct Marker {
+    int value = 0;
+};
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void RegisterOnce() {
+    static const bool registered = [] {
+        kel::ComponentIdManager::logSink = nullptr;
+        kel::ComponentIdManager::Register<kel::TagComp, Position, Velocity, Acceleration, Marker>();
+        return true;
+    }();
+    (void)registered;
+}
+
+Velocity StartVelocity(int i) {
+    return {1.0f + float(i % 7), 0.5f, -float(i % 3)};
+}
+
+// --- Iterate1: p += (1, 2, 3) * dt
+void BM_Iterate1(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    for (int i = 0; i < state.range(0); ++i) world.CreateEntity().AddComponent<Position>({float(i), 0, 0});
+    for (auto _ : state) {
+        kel::Q(world).For<Position>([](Position& p) {
+            p.x += 1.0f * kDt;
+            p.y += 2.0f * kDt;
+            p.z += 3.0f * kDt;
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Iterate1Baseline(benchmark::State& state) {
+    struct Row {
+        Position p;
+    };
+    std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].p.x = float(i);
+    for (auto _ : state) {
+        for (auto& row : rows) {
+            row.p.x += 1.0f * kDt;
+            row.p.y += 2.0f * kDt;
+            row.p.z += 3.0f * kDt;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// --- Iterate2: p += v * dt
+void BM_Iterate2(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto e = world.CreateEntity();
+        e.AddComponent<Position>({float(i), 0, 0});
+        e.AddComponent<Velocity>(StartVelocity(i));
+    }
+    for (auto _ : state) {
+        kel::Q(world).For<Position, Velocity>([](Position& p, Velocity& v) {
+            p.x += v.x * kDt;
+            p.y += v.y * kDt;
+            p.z += v.z * kDt;
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Iterate2Baseline(benchmark::State& state) {
+    struct Row {
+        Position p;
+        Velocity v;
+    };
+    std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {{float(i), 0, 0}, StartVelocity(int(i))};
+    for (auto _ : state) {
+        for (auto& row : rows) {
+            row.p.x += row.v.x * kDt;
+            row.p.y += row.v.y * kDt;
+            row.p.z += row.v.z * kDt;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// --- Iterate3: v += a * dt; p += v * dt
+void BM_Iterate3(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto e = world.CreateEntity();
+        e.AddComponent<Position>({float(i), 0, 0});
+        e.AddComponent<Velocity>(StartVelocity(i));
+        e.AddComponent<Acceleration>({0, -9.8f, 0});
+    }
+    for (auto _ : state) {
+        kel::Q(world).For<Position, Velocity, Acceleration>([](Position& p, Velocity& v, Acceleration& a) {
+            v.x += a.x * kDt;
+            v.y += a.y * kDt;
+            v.z += a.z * kDt;
+            p.x += v.x * kDt;
+            p.y += v.y * kDt;
+            p.z += v.z * kDt;
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Iterate3Baseline(benchmark::State& state) {
+    struct Row {
+        Position p;
+        Velocity v;
+        Acceleration a;
+    };
+    std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {{float(i), 0, 0}, StartVelocity(int(i)), {0, -9.8f, 0}};
+    for (auto _ : state) {
+        for (auto& row : rows) {
+            row.v.x += row.a.x * kDt;
+            row.v.y += row.a.y * kDt;
+            row.v.z += row.a.z * kDt;
+            row.p.x += row.v.x * kDt;
+            row.p.y += row.v.y * kDt;
+            row.p.z += row.v.z * kDt;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+constexpr int kBatch = 10000;
+
+// Per-entity figures: the "per_entity" counter is the time of one entity.
+void PerEntity(benchmark::State& state, int perIteration) {
+    state.SetItemsProcessed(state.iterations() * perIteration);
+    state.counters["per_entity"] = benchmark::Counter(
+        double(state.iterations()) * perIteration, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// --- Create2: kBatch entities with two components each, in a world whose slots and pools have grown
+// (the batch before was destroyed, untimed).
+void BM_Create2(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    std::vector<kel::Entity> entities(kBatch);
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            auto e = world.CreateEntity();
+            e.AddComponent<Position>({float(i), 0, 0});
+            e.AddComponent<Velocity>(StartVelocity(i));
+            entities[std::size_t(i)] = e;
+        }
+        state.PauseTiming();
+        for (auto& e : entities) e.Destroy();
+        state.ResumeTiming();
+    }
+    PerEntity(state, kBatch);
+}
+
+// --- Create2FreshWorld: the same into a new world of 64 slots, growth of every list included.
+void BM_Create2FreshWorld(benchmark::State& state) {
+    RegisterOnce();
+    for (auto _ : state) {
+        auto world = std::make_unique<kel::World>();
+        for (int i = 0; i < kBatch; ++i) {
+            auto e = world->CreateEntity();
+            e.AddComponent<Position>({float(i), 0, 0});
+            e.AddComponent<Velocity>(StartVelocity(i));
+        }
+        benchmark::DoNotOptimize(world.get());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    PerEntity(state, kBatch);
+}
+
+// --- DeferredAddRemove: one iteration adds Marker to every entity, the next removes it.
+void BM_DeferredAddRemove(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    for (int i = 0; i < kBatch; ++i) {
+        auto e = world.CreateEntity();
+        e.AddComponent<Position>({float(i), 0, 0});
+        e.AddComponent<Velocity>(StartVelocity(i));
+    }
+    for (auto _ : state) {
+        kel::Q(world).For<Position>([](kel::Entity e, Position&) { e.AddComponent<Marker>({1}); });
+        kel::Q(world).For<Marker>([](kel::Entity e, Marker&) { e.RemoveComponent<Marker>(); });
+    }
+    PerEntity(state, kBatch);
+}
+
+// --- Destroy: kBatch entities with two components, destroyed in creation order.
+void BM_Destroy(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    std::vector<kel::Entity> entities(kBatch);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kBatch; ++i) {
+            entities[std::size_t(i)] = world.CreateEntity();
+            entities[std::size_t(i)].AddComponent<Position>({float(i), 0, 0});
+            entities[std::size_t(i)].AddComponent<Velocity>(StartVelocity(i));
+        }
+        state.ResumeTiming();
+        for (auto& e : entities) e.Destroy();
+    }
+    PerEntity(state, kBatch);
+}
+
+// --- ForOneEntity: the fixed cost of a filter and one For over a single entity.
+void BM_ForOneEntity(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    world.CreateEntity().AddComponent<Position>({1, 2, 3});
+    for (auto _ : state) {
+        kel::Q(world).For<Position>([](Position& p) { p.x += kDt; });
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Iterate1)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Iterate1Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Iterate2)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Iterate2Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_Create2);
+BENCHMARK(BM_Create2FreshWorld);
+BENCHMARK(BM_DeferredAddRemove);
+BENCHMARK(BM_Destroy);
+BENCHMARK(BM_ForOneEntity);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ecs/BitSet.h"
+#include "ecs/ComponentInfo.h"
+#include "ecs/ComponentPool.h"
+#include "ecs/ECSDynamicArray.h"
+#include "ecs/Entity.h"
+#include "ecs/IComponentPool.h"
+#include "ecs/IEntityConstructor.h"
+
+namespace kel {
+
+// All entities with one exact component set: a handle list and one pool per type, rows in parallel.
+class Archetype {
+public:
+    BitSet componentBitSet;
+    ECSDynamicArray<Entity> entities{32};
+    std::vector<std::unique_ptr<IComponentPool>> componentPools;  // ascending component id
+    std::vector<int> componentIds;
+    std::vector<IEntityConstructor*> entityConstructors;  // not owned
+    // Archetypes reached before by adding or removing one component id: a shortcut past the map for
+    // repeated structural changes. Filled only with archetypes the map returned for that exact set.
+    std::vector<Archetype*> addEdges;
+    std::vector<Archetype*> removeEdges;
+
+    explicit Archetype(BitSet componentBitSet);
+
+    IComponentPool* GetComponentPool(int componentId) const {
+        for (std::size_t k = 0; k < componentIds.size(); ++k)
+            if (componentIds[k] == componentId) return componentPools[k].get();
+        return nullptr;
+    }
+    template <class T>
+    ComponentPool<T>* GetComponentPool() const {
+        return static_cast<ComponentPool<T>*>(GetComponentPool(ComponentInfo<T>::Id()));
+    }
+
+    static Archetype* Edge(const std::vector<Archetype*>& edges, int componentId) {
+        return std::size_t(componentId) < edges.size() ? edges[std::size_t(componentId)] : nullptr;
+    }
+    static void SetEdge(std::vector<Archetype*>& edges, int componentId, Archetype* target) {
+        if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1, nullptr);
+        edges[std::size_t(componentId)] = target;
+    }
+
+    void ConstructNewEntity(int entityIdx);
+    std::string ToString() const;
+    int Count() const { return entities.numberOfItems; }
+};
+
+}  // namespace kel

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+
+namespace kel {
+
+// Fixed-length set of component ids in unsigned 32-bit words. Up to InlineWords words live inside the
+// record, so slot and archetype sets of this program need no allocation. Copies own their words
+// (Clone() is the explicit form); every component bit set of a run has the same length (BitSetFactory).
+class BitSet {
+public:
+    static constexpr int SetBitLenght = 32;
+    static constexpr int InlineWords = 4;
+
+    BitSet() = default;
+    explicit BitSet(int numberOfWords) : count_(numberOfWords) {
+        if (count_ > InlineWords) {
+            heap_ = std::make_unique<std::uint32_t[]>(std::size_t(count_));
+            words_ = heap_.get();
+        }
+    }
+    BitSet(const BitSet& other) : BitSet(other.count_) { std::copy_n(other.words_, count_, words_); }
+    BitSet(BitSet&& other) noexcept { Take(other); }
+    BitSet& operator=(const BitSet& other) {
+        if (this != &other) {
+            BitSet copy(other);
+            Take(copy);
+        }
+        return *this;
+    }
+    BitSet& operator=(BitSet&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+
+    // The words; bit k of the set is bit (k mod 32) of word k / 32.
+    std::span<std::uint32_t> Words() { return {Data(), std::size_t(count_)}; }
+    std::span<const std::uint32_t> Words() const { return {Data(), std::size_t(count_)}; }
+    int WordCount() const { return count_; }
+
+    static void GetIdx(int componentPoolIdx, int& intIdx, int& bitIdx) {
+        intIdx = componentPoolIdx / SetBitLenght;
+        bitIdx = componentPoolIdx % SetBitLenght;
+    }
+
+    bool IsBitSet(int componentPoolIdx) const {
+        CheckId(componentPoolIdx);
+        return (Data()[componentPoolIdx / SetBitLenght] >> (componentPoolIdx % SetBitLenght) & 1u) != 0;
+    }
+    void SetBit(int componentPoolIdx) {
+        CheckId(componentPoolIdx);
+        Data()[componentPoolIdx / SetBitLenght] |= 1u << (componentPoolIdx % SetBitLenght);
+    }
+    void ClearBit(int componentPoolIdx) {
+        CheckId(componentPoolIdx);
+        Data()[componentPoolIdx / SetBitLenght] &= ~(1u << (componentPoolIdx % SetBitLenght));
+    }
+    void ClearAll() {
+        std::uint32_t* words = Data();
+        for (int i = 0; i < count_; ++i) words[i] = 0;
+    }
+
+    // Comparisons run over this set's words, reading the other set at the same word numbers.
+    bool IsSame(const BitSet& other) const {
+        CheckLength(other);
+        const std::uint32_t* a = Data();
+        const std::uint32_t* b = other.Data();
+        for (int i = 0; i < count_; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    bool IsSubsetOf(const BitSet& other) const {
+        CheckLength(other);
+        const std::uint32_t* a = Data();
+        const std::uint32_t* b = other.Data();
+        for (int i = 0; i < count_; ++i)
+            if ((a[i] & ~b[i]) != 0) return false;
+        return true;
+    }
+    bool AnyMatchingBits(const BitSet& other) const {
+        CheckLength(other);
+        const std::uint32_t* a = Data();
+        const std::uint32_t* b = other.Data();
+        for (int i = 0; i < count_; ++i)
+            if ((a[i] & b[i]) != 0) return true;
+        return false;
+    }
+
+    BitSet Clone() const { return *this; }
+    int NumberOfSetBits() const {
+        int n = 0;
+        for (auto word : Words()) n += std::popcount(word);
+        return n;
+    }
+    // OR of all words: only a bucket key, sets that differ in which word a bit lives in hash alike.
+    static std::uint32_t Hash(const BitSet& bitSet) {
+        std::uint32_t hash = 0;
+        for (auto word : bitSet.Words()) hash |= word;
+        return hash;
+    }
+
+    // The ids of the set bits in ascending order; allocates nothing.
+    class SetBitIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const int*;
+        using reference = int;
+
+        SetBitIterator() = default;
+        SetBitIterator(const BitSet* set, int word) : set_(set), word_(word) { Settle(); }
+        int operator*() const { return word_ * SetBitLenght + std::countr_zero(bits_); }
+        SetBitIterator& operator++() {
+            bits_ &= bits_ - 1;
+            if (bits_ == 0) {
+                ++word_;
+                Settle();
+            }
+            return *this;
+        }
+        SetBitIterator operator++(int) {
+            SetBitIterator old = *this;
+            ++*this;
+            return old;
+        }
+        friend bool operator==(const SetBitIterator& a, const SetBitIterator& b) {
+            return a.word_ == b.word_ && a.bits_ == b.bits_;
+        }
+
+    private:
+        void Settle() {
+            const auto words = set_->Words();
+            while (word_ < int(words.size()) && words[std::size_t(word_)] == 0) ++word_;
+            bits_ = word_ < int(words.size()) ? words[std::size_t(word_)] : 0;
+        }
+        const BitSet* set_ = nullptr;
+        int word_ = 0;
+        std::uint32_t bits_ = 0;
+    };
+    struct SetBitRange {
+        const BitSet* set;
+        SetBitIterator begin() const { return SetBitIterator(set, 0); }
+        SetBitIterator end() const { return SetBitIterator(set, set->WordCount()); }
+    };
+    SetBitRange Iterate() const { return SetBitRange{this}; }
+
+private:
+    std::uint32_t* Data() { return words_; }
+    const std::uint32_t* Data() const { return words_; }
+    void Take(BitSet& other) noexcept {
+        count_ = other.count_;
+        heap_ = std::move(other.heap_);
+        std::copy_n(other.inline_, InlineWords, inline_);
+        words_ = heap_ ? heap_.get() : inline_;
+        other.count_ = 0;
+        other.words_ = other.inline_;
+    }
+    void CheckId(int componentPoolIdx) const {
+        if (static_cast<unsigned>(componentPoolIdx) >= static_cast<unsigned>(count_) * SetBitLenght)
+            [[unlikely]]
+            ThrowIdOutOfRange(componentPoolIdx);
+    }
+    void CheckLength(const BitSet& other) const {
+        if (other.count_ < count_) [[unlikely]]
+            ThrowLengthMismatch(other.count_);
+    }
+    [[noreturn]] void ThrowIdOutOfRange(int componentPoolIdx) const;
+    [[noreturn]] void ThrowLengthMismatch(int otherWords) const;
+
+    int count_ = 0;
+    std::uint32_t inline_[InlineWords] = {};
+    std::unique_ptr<std::uint32_t[]> heap_;
+    std::uint32_t* words_ = inline_;  // inline_ or heap_
+};
+
+}  // namespace kel

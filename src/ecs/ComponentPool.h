@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ecs/ECSChunkArray.h"
+#include "ecs/IComponentPool.h"
+
+namespace kel {
+
+// One archetype's values of component type T, row r belonging to the archetype's entity in row r.
+template <class T>
+class ComponentPool final : public IComponentPool {
+public:
+    static constexpr int ChunkSize = 64;
+
+    // Called with a value that leaves its entity (removal or destruction, not a move between archetypes).
+    using ResetFunction = void (*)(T& component);
+    // Stores a value newly set on an entity in place of the plain copy.
+    using AssignFunction = void (*)(T& row, const T& value);
+
+    // Process-wide per type, shared by every pool of T in every world.
+    static inline ResetFunction Reset = nullptr;
+    static inline AssignFunction Assign = nullptr;
+
+    ECSChunkArray<T> components{ChunkSize, 1};
+
+    T& operator[](int i) { return components[i]; }
+    int Count() const { return components.numberOfItems; }
+
+    void AddComponent() override { components.Add(); }
+
+    void SetNewComponent(int idx, const T& value) {
+        if (Assign)
+            Assign(components[idx], value);
+        else
+            components[idx] = value;
+    }
+
+    void CopyComponentData(IComponentPool& otherPool, int componentIdxAtOther, int componentIdx) override {
+        components[componentIdx] = static_cast<ComponentPool<T>&>(otherPool).components[componentIdxAtOther];
+    }
+
+    void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        components.Add() = other.Row(componentIdxAtOther);
+        other.SwapAndRemoveComponentMoved(componentIdxAtOther);
+    }
+
+    void SwapAndRemoveComponentMoved(int idx) override {
+        T& last = MoveLastInto(idx);
+        last = T{};
+    }
+
+    void SwapAndRemove(int idx) override {
+        if (Reset) {
+            Reset(components[idx]);
+            MoveLastInto(idx);
+        } else {
+            T& last = MoveLastInto(idx);
+            last = T{};
+        }
+    }
+
+private:
+    // Rows below the count need no bounds check (removals name rows of the archetype's entities).
+    T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
+    // Copies the last row into row idx and drops the last row; returns the vacated row.
+    T& MoveLastInto(int idx) {
+        T& row = Row(idx);
+        T& lastRow = Row(--components.numberOfItems);
+        if (&row != &lastRow) row = lastRow;
+        return lastRow;
+    }
+};
+
+}  // namespace kel

@@ -1,0 +1,90 @@
+#include "ecs/EntityCommandBuffer.h"
+
+#include "ecs/ComponentIdManager.h"
+#include "ecs/World.h"
+
+namespace kel {
+
+EntityCommandBuffer::EntityCommandBuffer(World& owner) : world(&owner) {
+    const auto places = static_cast<std::size_t>(ComponentIdManager::NumberOfComponents());
+    addOperationPoolMap.resize(places);
+    removeOperationPoolMap.resize(places);
+    // Every pool can join at most once; reserving keeps playback free of allocation.
+    usedOperationPools.reserve(places * 2);
+}
+
+void EntityCommandBuffer::ExecuteOperations() {
+    // A hook that runs an iteration during playback ends it with the lock back at 0; its records are taken
+    // up by the next round of the running playback instead of a second playback over the same lists.
+    if (playingBack_) return;
+    playingBack_ = true;
+    struct Finish {
+        EntityCommandBuffer& buffer;
+        bool completed = false;
+        ~Finish() {
+            if (!completed) buffer.ClearAfterPlayback();
+            buffer.playingBack_ = false;
+        }
+    } finish{*this};
+
+    World& w = *world;
+    int destroyStart = 0;
+    int operationStart = 0;
+    // Records are read by index and copied out: a hook may append to these lists while they are walked.
+    do {
+        const int destroyEnd = destroyedEntities.numberOfItems;
+        const int operationEnd = componentOperations.numberOfItems;
+
+        for (int i = destroyStart; i < destroyEnd; ++i)
+            w.DestroyEntity(destroyedEntities.items[std::size_t(i)]);
+
+        changedEntities.numberOfItems = 0;
+        for (int i = operationStart; i < operationEnd; ++i) {
+            const ComponentOperation op = componentOperations.items[std::size_t(i)];
+            op.operationPool->UpdateBitSet(w, op.entityId, op.dataIdx);
+            changedEntities.Add() = op.entityId;
+        }
+
+        for (int i = 0; i < changedEntities.numberOfItems; ++i) {
+            const EntityId id = changedEntities.items[std::size_t(i)];
+            if (!w.IsEntityAlive(id)) continue;
+            bool isNew = false;
+            Archetype& archetype =
+                w.archetypeMap.GetArchetype(w.entityDataList[id.idx].componentBitSet, isNew);
+            if (&archetype != w.entityDataList[id.idx].archetype) w.ChangeArchetype(id, archetype);
+            if (isNew) w.UpdateQueries(archetype);
+        }
+
+        for (int i = operationStart; i < operationEnd; ++i) {
+            const ComponentOperation op = componentOperations.items[std::size_t(i)];
+            op.operationPool->Execute(w, op.entityId, op.dataIdx);
+            if (!op.operationPool->inUsedOperationPools) {
+                op.operationPool->inUsedOperationPools = true;
+                usedOperationPools.push_back(op.operationPool);
+            }
+        }
+
+        destroyStart = destroyEnd;
+        operationStart = operationEnd;
+    } while (destroyStart != destroyedEntities.numberOfItems ||
+             operationStart != componentOperations.numberOfItems);
+
+    componentOperations.numberOfItems = 0;
+    changedEntities.numberOfItems = 0;
+    destroyedEntities.numberOfItems = 0;
+    for (auto* pool : usedOperationPools) pool->Reset();
+    finish.completed = true;
+}
+
+void EntityCommandBuffer::ClearAfterPlayback() {
+    // After an error part-way, drop what is left rather than replay it at the next unlock.
+    componentOperations.numberOfItems = 0;
+    changedEntities.numberOfItems = 0;
+    destroyedEntities.numberOfItems = 0;
+    for (auto& pool : addOperationPoolMap)
+        if (pool) pool->Reset();
+    for (auto& pool : removeOperationPoolMap)
+        if (pool) pool->Reset();
+}
+
+}  // namespace kel

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <source_location>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "ecs/ComponentMask.h"
+#include "ecs/ComponentRef.h"
+#include "ecs/Iteration.h"
+#include "ecs/Tag.h"
+#include "ecs/World.h"
+
+namespace kel {
+
+// Short-lived query builder: Q(), then Include/Exclude, then one For, Singleton or RemoveComponentAll.
+// A filter is valid until the next Q() anywhere (all filters build in one shared mask).
+class Filter {
+public:
+    // Callback kinds; For takes any callable of these shapes (lambdas are inlined, nothing is boxed).
+    template <class... Ts>
+    using Iterator = void (*)(Ts&...);
+    template <class... Ts>
+    using IteratorWithEntity = void (*)(Entity, Ts&...);
+    template <class... Ts>
+    using IteratorWithEntityWithIteration = void (*)(Iteration&, Entity, Ts&...);
+
+    ComponentMask* componentMask;
+    World* world;
+    std::optional<std::source_location> stackTrace;  // only while World::EnableDebug is on
+    int tag;
+
+    Filter(World& world, ComponentMask& componentMask, int tag,
+           std::source_location caller = std::source_location::current())
+        : componentMask(&componentMask), world(&world), tag(tag) {
+        componentMask.excludeComponentSet.ClearAll();
+        componentMask.includeComponentSet.ClearAll();
+        if (World::EnableDebug) stackTrace = caller;
+        if (tag != 0) Include<TagComp>();
+    }
+
+    template <class T>
+    Filter Include() {
+        componentMask->IncludeComponent(ComponentInfo<T>::Id());
+        return *this;
+    }
+    template <class T>
+    Filter Exclude() {
+        componentMask->ExcludeComponent(ComponentInfo<T>::Id());
+        return *this;
+    }
+
+    Query& GetQuery() {
+        Query& query = world->GetQuery(*componentMask);
+        if (World::EnableDebug && stackTrace) query.AddCaller(*stackTrace);
+        return query;
+    }
+
+    // Calls iterator for every matching entity with references to its T1 (, T2 (, T3)). The callable takes
+    // (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...); with no types, (Entity) or
+    // (Iteration&, Entity). Structural changes made by callbacks wait until the outermost iteration ends.
+    template <class... Ts, class F>
+    Filter For(F&& iterator) {
+        static_assert(sizeof...(Ts) <= 3, "For takes at most three component types");
+        (componentMask->IncludeComponent(ComponentInfo<Ts>::Id()), ...);
+        constexpr int kind = std::is_invocable_v<F&, Iteration&, Entity, Ts&...>      ? 2
+                             : std::is_invocable_v<F&, Entity, Ts&...>                ? 1
+                             : (sizeof...(Ts) > 0 && std::is_invocable_v<F&, Ts&...>) ? 0
+                                                                                      : -1;
+        static_assert(kind >= 0,
+                      "callback must take (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...)");
+        LockGuard lock(*world);
+        if (tag != 0)
+            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+        else
+            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+        lock.Release();
+        return *this;
+    }
+
+    // The first match's T, or the empty reference when nothing matches. Does not lock.
+    template <class T>
+    ComponentRef<T> Singleton() {
+        Include<T>();
+        Query& query = GetQuery();
+        const std::size_t n = query.archetypes.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Archetype& archetype = *query.archetypes[i];
+            const int count = archetype.Count();
+            if (count == 0) continue;
+            if (tag == 0) return ComponentRef<T>(archetype.GetComponentPool<T>(), 0);
+            ComponentPool<TagComp>& tags = *archetype.GetComponentPool<TagComp>();
+            for (int r = 0; r < count; ++r)
+                if (tags[r].tagHash == tag) return ComponentRef<T>(archetype.GetComponentPool<T>(), r);
+        }
+        return ComponentRef<T>();
+    }
+
+    // Removes T from every entity the filter matches (it does not include T itself).
+    template <class T>
+    void RemoveComponentAll() {
+        For([](Entity entity) { entity.world->RemoveComponent<T>(entity.id); });
+    }
+
+private:
+    // Unlocks on every way out. After an exception from a callback the recorded changes are still played
+    // back; an error from that playback is dropped so that the callback's exception propagates.
+    class LockGuard {
+    public:
+        explicit LockGuard(World& world) : world_(&world) { world.LockComponentOperations(); }
+        LockGuard(const LockGuard&) = delete;
+        LockGuard& operator=(const LockGuard&) = delete;
+        void Release() {
+            World* world = std::exchange(world_, nullptr);
+            world->UnlockComponentOperation();
+        }
+        ~LockGuard() {
+            if (!world_) return;
+            try {
+                world_->UnlockComponentOperation();
+            } catch (...) {
+            }
+        }
+
+    private:
+        World* world_;
+    };
+
+    // Drops this iteration's counts from the query's stack on every way out.
+    struct CountFrame {
+        std::vector<int>& buffer;
+        std::size_t base;
+        ~CountFrame() { buffer.resize(base); }
+    };
+
+    template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I>
+    void Run(F& iterator, std::index_sequence<I...>) {
+        Query& query = GetQuery();
+        // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
+        // Everything below is read by index, since callbacks may grow the query's lists.
+        const std::size_t n = query.archetypes.size();
+        const std::size_t base = query.archetypeEntityNumberBuffer.size();
+        query.archetypeEntityNumberBuffer.resize(base + n);
+        CountFrame frame{query.archetypeEntityNumberBuffer, base};
+        for (std::size_t i = 0; i < n; ++i)
+            query.archetypeEntityNumberBuffer[base + i] = query.archetypes[i]->Count();
+
+        for (std::size_t i = 0; i < n; ++i) {
+            Archetype* archetype = query.archetypes[i];
+            const int count = query.archetypeEntityNumberBuffer[base + i];
+            if (count == 0) continue;
+            std::tuple<ComponentPool<Ts>*...> pools{archetype->GetComponentPool<Ts>()...};
+            ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
+            Iteration iteration;
+            for (int start = 0; start < count; start += ComponentPool<TagComp>::ChunkSize) {
+                const int chunk = start / ComponentPool<TagComp>::ChunkSize;
+                const int rows = std::min(ComponentPool<TagComp>::ChunkSize, count - start);
+                // Chunks never move, so their starts can be held across callbacks.
+                std::tuple<Ts*...> rowsOf{std::get<I>(pools)->components.Chunk(chunk)...};
+                const TagComp* tagRows = Tagged ? tags->components.Chunk(chunk) : nullptr;
+                for (int r = 0; r < rows; ++r) {
+                    if constexpr (Tagged)
+                        if (tagRows[r].tagHash != tag) continue;
+                    if constexpr (Kind == 0) {
+                        iterator(std::get<I>(rowsOf)[r]...);
+                    } else if constexpr (Kind == 1) {
+                        // A copy: the entity list may grow (and move) inside the callback.
+                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                        iterator(entity, std::get<I>(rowsOf)[r]...);
+                    } else {
+                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                        iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
+                        if (iteration.done) return;
+                    }
+                }
+            }
+        }
+    }
+};
+
+}  // namespace kel

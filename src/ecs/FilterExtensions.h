@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <source_location>
+
+#include "ecs/ComponentMask.h"
+
+namespace kel {
+
+class Filter;
+class World;
+
+// Starts filters. Every filter made by Q() builds in one shared mask, remade after the start-up reset.
+class FilterExtensions {
+public:
+    static inline std::unique_ptr<ComponentMask> cachedComponentMask;
+
+    static Filter Q(World& world, int tag = 0, std::source_location caller = std::source_location::current());
+    static void Init() { cachedComponentMask.reset(); }
+};
+
+Filter Q(World& world, int tag = 0, std::source_location caller = std::source_location::current());
+
+}  // namespace kel

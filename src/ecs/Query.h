@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "ecs/Archetype.h"
+#include "ecs/ComponentMask.h"
+
+namespace kel {
+
+// The cached, growing list of archetypes that satisfy one include/exclude mask.
+class Query {
+public:
+    ComponentMask componentMask;
+    std::vector<Archetype*> archetypes;  // archetype creation order
+    // Entity counts taken at the start of each running iteration. Nested iterations over the same query
+    // stack their counts behind the outer ones, so an inner iteration never changes what the outer visits.
+    std::vector<int> archetypeEntityNumberBuffer;
+    std::function<void(Archetype&)> OnNewArchetype;
+    std::map<std::string, std::string> callers;  // filled only while World::EnableDebug is on
+
+    explicit Query(ComponentMask componentMask) : componentMask(std::move(componentMask)) {}
+
+    void AddArchetype(Archetype& archetype);
+    std::string ToString() const;
+    void AddCaller(const std::source_location& stackTrace);
+};
+
+}  // namespace kel

@@ -1,0 +1,33 @@
+#include "ecs/Tag.h"
+
+#include <stdexcept>
+
+namespace kel {
+
+std::unordered_map<std::string, int> Tag::tagNameToTagHash;
+std::unordered_map<int, std::string> Tag::tagHashToTagName;
+int Tag::tagCounter = 1;
+
+int Tag::Hash(std::string_view tagName) {
+    std::string name(tagName);
+    if (auto it = tagNameToTagHash.find(name); it != tagNameToTagHash.end()) return it->second;
+    const int hash = tagCounter++;
+    tagNameToTagHash.emplace(name, hash);
+    tagHashToTagName.emplace(hash, std::move(name));
+    return hash;
+}
+
+const std::string& Tag::TagHashToTagName(int hash) {
+    auto it = tagHashToTagName.find(hash);
+    if (it == tagHashToTagName.end())
+        throw std::out_of_range("Tag: no tag name for tag number " + std::to_string(hash));
+    return it->second;
+}
+
+void Tag::Reset() {
+    tagCounter = 1;
+    tagNameToTagHash.clear();
+    tagHashToTagName.clear();
+}
+
+}  // namespace kel

@@ -1,0 +1,129 @@
+#include "ecs/World.h"
+
+#include "ecs/ComponentIdManager.h"
+#include "ecs/Filter.h"
+#include "ecs/FilterExtensions.h"
+
+namespace kel {
+
+World::World(int entityCapacity)
+    : entityDataList(entityCapacity, entityCapacity / 4), entityCommandBuffer(*this) {
+    ComponentIdManager::Init();
+}
+
+Entity World::CreateEntity() {
+    int idx = 0;
+    const EntityData& slot = entityDataList.Add(idx);
+    return Entity(this, idx, slot.generationId);
+}
+
+void World::DestroyEntity(EntityId entityId) {
+    if (componentOperationLock > 0) {
+        entityCommandBuffer.DestroyEntity(entityId);
+        return;
+    }
+    // A dead id (a stale handle, or destroyed twice in one batch) is ignored: a slot is freed once only.
+    if (!IsEntityAlive(entityId)) return;
+    Archetype* archetype = entityDataList[entityId.idx].archetype;
+    if (archetype) {
+        const int row = entityDataList[entityId.idx].archetypeIdx;
+        auto& list = archetype->entities;
+        const int last = list.numberOfItems - 1;
+        list.items[std::size_t(row)] = list.items[std::size_t(last)];
+        list.numberOfItems = last;
+        list.items[std::size_t(last)] = Entity{};
+        // Index loop and fresh lookups: a reset hook may act on the world.
+        for (std::size_t k = 0; k < archetype->componentPools.size(); ++k)
+            archetype->componentPools[k]->SwapAndRemove(row);
+        if (row != last) entityDataList[list.items[std::size_t(row)].id.idx].archetypeIdx = row;
+    }
+    entityDataList.Free(entityId.idx);
+}
+
+void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
+    EntityData& slot = entityDataList[entityId.idx];
+    Archetype* old = slot.archetype;
+    if (old == &newArchetype) return;
+    const int oldRow = slot.archetypeIdx;
+
+    newArchetype.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    slot.archetype = &newArchetype;
+    slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
+    // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
+
+    const std::size_t newCount = newArchetype.componentIds.size();
+    if (!old) {
+        for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
+        return;
+    }
+    // Merge of the two ascending id lists: kept types move over, new ones get a row for the caller to
+    // write, lost ones leave through SwapAndRemove (their reset hooks see them).
+    const std::size_t oldCount = old->componentIds.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < newCount || j < oldCount) {
+        if (j >= oldCount || (i < newCount && newArchetype.componentIds[i] < old->componentIds[j])) {
+            newArchetype.componentPools[i++]->AddComponent();
+        } else if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
+            old->componentPools[j++]->SwapAndRemove(oldRow);
+        } else {
+            newArchetype.componentPools[i++]->AddMovedComponent(*old->componentPools[j++], oldRow);
+        }
+    }
+
+    auto& list = old->entities;
+    const int last = --list.numberOfItems;
+    if (oldRow != last) {
+        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+    }
+}
+
+Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
+                                  bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    Archetype::SetEdge(edges, componentId, &found);
+    return found;
+}
+
+Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
+    bool isNew = false;
+    Archetype& archetype = archetypeMap.GetArchetype(componentBitSet, isNew);
+    if (isNew) UpdateQueries(archetype);
+    return archetype;
+}
+
+Query& World::GetQuery(const ComponentMask& componentMaskRef) {
+    // Most frames run the same filter again and again: try the last query before hashing.
+    if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) return *lastQuery_;
+    if (auto it = queryMap.find(&componentMaskRef); it != queryMap.end()) {
+        lastQuery_ = it->second;
+        return *lastQuery_;
+    }
+    queries.push_back(std::make_unique<Query>(componentMaskRef.Clone()));
+    Query& query = *queries.back();
+    queryMap.emplace(&query.componentMask, &query);
+    const std::size_t n = archetypeMap.archetypes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Archetype& archetype = *archetypeMap.archetypes[i];
+        if (query.componentMask.IsCompatible(archetype.componentBitSet)) query.AddArchetype(archetype);
+    }
+    lastQuery_ = &query;
+    return query;
+}
+
+void World::UpdateQueries(Archetype& newArchetype) {
+    const std::size_t n = queries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Query& query = *queries[i];
+        // A query made between the archetype's creation and this call (by a hook) already lists it last.
+        if (!query.archetypes.empty() && query.archetypes.back() == &newArchetype) continue;
+        if (query.componentMask.IsCompatible(newArchetype.componentBitSet)) query.AddArchetype(newArchetype);
+    }
+}
+
+Filter World::Q(int tag, std::source_location caller) {
+    return FilterExtensions::Q(*this, tag, caller);
+}
+
+}  // namespace kel

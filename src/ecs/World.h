@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <source_location>
+#include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "ecs/ArchetypeMap.h"
+#include "ecs/ComponentMask.h"
+#include "ecs/Entity.h"
+#include "ecs/EntityCommandBuffer.h"
+#include "ecs/EntityData.h"
+#include "ecs/Query.h"
+#include "ecs/TypeName.h"
+
+namespace kel {
+
+class Filter;
+
+namespace detail {
+struct MaskPtrHash {
+    std::size_t operator()(const ComponentMask* mask) const { return mask->GetHashCode(); }
+};
+struct MaskPtrEqual {
+    bool operator()(const ComponentMask* a, const ComponentMask* b) const { return a->Equals(*b); }
+};
+}  // namespace detail
+
+// All entities of one level: slots with generations, archetypes, queries, the command buffer, injected
+// records and the nesting count of running iterations.
+class World {
+public:
+    EntityDataList entityDataList;
+    ArchetypeMap archetypeMap;
+    std::vector<std::unique_ptr<Query>> queries;  // creation order
+    EntityCommandBuffer entityCommandBuffer;
+    // Keys point at each query's own mask; lookups pass any mask and compare by value.
+    std::unordered_map<const ComponentMask*, Query*, detail::MaskPtrHash, detail::MaskPtrEqual> queryMap;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> injections;
+    int componentOperationLock = 0;
+
+    static inline bool EnableDebug = false;
+
+    explicit World(int entityCapacity = 64);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Entity CreateEntity();
+    void DestroyEntity(EntityId entityId);
+    bool IsEntityAlive(EntityId entity) const {
+        return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
+               entityDataList.items.items[static_cast<std::size_t>(entity.idx)].generationId ==
+                   entity.generationId;
+    }
+
+    // The world shares ownership of injected records with whoever made them.
+    template <class T>
+    void Inject(std::shared_ptr<T> value);
+    template <class T>
+    void Inject(T value) {
+        Inject<T>(std::make_shared<T>(std::move(value)));
+    }
+    template <class T>
+    T* GetInjection() const;
+
+    void LockComponentOperations() { ++componentOperationLock; }
+    void UnlockComponentOperation() {
+        if (componentOperationLock-- == 1 && entityCommandBuffer.HasRecords())
+            entityCommandBuffer.ExecuteOperations();
+    }
+
+    template <class T>
+    void AddComponent(EntityId entityId, T componentValue);
+    template <class T>
+    void RemoveComponent(EntityId entityId);
+    template <class T>
+    bool HasComponent(EntityId entity);
+    template <class T>
+    T& GetComponent(EntityId entity);
+    void ChangeArchetype(EntityId entityId, Archetype& newArchetype);
+    Archetype& CreateArchetype(const BitSet& componentBitSet);
+
+    Query& GetQuery(const ComponentMask& componentMaskRef);
+    void UpdateQueries(Archetype& newArchetype);
+
+    Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
+
+private:
+    // The archetype of the slot's (already changed) bit set after adding or removing componentId.
+    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
+        // Entities without an archetype share the root table. An edge is taken only when it is the
+        // archetype of exactly the slot's bits: bits changed by a playback that has not moved the entity
+        // yet, or set directly by the scene binding, must not follow the shortcut.
+        isNew = false;
+        Archetype* from = slot.archetype;
+        auto& edges = from ? (added ? from->addEdges : from->removeEdges) : rootEdges_;
+        Archetype* to = Archetype::Edge(edges, componentId);
+        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+            return *to;
+        return LookUpArchetype(slot, edges, componentId, isNew);
+    }
+    Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
+                               bool& isNew);
+
+    std::vector<Archetype*> rootEdges_;
+    Query* lastQuery_ = nullptr;  // archetypes reached by a first component, by its id
+};
+
+}  // namespace kel
+
+// Users of World get the whole core: templates, filters and Q().
+#include "ecs/Filter.h"
+#include "ecs/FilterExtensions.h"
+#include "ecs/WorldTemplates.h"

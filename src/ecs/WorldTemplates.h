@@ -1,0 +1,127 @@
+#pragma once
+
+// Template members of World, Entity and the operation records; included at the end of World.h.
+
+#include "ecs/ComponentInfo.h"
+#include "ecs/World.h"
+
+namespace kel {
+
+template <class T>
+void World::Inject(std::shared_ptr<T> value) {
+    const std::type_index key(typeid(T));
+    if (injections.contains(key))
+        throw std::invalid_argument("World::Inject: duplicate key " + TypeName<T>() + ", already injected");
+    injections.emplace(key, std::move(value));
+}
+
+template <class T>
+T* World::GetInjection() const {
+    auto it = injections.find(std::type_index(typeid(T)));
+    return it == injections.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+void World::AddComponent(EntityId entityId, T componentValue) {
+    const int id = ComponentInfo<T>::Id();
+    if (componentOperationLock > 0) {
+        entityCommandBuffer.AddComponent<T>(entityId, componentValue);
+        return;
+    }
+    if (!IsEntityAlive(entityId)) return;
+    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
+    if (slot.componentBitSet.IsBitSet(id)) {
+        (*slot.archetype->GetComponentPool<T>())[slot.archetypeIdx] = componentValue;
+        return;
+    }
+    slot.componentBitSet.SetBit(id);
+    bool isNew = false;
+    Archetype& archetype = NextArchetype(slot, id, true, isNew);
+    ChangeArchetype(entityId, archetype);
+    archetype.GetComponentPool<T>()->SetNewComponent(entityDataList[entityId.idx].archetypeIdx,
+                                                     componentValue);
+    if (isNew) UpdateQueries(archetype);
+}
+
+template <class T>
+void World::RemoveComponent(EntityId entityId) {
+    const int id = ComponentInfo<T>::Id();
+    if (componentOperationLock > 0) {
+        entityCommandBuffer.RemoveComponent<T>(entityId);
+        return;
+    }
+    if (!IsEntityAlive(entityId)) return;
+    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
+    if (!slot.componentBitSet.IsBitSet(id)) return;
+    slot.componentBitSet.ClearBit(id);
+    bool isNew = false;
+    Archetype& archetype = NextArchetype(slot, id, false, isNew);
+    ChangeArchetype(entityId, archetype);
+    if (isNew) UpdateQueries(archetype);
+}
+
+template <class T>
+bool World::HasComponent(EntityId entity) {
+    return entityDataList[entity.idx].componentBitSet.IsBitSet(ComponentInfo<T>::Id());
+}
+
+template <class T>
+T& World::GetComponent(EntityId entity) {
+    EntityData& slot = entityDataList[entity.idx];
+    ComponentPool<T>* pool = slot.archetype ? slot.archetype->GetComponentPool<T>() : nullptr;
+    if (!pool)
+        throw std::out_of_range("World::GetComponent: entity " + std::to_string(entity.idx) + "," +
+                                std::to_string(entity.generationId) + " has no " + TypeName<T>());
+    return (*pool)[slot.archetypeIdx];
+}
+
+template <class T>
+void Entity::AddComponent(T componentValue) const {
+    if (world) world->AddComponent<T>(id, std::move(componentValue));
+}
+
+template <class T>
+void Entity::RemoveComponent() const {
+    if (world) world->RemoveComponent<T>(id);
+}
+
+template <class T>
+T& Entity::GetComponent() const {
+    if (!world) throw std::out_of_range("Entity::GetComponent: " + ToString() + " has no world");
+    return world->GetComponent<T>(id);
+}
+
+template <class T>
+bool Entity::HasComponent() const {
+    return world != nullptr && world->HasComponent<T>(id);
+}
+
+template <class T>
+void AddComponentOperation<T>::UpdateBitSet(World& world, EntityId entityId) {
+    if (!world.IsEntityAlive(entityId)) return;
+    BitSet& bits = world.entityDataList[entityId.idx].componentBitSet;
+    const int id = ComponentInfo<T>::Id();
+    if (bits.IsBitSet(id)) return;
+    newComponent = true;
+    bits.SetBit(id);
+}
+
+template <class T>
+void AddComponentOperation<T>::Execute(World& world, EntityId entityId) {
+    if (!world.IsEntityAlive(entityId)) return;
+    EntityData& slot = world.entityDataList[entityId.idx];
+    if (!slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
+    ComponentPool<T>& pool = *slot.archetype->GetComponentPool<T>();
+    if (newComponent)
+        pool.SetNewComponent(slot.archetypeIdx, componentValue);
+    else
+        pool[slot.archetypeIdx] = componentValue;
+}
+
+template <class T>
+void RemoveComponentOperation<T>::UpdateBitSet(World& world, EntityId entityId) {
+    if (world.IsEntityAlive(entityId))
+        world.entityDataList[entityId.idx].componentBitSet.ClearBit(ComponentInfo<T>::Id());
+}
+
+}  // namespace kel

@@ -1,0 +1,87 @@
+// Steady-state iterations and command-buffer recording allocate nothing: every allocation of this
+// program passes through the counting operator new below.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "TestComponents.h"
+#include "ecs/BitSetFactory.h"
+#include "ecs/World.h"
+
+namespace {
+long allocations = 0;
+bool counting = false;
+// Out of line, so that the compiler does not pair an inlined free() with operator new and warn.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+
+using namespace ecs_test;
+using kel::Entity;
+using kel::Q;
+
+namespace {
+
+// One frame of a typical system schedule: reads, writes in place, deferred adds and removes, a tagged
+// filter, a singleton, a nested iteration and a component stripped from every holder.
+void Frame(kel::World& world, int tag) {
+    Q(world).For<A, B>([](A& a, B& b) { a.value += b.value; });
+    Q(world).Include<A>().Exclude<C>().For<A>([](Entity e, A& a) {
+        if (a.value % 2 == 0) e.AddComponent<C>({a.value});
+    });
+    Q(world).For<C>([&](kel::Iteration& iteration, Entity e, C&) {
+        Q(world).For<B>([](B& b) { b.value += 1; });
+        e.RemoveComponent<C>();
+        iteration.done = false;
+    });
+    Q(world, tag).For<A>([](Entity e, A&) { e.AddComponent<D>({1.0f}); });
+    Q(world).Include<D>().RemoveComponentAll<D>();
+    Q(world).Singleton<B>().ref1().value += 1;
+}
+
+}  // namespace
+
+TEST(Allocation, SteadyStateIterationAndRecordingAllocateNothing) {
+    kel::World world;
+    const int tag = kel::Tag::Hash("dog");
+    for (int i = 0; i < 300; ++i) {
+        Entity e = world.CreateEntity();
+        e.AddComponent<A>({i});
+        e.AddComponent<B>({1});
+        if (i % 3 == 0) e.AddComponent<kel::TagComp>({tag});
+    }
+    for (int warmUp = 0; warmUp < 3; ++warmUp) Frame(world, tag);
+
+    allocations = 0;
+    counting = true;
+    for (int frame = 0; frame < 10; ++frame) Frame(world, tag);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+
+    // The counter does see allocations (the test would pass vacuously otherwise).
+    counting = true;
+    world.CreateArchetype(kel::BitSetFactory::CreateComponentBitSet());
+    counting = false;
+    EXPECT_GT(allocations, 0);
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "TestComponents.h"
+#include "ecs/ArchetypeMap.h"
+#include "ecs/BitSetFactory.h"
+#include "ecs/World.h"
+
+using namespace ecs_test;
+using kel::Entity;
+using kel::World;
+
+namespace {
+
+kel::BitSet SetOf(std::initializer_list<int> ids) {
+    kel::BitSet set = kel::BitSetFactory::CreateComponentBitSet();
+    for (int id : ids) set.SetBit(id);
+    return set;
+}
+
+int Id(auto tag) {
+    return kel::ComponentInfo<decltype(tag)>::Id();
+}
+
+// Every live entity's slot agrees with its archetype row and bit set; every pool has the list's count.
+void ExpectConsistent(World& world) {
+    for (auto& archetype : world.archetypeMap.archetypes) {
+        for (int r = 0; r < archetype->Count(); ++r) {
+            const Entity e = archetype->entities.items[std::size_t(r)];
+            ASSERT_TRUE(e.IsAlive());
+            const auto& slot = world.entityDataList[e.id.idx];
+            ASSERT_EQ(slot.archetype, archetype.get());
+            ASSERT_EQ(slot.archetypeIdx, r);
+            ASSERT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Archetype, FirstComponentEntersItsArchetype) {
+    World world;
+    Entity e = world.CreateEntity();
+    EXPECT_EQ(world.entityDataList[0].archetype, nullptr);
+    e.AddComponent<A>({4});
+    ASSERT_EQ(world.archetypeMap.archetypes.size(), 1u);
+    auto& archetype = *world.archetypeMap.archetypes[0];
+    EXPECT_EQ(archetype.ToString(), "A");
+    EXPECT_EQ(archetype.Count(), 1);
+    EXPECT_EQ(world.entityDataList[0].archetypeIdx, 0);
+    EXPECT_EQ(e.GetComponent<A>().value, 4);
+}
+
+TEST(Archetype, AddingMovesAndKeepsValues) {
+    HookedFixture hooks;
+    World world;
+    std::vector<Entity> e;
+    for (int i = 0; i < 3; ++i) {
+        e.push_back(world.CreateEntity());
+        e.back().AddComponent<A>({i});
+        e.back().AddComponent<Hooked>({100 + i});
+    }
+    HookLog::assigns.clear();
+    e[0].AddComponent<B>({50});
+    // A and Hooked copied without hooks; B set as new.
+    EXPECT_EQ(e[0].GetComponent<A>().value, 0);
+    EXPECT_EQ(e[0].GetComponent<Hooked>().value, 100);
+    EXPECT_EQ(e[0].GetComponent<B>().value, 50);
+    EXPECT_TRUE(HookLog::resets.empty());
+    EXPECT_TRUE(HookLog::assigns.empty());
+    // The last entity of {A, Hooked} took the vacated row 0.
+    EXPECT_EQ(world.entityDataList[e[2].id.idx].archetypeIdx, 0);
+    EXPECT_EQ(e[2].GetComponent<Hooked>().value, 102);
+    EXPECT_EQ(e[1].GetComponent<A>().value, 1);
+    EXPECT_EQ(world.entityDataList[e[0].id.idx].archetype->ToString(), "A,B,Hooked");
+    ExpectConsistent(world);
+}
+
+TEST(Archetype, OverwriteRemoveMissingAndRemoveLast) {
+    HookedFixture hooks;
+    World world;
+    Entity e = world.CreateEntity();
+    e.AddComponent<Hooked>({1});
+    const auto archetypes = world.archetypeMap.archetypes.size();
+    e.AddComponent<Hooked>({2});
+    EXPECT_EQ(e.GetComponent<Hooked>().value, 2);
+    EXPECT_EQ(HookLog::assigns, (std::vector<int>{1}));  // the overwrite calls no hook
+    EXPECT_EQ(world.archetypeMap.archetypes.size(), archetypes);
+
+    e.RemoveComponent<A>();  // lacking: nothing happens
+    EXPECT_EQ(world.archetypeMap.archetypes.size(), archetypes);
+
+    e.RemoveComponent<Hooked>();
+    auto* empty = world.entityDataList[e.id.idx].archetype;
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->componentPools.size(), 0u);
+    EXPECT_EQ(empty->Count(), 1);
+    int visited = 0;
+    kel::Q(world).For([&](Entity) { ++visited; });
+    EXPECT_EQ(visited, 1);
+    EXPECT_THROW(e.GetComponent<Hooked>(), std::out_of_range);
+    ExpectConsistent(world);
+}
+
+TEST(Archetype, NewArchetypesJoinCompatibleQueriesAtTheEnd) {
+    World world;
+    Entity a = world.CreateEntity();
+    a.AddComponent<A>();
+    kel::Query& withA = kel::Q(world).Include<A>().GetQuery();
+    kel::Query& withoutB = kel::Q(world).Exclude<B>().GetQuery();
+    ASSERT_EQ(withA.archetypes.size(), 1u);
+    Entity ab = world.CreateEntity();
+    ab.AddComponent<A>();
+    ab.AddComponent<B>();
+    ASSERT_EQ(withA.archetypes.size(), 2u);
+    EXPECT_EQ(withA.archetypes.back(), world.entityDataList[ab.id.idx].archetype);
+    EXPECT_EQ(withoutB.archetypes.size(), 1u);  // {A, B} is not compatible
+    world.CreateArchetype(SetOf({Id(C{})}));
+    EXPECT_EQ(withoutB.archetypes.size(), 2u);
+    EXPECT_EQ(withA.archetypes.size(), 2u);
+}
+
+TEST(ArchetypeMap, CacheAndChains) {
+    kel::ArchetypeMap map;
+    bool isNew = false;
+    auto setA = SetOf({2});
+    auto& first = map.GetArchetype(setA, isNew);
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(&map.GetArchetype(setA, isNew), &first);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(map.cachedArchetype, &first);
+    // Further sets are made once each and listed in creation order.
+    std::vector<kel::Archetype*> made;
+    for (auto ids : {std::initializer_list<int>{2, 3}, {3}, {1, 2, 3}}) {
+        made.push_back(&map.GetArchetype(SetOf(ids), isNew));
+        EXPECT_TRUE(isNew);
+    }
+    EXPECT_EQ(&map.GetArchetype(setA, isNew), &first);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(map.archetypes.size(), 4u);
+    EXPECT_EQ(map.archetypes[3].get(), made[2]);
+    // The map keeps its own copy of the set.
+    setA.SetBit(5);
+    EXPECT_FALSE(first.componentBitSet.IsBitSet(5));
+}
+
+TEST(ArchetypeMap, SignRuleOfTheBucket) {
+    struct Case {
+        std::uint32_t hash;
+        int bucket;
+    };
+    for (Case c : {Case{0u, 0}, Case{5u, 5}, Case{130u, 2}, Case{0x80000000u, 0}, Case{0xffffffffu, 1},
+                   Case{0xffffff7fu, 1}, Case{0x7fffffffu, 127}})
+        EXPECT_EQ(kel::ArchetypeMap::BucketOfHash(c.hash), c.bucket) << std::hex << c.hash;
+}
+
+TEST(Archetype, SwapRemoveBookkeepingUnderChurn) {
+    // Many entities change sets in a mixed order; every invariant holds afterwards.
+    World world;
+    std::vector<Entity> e;
+    for (int i = 0; i < 200; ++i) {
+        e.push_back(world.CreateEntity());
+        e.back().AddComponent<A>({i});
+        if (i % 2) e.back().AddComponent<B>({i});
+        if (i % 3) e.back().AddComponent<C>({i});
+    }
+    for (int i = 0; i < 200; i += 5) e[std::size_t(i)].RemoveComponent<A>();
+    for (int i = 0; i < 200; i += 7) e[std::size_t(i)].Destroy();
+    for (int i = 1; i < 200; i += 4) e[std::size_t(i)].AddComponent<D>({float(i)});
+    ExpectConsistent(world);
+    for (int i = 0; i < 200; ++i) {
+        if (!e[std::size_t(i)].IsAlive()) continue;
+        if (e[std::size_t(i)].HasComponent<B>()) {
+            EXPECT_EQ(e[std::size_t(i)].GetComponent<B>().value, i);
+        }
+        if (e[std::size_t(i)].HasComponent<C>()) {
+            EXPECT_EQ(e[std::size_t(i)].GetComponent<C>().value, i);
+        }
+        EXPECT_EQ(e[std::size_t(i)].HasComponent<A>(), i % 5 != 0);
+    }
+}
