@@ -28,10 +28,11 @@ public:
     void AddComponent() override { components.Add(); }
 
     void SetNewComponent(int idx, const T& value) {
-        if (Assign)
-            Assign(components[idx], value);
+        T& row = components[idx];
+        if (Assign) [[unlikely]]
+            Assign(row, value);
         else
-            components[idx] = value;
+            row = value;
     }
 
     void CopyComponentData(IComponentPool& otherPool, int componentIdxAtOther, int componentIdx) override {

@@ -13,7 +13,9 @@ namespace {
 long allocations = 0;
 bool counting = false;
 // Out of line, so that the compiler does not pair an inlined free() with operator new and warn.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
