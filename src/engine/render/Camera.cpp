@@ -52,8 +52,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     // A point in the camera's plane (depth 0) has no projection; keep it finite rather than dividing by zero.
     if (!orthographic() && std::abs(scale) < 1e-12f) scale = 1e-12f;
     glm::vec2 ndc(local.x / (half.x * scale), local.y / (half.y * scale));
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(width_), (ndc.y + 1.0f) * 0.5f * static_cast<float>(height_),
-            local.z};
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(width_),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(height_), local.z};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

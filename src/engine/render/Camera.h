@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// Camera math. World space is left-handed with Y up: a camera with the identity rotation looks along +Z with +X
-// to its right. Screen points are in pixels with the origin at the bottom left; their z is the depth along the
-// camera's forward axis. Rendering uses an OpenGL clip space (the view matrix flips Z).
+// Camera math. World space is left-handed with Y up: a camera with the identity rotation looks along +Z with
+// +X to its right. Screen points are in pixels with the origin at the bottom left; their z is the depth along
+// the camera's forward axis. Rendering uses an OpenGL clip space (the view matrix flips Z).
 class Camera {
 public:
     enum class Projection { Perspective, Orthographic };
@@ -32,7 +32,8 @@ public:
     glm::vec3 up() const { return rotation_ * glm::vec3(0, 1, 0); }
     glm::vec3 right() const { return rotation_ * glm::vec3(1, 0, 0); }
 
-    // Projection settings. fieldOfView is the vertical angle in degrees; orthographicSize is half the view height.
+    // Projection settings. fieldOfView is the vertical angle in degrees; orthographicSize is half the view
+    // height.
     Projection projection = Projection::Perspective;
     float fieldOfView = 60.0f;
     float orthographicSize = 5.0f;
@@ -65,7 +66,8 @@ public:
         CalculateFrustumPlanes(p);
         return p;
     }
-    // True when the box touches the volume bounded by the planes (conservative, like a box-versus-frustum test).
+    // True when the box touches the volume bounded by the planes (conservative, like a box-versus-frustum
+    // test).
     static bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds);
     bool IsBoxInView(const Bounds& bounds) const { return TestPlanesAABB(CalculateFrustumPlanes(), bounds); }
 

@@ -21,8 +21,8 @@ void EventPump::Compact() {
 }
 
 void EventPump::Dispatch(const SDL_Event& event) {
-    // Listeners added while dispatching wait for the next event; removed ones are skipped and dropped afterwards.
-    // The shared_ptr copy keeps a listener alive while it runs even if it removes itself.
+    // Listeners added while dispatching wait for the next event; removed ones are skipped and dropped
+    // afterwards. The shared_ptr copy keeps a listener alive while it runs even if it removes itself.
     ++dispatchDepth_;
     const size_t count = listeners_.size();
     for (size_t i = 0; i < count; ++i) {

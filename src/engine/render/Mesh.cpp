@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 Mesh::Mesh(const Mesh& other)
     : name(other.name),
@@ -43,12 +45,15 @@ void Mesh::ReleaseGpu() const {
     gpu_ = Gpu{};
 }
 
-void Mesh::MarkModified() { ++version_; }
+void Mesh::MarkModified() {
+    ++version_;
+}
 
 void Mesh::CheckCount(size_t n, const char* what) const {
     if (n != 0 && n != vertices_.size())
         throw std::invalid_argument("Mesh '" + name + "': " + what + " has " + std::to_string(n) +
-                                    " entries, expected " + std::to_string(vertices_.size()) + " (the vertex count)");
+                                    " entries, expected " + std::to_string(vertices_.size()) +
+                                    " (the vertex count)");
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> v) {
@@ -89,8 +94,8 @@ void Mesh::SetTriangles(std::vector<uint32_t> t) {
                                     " indices, expected a multiple of 3");
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i] >= vertices_.size())
-            throw std::invalid_argument("Mesh '" + name + "': triangles[" + std::to_string(i) + "] = " +
-                                        std::to_string(t[i]) + " is out of range (vertex count " +
+            throw std::invalid_argument("Mesh '" + name + "': triangles[" + std::to_string(i) +
+                                        "] = " + std::to_string(t[i]) + " is out of range (vertex count " +
                                         std::to_string(vertices_.size()) + ")");
     triangles_ = std::move(t);
     MarkModified();

@@ -12,8 +12,8 @@
 namespace engine {
 
 // An editable triangle mesh. Arrays other than vertices are optional (empty) or have one entry per vertex;
-// triangles holds three vertex indices per triangle. Every change bumps version(), which tells the renderer to
-// upload again and mesh colliders to rebuild. Usable without GL.
+// triangles holds three vertex indices per triangle. Every change bumps version(), which tells the renderer
+// to upload again and mesh colliders to rebuild. Usable without GL.
 class Mesh {
 public:
     explicit Mesh(std::string name = {}) : name(std::move(name)) {}

@@ -44,8 +44,8 @@ struct Builder {
 };
 
 void Box(Builder& b, const glm::vec3& half) {
-    const std::array<glm::vec3, 6> normals = {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
-                                              glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)};
+    const std::array<glm::vec3, 6> normals = {glm::vec3(1, 0, 0),  glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
+                                              glm::vec3(0, -1, 0), glm::vec3(0, 0, 1),  glm::vec3(0, 0, -1)};
     for (const glm::vec3& n : normals) {
         // Two axes across the face.
         glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
@@ -117,12 +117,18 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float centerY, bool to
 
 const char* PrimitiveName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Unknown";
 }
@@ -131,7 +137,9 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
     Builder b;
     const int segments = 24;
     switch (type) {
-        case PrimitiveType::Cube: Box(b, glm::vec3(0.5f)); break;
+        case PrimitiveType::Cube:
+            Box(b, glm::vec3(0.5f));
+            break;
         case PrimitiveType::Sphere: {
             std::vector<ProfilePoint> p;
             const int rings = 16;

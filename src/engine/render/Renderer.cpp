@@ -107,11 +107,14 @@ Renderer::Renderer(Window& window) : window_(window) {
     glBindVertexArray(vao2D_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
     glBindVertexArray(0);
     active_ = true;
 }
@@ -123,7 +126,9 @@ Renderer::~Renderer() {
     }
 }
 
-glm::ivec2 Renderer::drawableSize() const { return window_.drawableSize(); }
+glm::ivec2 Renderer::drawableSize() const {
+    return window_.drawableSize();
+}
 
 void Renderer::BeginFrame() {
     drawList_.clear();
@@ -203,10 +208,11 @@ void Renderer::DrawScene(Camera& camera) {
     litShader_->Use();
     const int uMVP = litShader_->Uniform("uMVP"), uModel = litShader_->Uniform("uModel"),
               uNormalMat = litShader_->Uniform("uNormalMat"), uColor = litShader_->Uniform("uColor"),
-              uVertexColors = litShader_->Uniform("uVertexColors"), uTextured = litShader_->Uniform("uTextured"),
-              uUnlit = litShader_->Uniform("uUnlit");
+              uVertexColors = litShader_->Uniform("uVertexColors"),
+              uTextured = litShader_->Uniform("uTextured"), uUnlit = litShader_->Uniform("uUnlit");
     glUniform1i(litShader_->Uniform("uTex"), 0);
-    glm::vec3 dir = glm::length(lighting.direction) > 0 ? glm::normalize(lighting.direction) : glm::vec3(0, -1, 0);
+    glm::vec3 dir =
+        glm::length(lighting.direction) > 0 ? glm::normalize(lighting.direction) : glm::vec3(0, -1, 0);
     glUniform3fv(litShader_->Uniform("uLightDir"), 1, glm::value_ptr(dir));
     glm::vec3 lightColor = lighting.color * lighting.intensity;
     glUniform3fv(litShader_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
@@ -320,7 +326,9 @@ void Renderer::Flush2D() {
     batchTexture_ = nullptr;
 }
 
-void Renderer::EndFrame() { Flush2D(); }
+void Renderer::EndFrame() {
+    Flush2D();
+}
 
 Image Renderer::ReadPixels() const {
     if (!active_) return {};
@@ -336,8 +344,9 @@ void Renderer::Present() {
 
 bool Renderer::SaveLastFrame(const std::string& path, std::string* error) const {
     if (lastFrame_.empty()) {
-        if (error) *error = active_ ? "no frame was kept (keepLastFrame off or nothing presented)"
-                                    : "no frame to save: rendering is off (null mode)";
+        if (error)
+            *error = active_ ? "no frame was kept (keepLastFrame off or nothing presented)"
+                             : "no frame to save: rendering is off (null mode)";
         return false;
     }
     return WritePng(path, lastFrame_, error);

@@ -22,7 +22,9 @@ class Shader;
 // A rectangle in drawable pixels; (x, y) is its bottom-left corner, y grows upwards.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
 };
 
 // Draws one frame: clear, the 3D draw list through a camera, then 2D quads and text on top. Everything is a

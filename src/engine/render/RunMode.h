@@ -10,9 +10,12 @@ enum class RunMode { Window, Offscreen, Null };
 
 constexpr std::string_view RunModeName(RunMode mode) {
     switch (mode) {
-        case RunMode::Window: return "window";
-        case RunMode::Offscreen: return "offscreen";
-        case RunMode::Null: return "null";
+        case RunMode::Window:
+            return "window";
+        case RunMode::Offscreen:
+            return "offscreen";
+        case RunMode::Null:
+            return "null";
     }
     return "unknown";
 }

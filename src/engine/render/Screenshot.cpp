@@ -19,7 +19,8 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     }
     errno = 0;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        if (error) *error = "cannot write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : "");
+        if (error)
+            *error = "cannot write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;
@@ -36,7 +37,8 @@ Image ReadFramebuffer(int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     img.rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&img.rgba[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
     return img;
 }
 

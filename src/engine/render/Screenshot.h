@@ -15,7 +15,9 @@ struct Image {
     bool empty() const { return rgba.empty(); }
     // Pixel (x, y) with y counted from the bottom, as screen points are.
     const uint8_t* At(int x, int y) const {
-        return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
     }
 };
 

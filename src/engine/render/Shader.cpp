@@ -18,8 +18,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         glDeleteShader(s);
-        throw std::runtime_error("Shader '" + name + "' " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " stage: " + log);
+        throw std::runtime_error("Shader '" + name + "' " +
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log);
     }
     return s;
 }
@@ -56,8 +56,12 @@ Shader::~Shader() {
     if (program_) glDeleteProgram(program_);
 }
 
-void Shader::Use() const { glUseProgram(program_); }
+void Shader::Use() const {
+    glUseProgram(program_);
+}
 
-int Shader::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int Shader::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
 
 }  // namespace engine

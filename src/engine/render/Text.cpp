@@ -10,7 +10,8 @@
 
 namespace engine {
 
-TextCache::TextCache(std::string fontPath, size_t capacity) : fontPath_(std::move(fontPath)), capacity_(capacity) {
+TextCache::TextCache(std::string fontPath, size_t capacity)
+    : fontPath_(std::move(fontPath)), capacity_(capacity) {
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "[Text] SDL2_ttf init failed: %s\n", TTF_GetError());
         return;
@@ -69,7 +70,8 @@ const TextCache::Entry& TextCache::Get(std::string_view text, int pixelSize) {
             std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
             for (int y = 0; y < rgba->h; ++y)
                 std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
-                            static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+                            static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                            static_cast<size_t>(rgba->w) * 4);
             e.size = {rgba->w, rgba->h};
             e.texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(px), s);
             SDL_FreeSurface(rgba);
@@ -84,9 +86,11 @@ void TextCache::Evict() {
     for (auto& [px, m] : entries_)
         for (auto& [k, e] : m) stamps.push_back(e.lastUsed);
     if (stamps.empty()) return;
-    std::nth_element(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(stamps.size() / 2), stamps.end());
+    std::nth_element(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(stamps.size() / 2),
+                     stamps.end());
     uint64_t cut = std::min(stamps[stamps.size() / 2], frame_ - 1);
-    for (auto& [px, m] : entries_) std::erase_if(m, [cut](const auto& kv) { return kv.second.lastUsed <= cut; });
+    for (auto& [px, m] : entries_)
+        std::erase_if(m, [cut](const auto& kv) { return kv.second.lastUsed <= cut; });
 }
 
 }  // namespace engine

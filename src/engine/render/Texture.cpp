@@ -13,7 +13,8 @@ namespace {
 void CheckSize(int w, int h, size_t bytes, const std::string& name) {
     if (w <= 0 || h <= 0 || bytes != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         throw std::invalid_argument("Texture '" + name + "': " + std::to_string(bytes) + " bytes for " +
-                                    std::to_string(w) + "x" + std::to_string(h) + ", expected width*height*4");
+                                    std::to_string(w) + "x" + std::to_string(h) +
+                                    ", expected width*height*4");
 }
 }  // namespace
 
@@ -22,7 +23,9 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n
     CheckSize(width_, height_, pixels_.size(), name_);
 }
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0, n = 0;
@@ -66,7 +69,8 @@ void Texture::Bind() const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
         uploaded_ = version_;
     }
 }

@@ -56,10 +56,13 @@ Window::Window(const WindowSettings& settings) : settings_(settings), requested_
     }
 }
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+    Destroy();
+}
 
 bool Window::TryCreate(RunMode mode, std::string& error) {
-    if (mode == RunMode::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (mode == RunMode::Offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (mode == RunMode::Offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!ok) {
@@ -166,6 +169,8 @@ void Window::SetSize(int width, int height) {
     RefreshSize();
 }
 
-const char* Window::videoDriver() const { return videoInit_ ? SDL_GetCurrentVideoDriver() : ""; }
+const char* Window::videoDriver() const {
+    return videoInit_ ? SDL_GetCurrentVideoDriver() : "";
+}
 
 }  // namespace engine

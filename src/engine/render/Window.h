@@ -20,9 +20,10 @@ struct WindowSettings {
     bool vsync = true;  // window mode only
 };
 
-// The SDL window and its OpenGL 3.3 core context. A window request on a machine without a display falls back to
-// offscreen, and offscreen falls back to null when no GL context can be made; the fallback is reported in one
-// line on stderr. In null mode there is no SDL video, no GL and no event pump; sizes are the configured ones.
+// The SDL window and its OpenGL 3.3 core context. A window request on a machine without a display falls back
+// to offscreen, and offscreen falls back to null when no GL context can be made; the fallback is reported in
+// one line on stderr. In null mode there is no SDL video, no GL and no event pump; sizes are the configured
+// ones.
 class Window {
 public:
     explicit Window(const WindowSettings& settings = {});

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-glm::quat Euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
+glm::quat Euler(float x, float y, float z) {
+    return glm::quat(glm::radians(glm::vec3(x, y, z)));
+}
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, tol) << what;
@@ -36,7 +38,8 @@ TEST(Camera, IdentityPoseLooksAlongPlusZWithScreenOriginBottomLeft) {
     // The top edge of the view at depth d is d * tan(fov / 2) above the axis.
     float top = 10.0f * std::tan(glm::radians(20.0f));
     ExpectNear(c.WorldToScreenPoint({0, top, 10}), {270, 960, 10}, 1e-2f, "top edge");
-    ExpectNear(c.ScreenToWorldPoint({0, 0, 10}), {-top * 540.0f / 960.0f, -top, 10}, 1e-4f, "bottom-left corner");
+    ExpectNear(c.ScreenToWorldPoint({0, 0, 10}), {-top * 540.0f / 960.0f, -top, 10}, 1e-4f,
+               "bottom-left corner");
     // Depth is measured along the view axis, not as a distance.
     EXPECT_NEAR(c.WorldToScreenPoint({3, 2, 7}).z, 7.0f, 1e-5f);
     EXPECT_NEAR(c.WorldToScreenPoint({0, 0, -4}).z, -4.0f, 1e-5f);
@@ -47,21 +50,28 @@ TEST(Camera, WorldScreenWorldRoundTripsForBothProjections) {
         glm::vec3 pos;
         glm::vec3 euler;
     };
-    const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}},      {{0, 14, -6}, {65, 0, 0}},  {{3, -2, 5}, {-20, 130, 10}},
-                          {{0, 10, 0}, {90, 0, 0}},    {{-7, 1, 2}, {5, -75, 0}}};
-    const glm::vec3 screens[] = {{270, 480, 10}, {0, 0, 1}, {540, 960, 25}, {12.5f, 901.25f, 3.3f}, {400, 100, 0.5f}};
+    const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}},
+                          {{0, 14, -6}, {65, 0, 0}},
+                          {{3, -2, 5}, {-20, 130, 10}},
+                          {{0, 10, 0}, {90, 0, 0}},
+                          {{-7, 1, 2}, {5, -75, 0}}};
+    const glm::vec3 screens[] = {
+        {270, 480, 10}, {0, 0, 1}, {540, 960, 25}, {12.5f, 901.25f, 3.3f}, {400, 100, 0.5f}};
     for (auto proj : {Camera::Projection::Perspective, Camera::Projection::Orthographic}) {
         for (const Pose& p : poses) {
             Camera c = MakeCamera(proj, p.pos, Euler(p.euler.x, p.euler.y, p.euler.z));
             for (const glm::vec3& s : screens) {
                 std::string what = std::string(c.orthographic() ? "ortho" : "persp") + " pose (" +
                                    std::to_string(p.euler.x) + "," + std::to_string(p.euler.y) + ") screen " +
-                                   std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.z);
+                                   std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                                   std::to_string(s.z);
                 glm::vec3 world = c.ScreenToWorldPoint(s);
                 ExpectNear(c.WorldToScreenPoint(world), s, 2e-3f, what + " screen->world->screen");
                 // World first: a point in front of the camera comes back within 1e-4.
-                glm::vec3 w2 = p.pos + Euler(p.euler.x, p.euler.y, p.euler.z) * glm::vec3(1.5f, -2.0f, s.z + 4.0f);
-                ExpectNear(c.ScreenToWorldPoint(c.WorldToScreenPoint(w2)), w2, 1e-4f, what + " world->screen->world");
+                glm::vec3 w2 =
+                    p.pos + Euler(p.euler.x, p.euler.y, p.euler.z) * glm::vec3(1.5f, -2.0f, s.z + 4.0f);
+                ExpectNear(c.ScreenToWorldPoint(c.WorldToScreenPoint(w2)), w2, 1e-4f,
+                           what + " world->screen->world");
             }
         }
     }
