@@ -147,7 +147,8 @@ void Renderer::BeginFrame() {
 
 void Renderer::Submit(const Mesh& mesh, const glm::mat4& model, const Material& material) {
     if (!active_ || mesh.triangles().empty()) return;
-    drawList_.push_back({&mesh, model, &material});
+    drawList_.push_back(
+        {&mesh, model, material.color, material.texture.get(), material.useVertexColors, material.unlit});
 }
 
 void Renderer::UploadMesh(const Mesh& mesh) {
@@ -221,17 +222,16 @@ void Renderer::DrawScene(Camera& camera) {
 
     for (const DrawItem& item : drawList_) {
         UploadMesh(*item.mesh);
-        const Material& m = *item.material;
         glm::mat4 mvp = vp * item.model;
         glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix4fv(uMVP, 1, GL_FALSE, glm::value_ptr(mvp));
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
-        glUniform1i(uVertexColors, m.useVertexColors ? 1 : 0);
-        glUniform1i(uUnlit, m.unlit ? 1 : 0);
-        glUniform1i(uTextured, m.texture ? 1 : 0);
-        if (m.texture) m.texture->Bind();
+        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
+        glUniform1i(uVertexColors, item.vertexColors ? 1 : 0);
+        glUniform1i(uUnlit, item.unlit ? 1 : 0);
+        glUniform1i(uTextured, item.texture ? 1 : 0);
+        if (item.texture) item.texture->Bind();
         glBindVertexArray(item.mesh->gpu().vao);
         glDrawElements(GL_TRIANGLES, item.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;

@@ -48,7 +48,8 @@ public:
 
     void BeginFrame();
 
-    // 3D. The mesh and material must stay alive until DrawScene returns.
+    // 3D. The material's settings are copied; the mesh and the material's texture must stay alive until
+    // DrawScene returns.
     void Submit(const Mesh& mesh, const glm::mat4& model, const Material& material);
     size_t submittedCount() const { return drawList_.size(); }
     // Draws and clears the draw list; the camera's viewport is set to the drawable size.
@@ -88,7 +89,10 @@ private:
     struct DrawItem {
         const Mesh* mesh;
         glm::mat4 model;
-        const Material* material;
+        glm::vec4 color;
+        const Texture* texture;
+        bool vertexColors;
+        bool unlit;
     };
     struct Vertex2D {
         float x, y, u, v, r, g, b, a;

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -16,6 +20,21 @@ bool HasDisplayEnvironment() {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
+}
+
+// Keeps the GL driver libraries that the context loaded from being unloaded when SDL lets go of EGL/GLX. Loading
+// llvmpipe again for every window is slow, and leak reports from an unloaded driver cannot name it.
+void PinGlDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            const char* path = info->dlpi_name;
+            if (path && *path &&
+                (std::strstr(path, "/dri/") || std::strstr(path, "_mesa") || std::strstr(path, "libgallium") ||
+                 std::strstr(path, "libLLVM") || std::strstr(path, "libglapi")))
+                dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -112,6 +131,7 @@ bool Window::TryCreate(RunMode mode, std::string& error) {
         return false;
     }
     if (mode == RunMode::Window) SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
+    PinGlDriverLibraries();
     GlContext::BeginNew();
     mode_ = mode;
     float ddpi = 0, hdpi = 0, vdpi = 0;
