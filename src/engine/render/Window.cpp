@@ -22,15 +22,16 @@ bool HasDisplayEnvironment() {
     return (x && *x) || (wl && *wl);
 }
 
-// Keeps the GL driver libraries that the context loaded from being unloaded when SDL lets go of EGL/GLX. Loading
-// llvmpipe again for every window is slow, and leak reports from an unloaded driver cannot name it.
+// Keeps the GL driver libraries that the context loaded from being unloaded when SDL lets go of EGL/GLX.
+// Loading llvmpipe again for every window is slow, and leak reports from an unloaded driver cannot name it.
 void PinGlDriverLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) -> int {
             const char* path = info->dlpi_name;
             if (path && *path &&
-                (std::strstr(path, "/dri/") || std::strstr(path, "_mesa") || std::strstr(path, "libgallium") ||
-                 std::strstr(path, "libLLVM") || std::strstr(path, "libglapi")))
+                (std::strstr(path, "/dri/") || std::strstr(path, "_mesa") ||
+                 std::strstr(path, "libgallium") || std::strstr(path, "libLLVM") ||
+                 std::strstr(path, "libglapi")))
                 dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
