@@ -336,6 +336,10 @@ Image Renderer::ReadPixels() const {
     return ReadFramebuffer(size.x, size.y);
 }
 
+void Renderer::Finish() const {
+    if (active_) glFinish();
+}
+
 void Renderer::Present() {
     if (!active_) return;
     if (keepLastFrame) lastFrame_ = ReadPixels();

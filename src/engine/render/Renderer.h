@@ -78,6 +78,8 @@ public:
     bool SaveLastFrame(const std::string& path, std::string* error = nullptr) const;
     // Reads the frame drawn so far (before Present).
     Image ReadPixels() const;
+    // Waits until the GPU has finished everything submitted (for measuring).
+    void Finish() const;
 
     struct Stats {
         int drawCalls = 0;
