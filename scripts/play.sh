@@ -5,4 +5,4 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target pawpath
-exec build/release/app/pawpath "$@"
+exec build/release/bin/pawpath "$@"
