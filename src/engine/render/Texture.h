@@ -24,6 +24,7 @@ public:
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
     bool linearFilter = true;
 
     // Replaces the pixels; throws std::invalid_argument if the size does not match width x height x 4.
