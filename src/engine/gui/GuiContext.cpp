@@ -11,6 +11,7 @@
 
 #include "engine/gui/GuiState.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/Text.h"
 #include "engine/render/Window.h"
 
@@ -47,6 +48,7 @@ GuiContext::GuiContext(Window& window) : window_(window) {
 }
 
 GuiContext::~GuiContext() {
+    if (attached_) attached_->RemoveHook(hook_);
     if (!context_) return;
     if (EventPump* pump = window_.events()) pump->RemoveListener(listener_);
     ImGui::SetCurrentContext(context_);
@@ -57,6 +59,12 @@ GuiContext::~GuiContext() {
     }
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
+}
+
+void GuiContext::AttachTo(RenderSubsystem& render) {
+    if (attached_) attached_->RemoveHook(hook_);
+    attached_ = &render;
+    hook_ = render.AddHook(RenderSubsystem::Stage::Gui, [this](Renderer&) { Frame(); });
 }
 
 GuiContext::PassId GuiContext::AddPass(std::function<void()> pass) {

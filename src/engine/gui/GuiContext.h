@@ -14,6 +14,7 @@ struct ImGuiContext;
 namespace engine {
 
 class Window;
+class RenderSubsystem;
 
 // Owns the Dear ImGui context and its SDL2 and OpenGL3 backends for one window, and runs the GUI passes: the
 // functions that draw immediate-mode widgets through engine::Gui every frame. Without GL (null mode) it is
@@ -37,6 +38,9 @@ public:
 
     // One GUI frame: new frame, every pass, then draw. Call after the scene and 2D drawing, before Present.
     void Frame();
+    // Runs Frame() at the render subsystem's GUI stage every frame until this context is destroyed (the
+    // subsystem must outlive it).
+    void AttachTo(RenderSubsystem& render);
 
     // True when the pointer is over a GUI window or widget (the game should ignore the press).
     bool WantsPointer() const;
@@ -70,6 +74,8 @@ private:
     float baseFontSize_ = 13.0f;
     uint64_t glContextGeneration_ = 0;
     bool wantsPointer_ = false;
+    RenderSubsystem* attached_ = nullptr;
+    int hook_ = 0;
 
     static inline GuiContext* current_ = nullptr;
 };

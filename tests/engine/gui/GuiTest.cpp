@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/Engine.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContext.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -242,6 +244,37 @@ TEST(GuiNull, InertWithoutGL) {
     const std::vector<std::string> items = {"a", "b"};
     EXPECT_EQ(Gui::SelectionGrid({0, 0, 100, 20}, 1, items, 2), 1);
     EXPECT_FALSE(gui.WantsPointer());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(GuiSubsystem, DrawsAtTheGuiStageOverTheSceneAndItsOverlays) {
+    RenderSubsystem render({RunMode::Offscreen});
+    ASSERT_TRUE(render.renderer().active());
+    render.renderer().keepLastFrame = true;
+    EngineConfig config;
+    config.deterministic = true;
+    config.loadProjectSettings = false;
+    Engine engine(config);
+    engine.AddSubsystem(render);
+    GuiContext gui(render.window());
+    gui.AttachTo(render);
+    gui.AddPass([] { Gui::Box({0, 0, 100, 100}); });
+    render.AddHook(RenderSubsystem::Stage::Overlay, [](Renderer& r) {
+        r.DrawRect({0, 0, 540, 960}, {1, 0, 0, 1});
+    });
+    engine.Run(2);
+    const Image& img = render.renderer().LastFrame();
+    ASSERT_FALSE(img.empty());
+    const uint8_t* inBox = img.At(50, 960 - 50);  // 50 px from the top-left
+    const uint8_t* outside = img.At(300, 300);
+    EXPECT_LT(inBox[0], 100);
+    EXPECT_EQ(outside[0], 255);
+    EXPECT_EQ(outside[1], 0);
 }
 
 }  // namespace
