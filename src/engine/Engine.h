@@ -15,6 +15,7 @@ class Lifecycle;
 class Subsystem;
 class SceneManagerState;
 class AssetStore;
+class Scene;
 
 struct EngineConfig {
     std::filesystem::path
@@ -46,6 +47,13 @@ public:
     const std::filesystem::path& ContentRoot() const noexcept { return config_.contentRoot; }
     Lifecycle& GetLifecycle() noexcept { return *lifecycle_; }
     TimeState& GetTime() noexcept { return time_; }
+    SceneManagerState& GetSceneManager() noexcept { return *scenes_; }
+    AssetStore& GetAssets() noexcept { return *assets_; }
+
+    // Replaces the active scene by a fully built one: subsystems' SceneUnloading, destruction of the old
+    // scene's objects, waking of the new scene's objects, subsystems' SceneLoaded. Between frames only.
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    bool InSceneActivation() const noexcept { return activating_; }
 
     // Subsystems are not owned; each must outlive its membership. Startup runs on add, Shutdown on removal.
     void AddSubsystem(Subsystem& subsystem);
@@ -84,12 +92,15 @@ private:
     EngineConfig config_;
     TimeState time_;
     std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<SceneManagerState> scenes_;
     std::vector<Subsystem*> subsystems_;
     std::vector<Subsystem*> subsystemSnapshot_;
     std::int64_t lastFrameTicks_ = 0;
     std::int64_t nextFrameDeadline_ = 0;
     int targetFrameRate_ = -1;
     bool inFrame_ = false;
+    bool activating_ = false;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     bool focused_ = true;
