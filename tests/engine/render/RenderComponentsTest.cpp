@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
@@ -178,6 +179,45 @@ TEST(RenderComponents, SubsystemDrawsTheSceneThroughTheMainCameraAndWritesTheScr
     // The engine's shut-down wrote the last frame.
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
+}
+
+TEST(RenderComponents, SampleSceneFileRendersItsColouredCubes) {
+    RenderSubsystem render({RunMode::Offscreen});
+    ASSERT_TRUE(render.renderer().active());
+    render.renderer().keepLastFrame = true;
+    EngineConfig config = TestConfig();
+    config.contentRoot = std::filesystem::path(PAWPATH_SOURCE_DIR) / "content";
+    config.loadProjectSettings = true;
+    Engine engine(config);
+    engine.AddSubsystem(render);
+    SceneManager::LoadScene("scenes/render_sample.json");
+    engine.Run(2);
+    CameraComponent* cam = CameraComponent::main();
+    ASSERT_NE(cam, nullptr);
+    const Image& img = render.renderer().LastFrame();
+    ASSERT_FALSE(img.empty());
+    // The top face of each cube (y = 0.5) seen from above: which channel dominates.
+    struct Case {
+        const char* name;
+        int channel;  // 0 red, 1 green, 2 blue, 3 yellow (red and green)
+    };
+    const Case cases[] = {{"Red Cube", 0}, {"Green Cube", 1}, {"Blue Cube", 2}, {"Yellow Cube", 3}};
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Find(c.name);
+        ASSERT_NE(go, nullptr) << c.name;
+        glm::vec3 s = cam->WorldToScreenPoint(go->GetTransform().GetPosition() + glm::vec3(0, 0.5f, 0));
+        const uint8_t* p = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        const int r = p[0], g = p[1], b = p[2];
+        switch (c.channel) {
+            case 0: EXPECT_TRUE(r > 2 * g && r > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
+            case 1: EXPECT_TRUE(g > 2 * r && g > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
+            case 2: EXPECT_TRUE(b > 2 * r && b > 2 * g) << c.name << " " << r << "," << g << "," << b; break;
+            default: EXPECT_TRUE(r > 2 * b && g > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
+        }
+    }
+    // Sky at the top, from the camera's background colour.
+    const uint8_t* sky = img.At(270, 950);
+    EXPECT_NEAR(sky[2], 230, 3);
 }
 
 TEST(RenderComponents, NullModeKeepsTheScreenSizeAndDrawsNothing) {
