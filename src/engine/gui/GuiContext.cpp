@@ -9,6 +9,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "engine/Log.h"
 #include "engine/gui/GuiState.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderSubsystem.h"
@@ -34,8 +35,7 @@ GuiContext::GuiContext(Window& window) : window_(window) {
     // The atlas is built later, so the font's own size is not known yet; remember the requested one.
     baseFontSize_ = kAtlasFontPixels;
     if (!io.Fonts->AddFontFromFileTTF(TextCache::kDefaultFont, kAtlasFontPixels)) {
-        std::fprintf(stderr, "[Gui] Cannot open font '%s'; using the built-in one\n",
-                     TextCache::kDefaultFont);
+        Log::Warning("[Gui] Cannot open font '{}'; using the built-in one", TextCache::kDefaultFont);
         io.Fonts->AddFontDefault();
         baseFontSize_ = 13.0f;
     }
@@ -55,7 +55,7 @@ GuiContext::~GuiContext() {
     if (GlContext::Alive(glContextGeneration_)) {
         ImGui_ImplOpenGL3_Shutdown();
     } else {
-        std::fprintf(stderr, "[Gui] GL context gone before the GUI; its GPU objects were not released\n");
+        Log::Warning("[Gui] GL context gone before the GUI; its GPU objects were not released");
     }
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
@@ -149,7 +149,7 @@ void GuiContext::Frame() {
         try {
             fn();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "[Gui] A GUI pass failed: %s\n", e.what());
+            Log::Exception("[Gui] A GUI pass failed: {}", e.what());
         }
         gui_detail::EndPass();
     }

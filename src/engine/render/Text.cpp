@@ -1,4 +1,5 @@
 #include "engine/render/Text.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,12 +14,12 @@ namespace engine {
 TextCache::TextCache(std::string fontPath, size_t capacity)
     : fontPath_(std::move(fontPath)), capacity_(capacity) {
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "[Text] SDL2_ttf init failed: %s\n", TTF_GetError());
+        Log::Error("[Text] SDL2_ttf init failed: {}", TTF_GetError());
         return;
     }
     ttfInit_ = true;
     if (!Font(16)) {
-        std::fprintf(stderr, "[Text] Cannot open font '%s': %s\n", fontPath_.c_str(), TTF_GetError());
+        Log::Error("[Text] Cannot open font '{}': {}", fontPath_, TTF_GetError());
         return;
     }
     ok_ = true;

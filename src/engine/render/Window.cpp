@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/Log.h"
 #include "engine/render/GlContext.h"
 
 namespace engine {
@@ -64,8 +65,7 @@ Window::Window(const WindowSettings& settings) : settings_(settings), requested_
         size_ = drawable_ = {settings_.width, settings_.height};
     }
     if (mode_ != requested_)
-        std::fprintf(stderr, "[Window] %s; running in %s mode\n", fallbackReason_.c_str(),
-                     std::string(RunModeName(mode_)).c_str());
+        Log::Warning("[Window] {}; running in {} mode", fallbackReason_, RunModeName(mode_));
     if (HasGL()) {
         ownListener_ = pump_.AddListener([this](const SDL_Event& e) {
             if (e.type == SDL_QUIT) quit_ = true;
