@@ -69,19 +69,19 @@ void GuiContext::AttachTo(RenderSubsystem& render) {
 
 GuiContext::PassId GuiContext::AddPass(std::function<void()> pass) {
     PassId id = nextId_++;
-    passes_.push_back({id, std::move(pass)});
+    passes_.push_back(std::make_shared<Pass>(Pass{id, std::move(pass)}));
     return id;
 }
 
 void GuiContext::RemovePass(PassId id) {
-    for (Pass& p : passes_)
-        if (p.id == id) p.removed = true;
-    if (current_ != this) std::erase_if(passes_, [](const Pass& p) { return p.removed; });
+    for (auto& p : passes_)
+        if (p->id == id) p->removed = true;
+    if (current_ != this) std::erase_if(passes_, [](const std::shared_ptr<Pass>& p) { return p->removed; });
 }
 
 size_t GuiContext::passCount() const {
     size_t n = 0;
-    for (const Pass& p : passes_) n += p.removed ? 0 : 1;
+    for (const auto& p : passes_) n += p->removed ? 0 : 1;
     return n;
 }
 
@@ -142,19 +142,20 @@ void GuiContext::Frame() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     BeginFrame();
     current_ = this;
-    for (size_t i = 0; i < passes_.size(); ++i) {
-        if (passes_[i].removed) continue;
-        std::function<void()> fn = passes_[i].fn;  // the pass may add or remove passes
-        gui_detail::BeginPass(passes_[i].id);
+    const size_t count = passes_.size();  // passes added during the frame start next frame
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Pass> pass = passes_[i];
+        if (pass->removed) continue;
+        gui_detail::BeginPass(pass->id);
         try {
-            fn();
+            pass->fn();
         } catch (const std::exception& e) {
             Log::Exception("[Gui] A GUI pass failed: {}", e.what());
         }
         gui_detail::EndPass();
     }
     current_ = nullptr;
-    std::erase_if(passes_, [](const Pass& p) { return p.removed; });
+    std::erase_if(passes_, [](const std::shared_ptr<Pass>& p) { return p->removed; });
     EndFrame();
     ImGui::SetCurrentContext(previous ? previous : context_);
 }

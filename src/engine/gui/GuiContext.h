@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
     Window& window_;
     ImGuiContext* context_ = nullptr;
     EventPump::ListenerId listener_ = 0;
-    std::vector<Pass> passes_;
+    std::vector<std::shared_ptr<Pass>> passes_;  // shared so a running pass survives changes to the list
     PassId nextId_ = 1;
     glm::vec2 pointer_{-1.0f};
     bool buttonHeld_ = false;

@@ -77,20 +77,26 @@ void RenderSubsystem::EndFrame() {
 }
 
 RenderSubsystem::HookId RenderSubsystem::AddHook(Stage stage, std::function<void(Renderer&)> hook) {
-    hooks_.push_back({nextHook_, stage, std::move(hook)});
+    hooks_.push_back(std::make_shared<Hook>(Hook{nextHook_, stage, std::move(hook)}));
     return nextHook_++;
 }
 
 void RenderSubsystem::RemoveHook(HookId id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& h : hooks_)
+        if (h->id == id) h->removed = true;
+    if (runningHooks_ == 0) std::erase_if(hooks_, [](const std::shared_ptr<Hook>& h) { return h->removed; });
 }
 
 void RenderSubsystem::RunHooks(Stage stage) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].stage == stage) {
-            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-            fn(*renderer_);
-        }
+    // Hooks added while running wait for the next frame; no copies of the hooks, so no allocation.
+    ++runningHooks_;
+    const size_t count = hooks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Hook> h = hooks_[i];
+        if (h->stage == stage && !h->removed) h->fn(*renderer_);
+    }
+    if (--runningHooks_ == 0)
+        std::erase_if(hooks_, [](const std::shared_ptr<Hook>& h) { return h->removed; });
 }
 
 bool RenderSubsystem::SaveScreenshot(const std::string& path) {

@@ -49,6 +49,7 @@ private:
         HookId id;
         Stage stage;
         std::function<void(Renderer&)> fn;
+        bool removed = false;
     };
     void RunHooks(Stage stage);
 
@@ -57,9 +58,10 @@ private:
     std::string screenshotPath_;
     Engine* engine_ = nullptr;
     EventPump::ListenerId listener_ = 0;
-    std::vector<Hook> hooks_;
+    std::vector<std::shared_ptr<Hook>> hooks_;  // shared so a running hook survives its own removal
     HookId nextHook_ = 1;
     int framesDrawn_ = 0;
+    int runningHooks_ = 0;
 };
 
 }  // namespace engine
