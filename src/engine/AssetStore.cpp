@@ -19,14 +19,14 @@ AssetStore::AssetStore(Lifecycle& lifecycle, std::filesystem::path contentRoot)
     : lifecycle_(lifecycle), root_(std::move(contentRoot)) {}
 
 bool AssetStore::IsSafeContentPath(std::string_view contentPath) noexcept {
-    if (contentPath.empty() || contentPath.front() == '/' || contentPath.find('\\') != std::string_view::npos ||
-        contentPath.find('\0') != std::string_view::npos)
+    if (contentPath.empty() || contentPath.front() == '/' ||
+        contentPath.find('\\') != std::string_view::npos || contentPath.find('\0') != std::string_view::npos)
         return false;
     std::size_t start = 0;
     while (start <= contentPath.size()) {
         const std::size_t slash = contentPath.find('/', start);
-        const std::string_view part =
-            contentPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part = contentPath.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -36,8 +36,9 @@ bool AssetStore::IsSafeContentPath(std::string_view contentPath) noexcept {
 
 std::filesystem::path AssetStore::Resolve(std::string_view contentPath) const {
     if (!IsSafeContentPath(contentPath))
-        throw std::invalid_argument("'" + std::string(contentPath) +
-                                    "' is not a relative content path (no leading '/', no '..' or empty parts)");
+        throw std::invalid_argument(
+            "'" + std::string(contentPath) +
+            "' is not a relative content path (no leading '/', no '..' or empty parts)");
     return root_ / std::filesystem::path(std::string(contentPath));
 }
 
@@ -52,7 +53,8 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     return true;
 }
 
-GameObject& AssetStore::LoadTemplate(std::string_view contentPath, const LoadContext* from, const JsonPath* at) {
+GameObject& AssetStore::LoadTemplate(std::string_view contentPath, const LoadContext* from,
+                                     const JsonPath* at) {
     auto fail = [&](const std::string& expected) -> void {
         if (from && at) from->Fail(*at, expected);
         throw LoadError(std::string(contentPath), "", expected);
@@ -95,7 +97,8 @@ void AssetStore::Clear() {
 
 GameObject& Resources::Load(std::string_view name) {
     if (!AssetStore::IsSafeContentPath(name))
-        throw LoadError("resources/" + std::string(name) + ".json", "", "a resource name without '..' or a leading '/'");
+        throw LoadError("resources/" + std::string(name) + ".json", "",
+                        "a resource name without '..' or a leading '/'");
     return Engine::Get().GetAssets().LoadTemplate("resources/" + std::string(name) + ".json");
 }
 

@@ -45,7 +45,7 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 // Resources by name: content/resources/<name>.json, a template.
 class Resources {
 public:
-    static GameObject& Load(std::string_view name);  // throws LoadError
+    static GameObject& Load(std::string_view name);              // throws LoadError
     static GameObject* TryLoad(std::string_view name) noexcept;  // logs the error and returns nullptr
 };
 

@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/AssetStore.h"
 #include "engine/BuiltinComponents.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/Subsystem.h"
@@ -42,6 +44,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
             env && *env ? std::filesystem::path(env) : std::filesystem::path(PAWPATH_DEFAULT_CONTENT_DIR);
     }
     if (config_.version.empty()) config_.version = PAWPATH_VERSION;
+    if (config_.dataDir.empty())
+        config_.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "pawpath");
     if (!(config_.fixedFrameTime > 0.0f))
         throw std::invalid_argument("fixedFrameTime must be greater than 0");
     RegisterBuiltinComponents();
@@ -57,6 +61,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     lifecycle_ = std::make_unique<Lifecycle>();
     assets_ = std::make_unique<AssetStore>(*lifecycle_, config_.contentRoot);
     scenes_ = std::make_unique<SceneManagerState>(*this);
+    preferences_ = std::make_unique<PreferenceStore>(config_.dataDir);
     gCurrent = this;
 }
 

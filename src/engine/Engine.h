@@ -15,6 +15,7 @@ class Lifecycle;
 class Subsystem;
 class SceneManagerState;
 class AssetStore;
+class PreferenceStore;
 class Scene;
 
 struct EngineConfig {
@@ -49,6 +50,9 @@ public:
     TimeState& GetTime() noexcept { return time_; }
     SceneManagerState& GetSceneManager() noexcept { return *scenes_; }
     AssetStore& GetAssets() noexcept { return *assets_; }
+    PreferenceStore& GetPreferences() noexcept { return *preferences_; }
+    const std::string& GraphicsDeviceName() const noexcept { return graphicsDevice_; }
+    void SetGraphicsDeviceName(std::string name) { graphicsDevice_ = std::move(name); }
 
     // Replaces the active scene by a fully built one: subsystems' SceneUnloading, destruction of the old
     // scene's objects, waking of the new scene's objects, subsystems' SceneLoaded. Between frames only.
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<SceneManagerState> scenes_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::string graphicsDevice_;
     std::vector<Subsystem*> subsystems_;
     std::vector<Subsystem*> subsystemSnapshot_;
     std::int64_t lastFrameTicks_ = 0;

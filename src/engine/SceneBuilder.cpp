@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-const char* const kObjectKeys[] = {"id", "name", "parent", "active", "tag", "layer", "transform", "components",
-                                   "template", "overrides", "children"};
+const char* const kObjectKeys[] = {"id",        "name",       "parent",   "active",    "tag",     "layer",
+                                   "transform", "components", "template", "overrides", "children"};
 const char* const kChildKeys[] = {"name", "active", "tag", "layer", "transform", "overrides"};
 const char* const kTransformSkip[] = {"type", nullptr};
 const char* const kComponentSkip[] = {"type", "enabled", nullptr};
@@ -50,7 +50,8 @@ void SceneBuilder::Parse(std::string_view text) {
     const JsonPath root;
     if (!doc_.is_object()) Fail(root, R"(an object {"objects": [...]})");
     for (auto it = doc_.begin(); it != doc_.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name") Fail(root.Child(it.key()), "one of the keys name, objects");
+        if (it.key() != "objects" && it.key() != "name")
+            Fail(root.Child(it.key()), "one of the keys name, objects");
     if (!doc_.contains("objects")) Fail(root.Child("objects"), "an array of objects (missing)");
     if (!doc_["objects"].is_array()) Fail(root.Child("objects"), "an array of objects");
     if (doc_.contains("name")) {
@@ -69,10 +70,17 @@ float SceneBuilder::Progress() const noexcept {
     const double n = static_cast<double>(entries_.size());
     double done = 0;
     switch (phase_) {
-        case Phase::Create: done = static_cast<double>(next_); break;
-        case Phase::Parent: done = n; break;
-        case Phase::Configure: done = n + 1 + static_cast<double>(next_); break;
-        case Phase::Done: return 1.0f;
+        case Phase::Create:
+            done = static_cast<double>(next_);
+            break;
+        case Phase::Parent:
+            done = n;
+            break;
+        case Phase::Configure:
+            done = n + 1 + static_cast<double>(next_);
+            break;
+        case Phase::Done:
+            return 1.0f;
     }
     return static_cast<float>(done / (2 * n + 2));
 }
@@ -102,7 +110,8 @@ bool SceneBuilder::Step(std::size_t budget) {
                 ConfigureEntry(next_++);
                 --budget;
                 break;
-            case Phase::Done: return true;
+            case Phase::Done:
+                return true;
         }
     }
     return phase_ == Phase::Done;
@@ -115,7 +124,8 @@ void SceneBuilder::CreateEntry(std::size_t i) {
     const Json& o = doc_["objects"][i];
     if (!o.is_object()) Fail(p, "an object description");
     for (auto it = o.begin(); it != o.end(); ++it)
-        if (!OneOf(it.key(), kObjectKeys)) Fail(p.Child(it.key()), "one of the object keys " + KeyList(kObjectKeys));
+        if (!OneOf(it.key(), kObjectKeys))
+            Fail(p.Child(it.key()), "one of the object keys " + KeyList(kObjectKeys));
     auto id = o.find("id");
     if (id == o.end() || !id->is_number_integer()) Fail(p.Child("id"), "an integer id");
     Entry& e = entries_[i];
@@ -126,7 +136,8 @@ void SceneBuilder::CreateEntry(std::size_t i) {
     const bool isInstance = o.contains("template");
     if (!isInstance) {
         for (const char* k : {"overrides", "children"})
-            if (o.contains(k)) Fail(p.Child(k), std::string("no '") + k + "' on an object that is not a template instance");
+            if (o.contains(k))
+                Fail(p.Child(k), std::string("no '") + k + "' on an object that is not a template instance");
     }
     if (isInstance) {
         const JsonPath tp = p.Child("template");
@@ -147,7 +158,8 @@ void SceneBuilder::CreateEntry(std::size_t i) {
                     Fail(trp.Child("type"), "the name of a registered transform type");
             }
         }
-        const std::string name = o.contains("name") ? o["name"].get<std::string>() : std::string("GameObject");
+        const std::string name =
+            o.contains("name") ? o["name"].get<std::string>() : std::string("GameObject");
         e.object = &lifecycle_.CreateObject(target_, name, transformType);
     }
     firstAdded_[i] = e.object->ComponentCount();
@@ -161,8 +173,12 @@ void SceneBuilder::CreateEntry(std::size_t i) {
             auto ty = cj.find("type");
             if (ty == cj.end() || !ty->is_string()) Fail(jp.Child("type"), "a component type name");
             const ComponentType* type = ComponentRegistry::Instance().Find(ty->get<std::string>());
-            if (!type) Fail(jp.Child("type"), "a registered component type name ('" + ty->get<std::string>() + "' is unknown)");
-            if (type->IsTransform()) Fail(jp.Child("type"), "a component other than a transform (the transform goes under \"transform\")");
+            if (!type)
+                Fail(jp.Child("type"),
+                     "a registered component type name ('" + ty->get<std::string>() + "' is unknown)");
+            if (type->IsTransform())
+                Fail(jp.Child("type"),
+                     "a component other than a transform (the transform goes under \"transform\")");
             if (!type->CanCreate()) Fail(jp.Child("type"), "a component type that can be created");
             lifecycle_.AddComponent(*e.object, *type);
         }
@@ -206,8 +222,8 @@ void SceneBuilder::ParentAll() {
     }
     for (std::size_t i = 0; i < n; ++i)
         if (parentIndex[i] != n)
-            lifecycle_.SetParent(entries_[i].object->GetTransform(), &entries_[parentIndex[i]].object->GetTransform(),
-                                 false);
+            lifecycle_.SetParent(entries_[i].object->GetTransform(),
+                                 &entries_[parentIndex[i]].object->GetTransform(), false);
 }
 
 void SceneBuilder::ApplyTransform(GameObject& go, const Json& t, const JsonPath& path) {
@@ -230,7 +246,8 @@ void SceneBuilder::ApplyOverrides(GameObject& go, const Json& overrides, const J
             if (!en->is_boolean()) Fail(cp.Child("enabled"), "a boolean");
             c->SetEnabled(en->get<bool>());
         }
-        type->Fields().FromJsonObject(type->FieldOwner(*c), it.value(), cp, *this, type->Name(), kOverrideSkip);
+        type->Fields().FromJsonObject(type->FieldOwner(*c), it.value(), cp, *this, type->Name(),
+                                      kOverrideSkip);
     }
 }
 
@@ -247,10 +264,12 @@ void ApplyCommon(SceneBuilder& b, Lifecycle& l, GameObject& go, const Json& o, c
     }
     if (auto la = o.find("layer"); la != o.end()) {
         int layer = -1;
-        if (la->is_string()) layer = LayerMask::NameToLayer(la->get<std::string>());
+        if (la->is_string())
+            layer = LayerMask::NameToLayer(la->get<std::string>());
         else if (la->is_number_integer() && la->get<std::int64_t>() >= 0 && la->get<std::int64_t>() < 32)
             layer = static_cast<int>(la->get<std::int64_t>());
-        if (layer < 0) b.Fail(p.Child("layer"), "a layer number 0..31 or a layer name of the project settings");
+        if (layer < 0)
+            b.Fail(p.Child("layer"), "a layer number 0..31 or a layer name of the project settings");
         go.SetLayer(layer);
     }
     if (auto a = o.find("active"); a != o.end()) {
@@ -289,15 +308,18 @@ void SceneBuilder::ConfigureEntry(std::size_t i) {
         for (auto it = ch->begin(); it != ch->end(); ++it) {
             const JsonPath kp = chp.Child(it.key());
             Transform* t = go.GetTransform().Find(it.key());
-            if (!t || t == &go.GetTransform()) Fail(kp, "the '/'-separated path of an object inside the template");
+            if (!t || t == &go.GetTransform())
+                Fail(kp, "the '/'-separated path of an object inside the template");
             const Json& spec = it.value();
             if (!spec.is_object()) Fail(kp, "an object with " + KeyList(kChildKeys));
             for (auto k = spec.begin(); k != spec.end(); ++k)
                 if (!OneOf(k.key(), kChildKeys)) Fail(kp.Child(k.key()), "one of " + KeyList(kChildKeys));
             GameObject& child = t->GetGameObject();
             ApplyCommon(*this, lifecycle_, child, spec, kp);
-            if (auto tr = spec.find("transform"); tr != spec.end()) ApplyTransform(child, *tr, kp.Child("transform"));
-            if (auto ov = spec.find("overrides"); ov != spec.end()) ApplyOverrides(child, *ov, kp.Child("overrides"));
+            if (auto tr = spec.find("transform"); tr != spec.end())
+                ApplyTransform(child, *tr, kp.Child("transform"));
+            if (auto ov = spec.find("overrides"); ov != spec.end())
+                ApplyOverrides(child, *ov, kp.Child("overrides"));
         }
     }
 }
@@ -326,7 +348,8 @@ GameObject& SceneBuilder::SingleRoot() {
             if (!root) root = &g;
         }
     });
-    if (roots != 1) Fail(JsonPath{}.Child("objects"), "exactly one object without a parent (the template's root)");
+    if (roots != 1)
+        Fail(JsonPath{}.Child("objects"), "exactly one object without a parent (the template's root)");
     return *root;
 }
 

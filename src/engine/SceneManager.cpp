@@ -68,7 +68,8 @@ std::unique_ptr<SceneManagerState::Pending> SceneManagerState::Begin(std::string
     p->request = std::string(pathOrName);
     p->op = std::move(op);
     p->scene = std::make_unique<Scene>(std::filesystem::path(r.path).stem().string(), r.path, r.buildIndex);
-    p->builder = std::make_unique<SceneBuilder>(engine_.GetLifecycle(), engine_.GetAssets(), r.file, *p->scene);
+    p->builder =
+        std::make_unique<SceneBuilder>(engine_.GetLifecycle(), engine_.GetAssets(), r.file, *p->scene);
     p->builder->Parse(text);
     p->scene->name_ = p->builder->SceneName();
     p->begun = true;
@@ -122,8 +123,10 @@ void SceneManagerState::BetweenFrames() {
                 }
             }
             bool done = true;
-            if (p.async) done = p.builder->Step(objectsPerFrame);
-            else p.builder->BuildAll();
+            if (p.async)
+                done = p.builder->Step(objectsPerFrame);
+            else
+                p.builder->BuildAll();
             p.op->progress_ = 0.9f * p.builder->Progress();
             if (!done) return;
             Activate(p);
@@ -139,7 +142,9 @@ void SceneManagerState::BetweenFrames() {
     }
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Get().GetLifecycle().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Get().GetLifecycle().ActiveScene();
+}
 
 void SceneManager::LoadScene(std::string_view pathOrName) {
     Engine& e = Engine::Get();
@@ -149,7 +154,9 @@ void SceneManager::LoadScene(std::string_view pathOrName) {
         e.GetSceneManager().LoadNow(pathOrName);
 }
 
-void SceneManager::LoadScene(int buildIndex) { LoadScene(GetScenePathByBuildIndex(buildIndex)); }
+void SceneManager::LoadScene(int buildIndex) {
+    LoadScene(GetScenePathByBuildIndex(buildIndex));
+}
 
 std::shared_ptr<const AsyncOperation> SceneManager::LoadSceneAsync(std::string_view pathOrName) {
     return Engine::Get().GetSceneManager().Enqueue(pathOrName, true);
@@ -167,6 +174,8 @@ const std::string& SceneManager::GetScenePathByBuildIndex(int buildIndex) {
     return list[static_cast<std::size_t>(buildIndex)];
 }
 
-Event<Scene&>& SceneManager::SceneLoaded() { return Engine::Get().GetSceneManager().SceneLoaded(); }
+Event<Scene&>& SceneManager::SceneLoaded() {
+    return Engine::Get().GetSceneManager().SceneLoaded();
+}
 
 }  // namespace engine

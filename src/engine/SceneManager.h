@@ -66,8 +66,8 @@ public:
 private:
     struct Pending;
     struct Resolved {
-        std::string file;   // what errors name
-        std::string path;   // the scene's path as given or listed
+        std::string file;  // what errors name
+        std::string path;  // the scene's path as given or listed
         int buildIndex = -1;
     };
     Resolved Resolve(std::string_view pathOrName) const;

@@ -87,7 +87,8 @@ struct SceneLoad : ::testing::Test {
     SceneLoad() {
         RegisterTypes();
         Order::woken.clear();
-        dir.Write("project.json", R"({"tags": ["Untagged", "Player", "dog_2"], "scenes": ["scenes/a.json", "scenes/b.json"],
+        dir.Write("project.json",
+                  R"({"tags": ["Untagged", "Player", "dog_2"], "scenes": ["scenes/a.json", "scenes/b.json"],
                                       "layers": ["Default", "", "", "", "", "UI", "", "", "Player"]})");
         dir.Write("templates/dog.json", kDogTemplate);
         EngineConfig c = enginetest::TestConfig();
@@ -145,7 +146,8 @@ TEST_F(SceneLoad, BuildsObjectsTemplatesOverridesAndReferences) {
     EXPECT_EQ(m->settings.who.Get(), level);
     ASSERT_TRUE(m->prefab);
     EXPECT_EQ(m->prefab->GetName(), "Dog");
-    EXPECT_EQ(m->prefab->GetScene(), &engine->GetLifecycle().Assets()) << "templates are not part of the scene";
+    EXPECT_EQ(m->prefab->GetScene(), &engine->GetLifecycle().Assets())
+        << "templates are not part of the scene";
 
     EXPECT_EQ(dog->GetTransform().GetParent(), &level->GetTransform());
     auto* dm = dog->GetComponent<sceneload::Mover>();
@@ -155,7 +157,8 @@ TEST_F(SceneLoad, BuildsObjectsTemplatesOverridesAndReferences) {
     EXPECT_FLOAT_EQ(dm->settings.b, 4);
     Transform* body = dog->GetTransform().Find("Body");
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(dm->target.Get(), &body->GetGameObject()) << "template-internal references point into the instance";
+    EXPECT_EQ(dm->target.Get(), &body->GetGameObject())
+        << "template-internal references point into the instance";
     EXPECT_EQ(body->GetGameObject().GetComponent<sceneload::Mover>()->label, "fat");
     GameObject& hat = dog->GetTransform().Find("Body/Hat")->GetGameObject();
     EXPECT_TRUE(hat.ActiveInHierarchy());
@@ -179,9 +182,11 @@ TEST_F(SceneLoad, BuildsObjectsTemplatesOverridesAndReferences) {
 }
 
 TEST_F(SceneLoad, ReplacingTheSceneDestroysOldObjectsAndKeepsSurvivors) {
-    dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "A1", "components": [{"type": "Controller"}]},
+    dir.Write("scenes/a.json",
+              R"({"objects": [{"id": 1, "name": "A1", "components": [{"type": "Controller"}]},
                                               {"id": 2, "name": "Keeper", "components": [{"type": "Controller"}]}]})");
-    dir.Write("scenes/b.json", R"({"objects": [{"id": 1, "name": "B1", "components": [{"type": "Controller"}]}]})");
+    dir.Write("scenes/b.json",
+              R"({"objects": [{"id": 1, "name": "B1", "components": [{"type": "Controller"}]}]})");
     SceneManager::LoadScene("a");  // by name from the build list
     DontDestroyOnLoad(*GameObject::Find("Keeper"));
     Order::woken.clear();
@@ -210,7 +215,8 @@ struct Loader : Component {
 
 TEST_F(SceneLoad, ALoadRequestedDuringAFrameTakesEffectBetweenFrames) {
     RegisterComponent<Loader>("Loader");
-    dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "L", "components": [{"type": "Loader"}]}]})");
+    dir.Write("scenes/a.json",
+              R"({"objects": [{"id": 1, "name": "L", "components": [{"type": "Loader"}]}]})");
     dir.Write("scenes/b.json", R"({"objects": [{"id": 1, "name": "B1"}]})");
     SceneManager::LoadScene("scenes/a.json");
     GameObject::Find("L")->GetComponent<Loader>()->next = "scenes/b.json";
@@ -259,7 +265,8 @@ TEST_F(SceneLoad, AsyncLoadBuildsOverSeveralFramesWithRisingProgress) {
 }
 
 TEST_F(SceneLoad, ResourcesLoadTemplatesByNameThatNeverWake) {
-    dir.Write("resources/LoadingUI.json", R"({"objects": [{"id": 1, "name": "LoadingUI", "components": [{"type": "Controller"}]}]})");
+    dir.Write("resources/LoadingUI.json",
+              R"({"objects": [{"id": 1, "name": "LoadingUI", "components": [{"type": "Controller"}]}]})");
     GameObject& proto = Resources::Load("LoadingUI");
     EXPECT_EQ(&Resources::Load("LoadingUI"), &proto) << "loaded once";
     EXPECT_FALSE(proto.GetComponent<sceneload::Controller>()->HasAwoken());
@@ -274,7 +281,8 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
     dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "Survivor"}]})");
     SceneManager::LoadScene("scenes/a.json");
     dir.Write("templates/self.json", R"({"objects": [{"id": 1, "template": "templates/self.json"}]})");
-    dir.Write("templates/broken.json", R"({"objects": [{"id": 1, "components": [{"type": "Mover", "speed": "x"}]}]})");
+    dir.Write("templates/broken.json",
+              R"({"objects": [{"id": 1, "components": [{"type": "Mover", "speed": "x"}]}]})");
     dir.Write("templates/two_roots.json", R"({"objects": [{"id": 1}, {"id": 2}]})");
     struct Case {
         const char* scene;
@@ -305,41 +313,43 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
          "/objects/0/components/0/small", "in range"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "dir": [1, 2]}]}]})", "scenes/bad.json",
          "/objects/0/components/0/dir", "3 numbers"},
-        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "dir": [1, "y", 3]}]}]})", "scenes/bad.json",
-         "/objects/0/components/0/dir/1", "a number"},
-        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "list": [1, true]}]}]})", "scenes/bad.json",
-         "/objects/0/components/0/list/1", "an integer"},
-        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "settings": {"zzz": 1}}]}]})", "scenes/bad.json",
-         "/objects/0/components/0/settings/zzz", "a field of"},
-        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "target": {"ref": 9}}]}]})", "scenes/bad.json",
-         "/objects/0/components/0/target/ref", "id of an object"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "dir": [1, "y", 3]}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/dir/1", "a number"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "list": [1, true]}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/list/1", "an integer"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "settings": {"zzz": 1}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/settings/zzz", "a field of"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "target": {"ref": 9}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/target/ref", "id of an object"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "target": 5}]}]})", "scenes/bad.json",
          "/objects/0/components/0/target", "ref"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "peer": {"ref": 2}}]}, {"id": 2}]})",
          "scenes/bad.json", "/objects/0/components/0/peer", "Mover"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "prefab": {"asset": "templates/none.json"}}]}]})",
          "scenes/bad.json", "/objects/0/components/0/prefab/asset", "existing template"},
-        {R"({"objects": [{"id": 1}, {"id": 2, "parent": 3}]})", "scenes/bad.json", "/objects/1/parent", "another object"},
-        {R"({"objects": [{"id": 1, "parent": 1}]})", "scenes/bad.json", "/objects/0/parent", "other than the object"},
-        {R"({"objects": [{"id": 1, "parent": 3}, {"id": 2, "parent": 1}, {"id": 3, "parent": 2}]})", "scenes/bad.json",
-         "/objects/0/parent", "does not loop"},
+        {R"({"objects": [{"id": 1}, {"id": 2, "parent": 3}]})", "scenes/bad.json", "/objects/1/parent",
+         "another object"},
+        {R"({"objects": [{"id": 1, "parent": 1}]})", "scenes/bad.json", "/objects/0/parent",
+         "other than the object"},
+        {R"({"objects": [{"id": 1, "parent": 3}, {"id": 2, "parent": 1}, {"id": 3, "parent": 2}]})",
+         "scenes/bad.json", "/objects/0/parent", "does not loop"},
         {R"({"objects": [{"id": 1, "tag": "Boss"}]})", "scenes/bad.json", "/objects/0/tag", "tag defined"},
         {R"({"objects": [{"id": 1, "layer": "Lava"}]})", "scenes/bad.json", "/objects/0/layer", "layer"},
         {R"({"objects": [{"id": 1, "layer": 32}]})", "scenes/bad.json", "/objects/0/layer", "0..31"},
         {R"({"objects": [{"id": 1, "transform": {"position": [0, 0]}}]})", "scenes/bad.json",
          "/objects/0/transform/position", "3 numbers"},
-        {R"({"objects": [{"id": 1, "transform": {"type": "Mover"}}]})", "scenes/bad.json", "/objects/0/transform/type",
-         "transform type"},
-        {R"({"objects": [{"id": 1, "template": "templates/none.json"}]})", "scenes/bad.json", "/objects/0/template",
-         "existing template"},
-        {R"({"objects": [{"id": 1, "template": "../project.json"}]})", "scenes/bad.json", "/objects/0/template",
-         "relative content path"},
-        {R"({"objects": [{"id": 1, "template": "templates/self.json"}]})", "templates/self.json", "/objects/0/template",
-         "does not include itself"},
+        {R"({"objects": [{"id": 1, "transform": {"type": "Mover"}}]})", "scenes/bad.json",
+         "/objects/0/transform/type", "transform type"},
+        {R"({"objects": [{"id": 1, "template": "templates/none.json"}]})", "scenes/bad.json",
+         "/objects/0/template", "existing template"},
+        {R"({"objects": [{"id": 1, "template": "../project.json"}]})", "scenes/bad.json",
+         "/objects/0/template", "relative content path"},
+        {R"({"objects": [{"id": 1, "template": "templates/self.json"}]})", "templates/self.json",
+         "/objects/0/template", "does not include itself"},
         {R"({"objects": [{"id": 1, "template": "templates/broken.json"}]})", "templates/broken.json",
          "/objects/0/components/0/speed", "a number"},
-        {R"({"objects": [{"id": 1, "template": "templates/two_roots.json"}]})", "templates/two_roots.json", "/objects",
-         "exactly one object without a parent"},
+        {R"({"objects": [{"id": 1, "template": "templates/two_roots.json"}]})", "templates/two_roots.json",
+         "/objects", "exactly one object without a parent"},
         {R"({"objects": [{"id": 1, "template": "templates/dog.json", "overrides": {"Controller": {}}}]})",
          "scenes/bad.json", "/objects/0/overrides/Controller", "a component that"},
         {R"({"objects": [{"id": 1, "template": "templates/dog.json", "overrides": {"Mover": {"speed": []}}}]})",
@@ -369,7 +379,8 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
     // The failed loads freed what they had built: only the scene's object and the cached templates remain.
     engine->RunFrame();
     EXPECT_EQ(engine->GetAssets().TemplateCount(), 1u) << "only dog.json; broken templates are not kept";
-    EXPECT_EQ(engine->GetLifecycle().Assets().ObjectCount(), 3u) << "dog.json's three objects, nothing half-built";
+    EXPECT_EQ(engine->GetLifecycle().Assets().ObjectCount(), 3u)
+        << "dog.json's three objects, nothing half-built";
 }
 
 }  // namespace sceneload
