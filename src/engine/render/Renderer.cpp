@@ -342,7 +342,10 @@ void Renderer::Finish() const {
 
 void Renderer::Present() {
     if (!active_) return;
-    if (keepLastFrame) lastFrame_ = ReadPixels();
+    if (keepLastFrame) {
+        glm::ivec2 size = drawableSize();
+        ReadFramebufferInto(lastFrame_, readScratch_, size.x, size.y);
+    }
     window_.SwapBuffers();
 }
 

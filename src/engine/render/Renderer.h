@@ -116,6 +116,7 @@ private:
     std::vector<Rect> clipStack_;
     TextCache text_;
     Image lastFrame_;
+    std::vector<uint8_t> readScratch_;
     Stats stats_;
 };
 

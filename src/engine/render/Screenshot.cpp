@@ -28,18 +28,26 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
 
 Image ReadFramebuffer(int width, int height) {
     Image img;
-    if (width <= 0 || height <= 0) return img;
+    std::vector<uint8_t> scratch;
+    ReadFramebufferInto(img, scratch, width, height);
+    return img;
+}
+
+void ReadFramebufferInto(Image& img, std::vector<uint8_t>& bottomUp, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        img = Image{};
+        return;
+    }
     img.width = width;
     img.height = height;
     const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    bottomUp.resize(row * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     img.rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
         std::memcpy(&img.rgba[static_cast<size_t>(y) * row],
                     &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
-    return img;
 }
 
 }  // namespace engine

@@ -25,5 +25,7 @@ struct Image {
 bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
 // Reads back the current GL read framebuffer (call before swapping).
 Image ReadFramebuffer(int width, int height);
+// The same into an existing image, reusing its memory (and scratch's) when the size is unchanged.
+void ReadFramebufferInto(Image& image, std::vector<uint8_t>& scratch, int width, int height);
 
 }  // namespace engine

@@ -35,6 +35,7 @@ TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
     for (RunMode mode : {RunMode::Offscreen, RunMode::Null}) {
         SCOPED_TRACE(std::string(RunModeName(mode)));
         RenderSubsystem render({mode});
+        render.renderer().keepLastFrame = true;  // a --screenshot run copies every frame back
         EngineConfig config;
         config.deterministic = true;
         config.loadProjectSettings = false;
