@@ -119,8 +119,18 @@ TEST_F(GuiTest, InvisibleButtonDrawsNothingButStillWorksAndBoxesAreDrawn) {
         if (Gui::Button({0, 0, 30, 30}, "")) ++presses;
         Gui::SetColor({1, 1, 1, 1});
         Gui::Box({100, 100, 200, 100}, "Panel");
+        Gui::SetScale(2.0f);
+        Gui::Label({150, 200, 60, 20}, "Hello there, a long label");  // pixels 300..420 x 400..440, clipped
     });
     Frame();
+    // Label text: light ink inside its scaled rectangle (red has no green; text does), none right of it.
+    int inkInside = 0, inkBeyond = 0;
+    for (int y = 400; y < 440; ++y) {
+        for (int x = 300; x < 420; ++x) inkInside += Px(x, y)[1] > 128;
+        for (int x = 422; x < 540; ++x) inkBeyond += Px(x, y)[1] > 128;
+    }
+    EXPECT_GT(inkInside, 40);
+    EXPECT_EQ(inkBeyond, 0);
     EXPECT_EQ(Px(15, 15), (std::array<int, 3>{255, 0, 0}));
     auto inside = Px(150, 180);
     EXPECT_LT(inside[0], 100);  // the box's dark background covers the red clear colour
