@@ -257,6 +257,98 @@ void Renderer::DrawRect(const Rect& rect, const glm::vec4& color) {
     if (active_) Quad(rect, {0, 0, 1, 1}, color, *white_);
 }
 
+void Renderer::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& points, const Rect& rect,
+                   const glm::vec4& c, const Texture& tex) {
+    if (!active_ || points.size() < 2 || rect.width <= 0 || rect.height <= 0) return;
+    if (batchTexture_ && batchTexture_ != &tex) Flush2D();
+    batchTexture_ = &tex;
+    // uv from the position inside rect; texture rows are stored top first.
+    auto vertex = [&](const glm::vec2& p) {
+        float u = (p.x - rect.x) / rect.width, v = (p.y - rect.y) / rect.height;
+        return Vertex2D{p.x, p.y, u, 1.0f - v, c.r, c.g, c.b, c.a};
+    };
+    const Vertex2D mid = vertex(centre);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        batch_.insert(batch_.end(), {mid, vertex(points[i]), vertex(points[i + 1])});
+    ++stats_.quads;
+}
+
+namespace {
+// Distance from the centre of a (half-size hw, hh) shape to its outline in direction (dx, dy), a unit vector.
+float Reach(Shape2D shape, float hw, float hh, float dx, float dy) {
+    if (shape == Shape2D::Ellipse) return 1.0f / std::sqrt((dx * dx) / (hw * hw) + (dy * dy) / (hh * hh));
+    float tx = std::abs(dx) > 1e-9f ? hw / std::abs(dx) : 1e30f;
+    float ty = std::abs(dy) > 1e-9f ? hh / std::abs(dy) : 1e30f;
+    return std::min(tx, ty);
+}
+}  // namespace
+
+void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius) {
+    if (!active_ || rect.width <= 0 || rect.height <= 0) return;
+    if (shape == Shape2D::Rectangle) {
+        DrawRect(rect, color);
+        return;
+    }
+    const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+    shapePoints_.clear();
+    if (shape == Shape2D::Ellipse) {
+        const int n = 64;
+        for (int i = 0; i <= n; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+            shapePoints_.push_back(centre +
+                                   glm::vec2(std::cos(a) * rect.width, std::sin(a) * rect.height) * 0.5f);
+        }
+    } else {
+        float r = std::clamp(cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+        // Corner centres, counter-clockwise from the bottom right, each with a quarter arc.
+        const glm::vec2 corners[4] = {{rect.x + rect.width - r, rect.y + r},
+                                      {rect.x + rect.width - r, rect.y + rect.height - r},
+                                      {rect.x + r, rect.y + rect.height - r},
+                                      {rect.x + r, rect.y + r}};
+        const int steps = 8;
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= steps; ++i) {
+                float a = 1.5707963f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
+                shapePoints_.push_back(corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
+            }
+        shapePoints_.push_back(shapePoints_.front());
+    }
+    Fan(centre, shapePoints_, rect, color, *white_);
+}
+
+void Renderer::DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
+                              const Texture* texture, Shape2D shape, bool clockwise) {
+    if (!active_ || rect.width <= 0 || rect.height <= 0) return;
+    fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fillAmount <= 0.0f) return;
+    const Shape2D outline = shape == Shape2D::Ellipse ? Shape2D::Ellipse : Shape2D::Rectangle;
+    const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+    const glm::vec2 centre(rect.x + hw, rect.y + hh);
+    const float start = 1.5707963f;  // straight up
+    const float sweep = 6.2831853f * fillAmount * (clockwise ? -1.0f : 1.0f);
+    // Sample the outline finely, and exactly at the rectangle's corners, so the wedge is cut straight.
+    shapePoints_.clear();
+    const int n = 96;
+    auto add = [&](float a) {
+        float dx = std::cos(a), dy = std::sin(a);
+        shapePoints_.push_back(centre + glm::vec2(dx, dy) * Reach(outline, hw, hh, dx, dy));
+    };
+    const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                   std::atan2(-hh, hw)};
+    for (int i = 0; i <= n; ++i) {
+        float a0 = start + sweep * static_cast<float>(i) / n;
+        add(a0);
+        if (i == n || outline != Shape2D::Rectangle) continue;
+        float a1 = start + sweep * static_cast<float>(i + 1) / n;
+        for (float c : cornerAngles)
+            for (int turn = -2; turn <= 2; ++turn) {
+                float ca = c + 6.2831853f * static_cast<float>(turn);
+                if ((ca - a0) * (ca - a1) < 0.0f) add(ca);
+            }
+    }
+    Fan(centre, shapePoints_, rect, color, texture ? *texture : *white_);
+}
+
 void Renderer::DrawTexture(const Rect& rect, const Texture& texture, const glm::vec4& tint, const Rect& uv) {
     Quad(rect, uv, tint, texture);
 }

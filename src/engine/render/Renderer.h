@@ -27,6 +27,9 @@ struct Rect {
     }
 };
 
+// Built-in 2D shapes: the rectangle itself, the ellipse inscribed in it, or a rectangle with rounded corners.
+enum class Shape2D { Rectangle, Ellipse, RoundedRectangle };
+
 // Draws one frame: clear, the 3D draw list through a camera, then 2D quads and text on top. Everything is a
 // no-op when the window has no GL (null mode), so callers need not check.
 //
@@ -60,6 +63,14 @@ public:
     // uv (0,0) is the image's bottom-left corner.
     void DrawTexture(const Rect& rect, const Texture& texture, const glm::vec4& tint = glm::vec4(1.0f),
                      const Rect& uv = {0, 0, 1, 1});
+    // A solid shape filling rect; cornerRadius (pixels) applies to RoundedRectangle.
+    void DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius = 0.0f);
+    // A radial fill: the wedge from the top centre, clockwise (or counter-clockwise), covering fillAmount
+    // (clamped to 0..1) of a full turn, cut to the rectangle or its ellipse. With a texture, the image is
+    // mapped onto rect (uv (0,0) bottom-left) and shows through the wedge.
+    void DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
+                        const Texture* texture = nullptr, Shape2D shape = Shape2D::Rectangle,
+                        bool clockwise = true);
     // Text placed inside rect by anchor; pixelSize is the font's pixel height. Returns the text's size.
     glm::ivec2 DrawText(std::string_view text, const Rect& rect, int pixelSize, const glm::vec4& color,
                         TextAnchor anchor = TextAnchor::UpperLeft);
@@ -101,6 +112,9 @@ private:
     };
     void UploadMesh(const Mesh& mesh);
     void Quad(const Rect& rect, const Rect& uv, const glm::vec4& color, const Texture& tex);
+    // A convex fan around centre through points (closed when the last equals the first).
+    void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& points, const Rect& rect,
+             const glm::vec4& color, const Texture& tex);
     void Flush2D();
     void ApplyClip();
 
@@ -112,6 +126,7 @@ private:
     unsigned vao2D_ = 0, vbo2D_ = 0;
     std::vector<DrawItem> drawList_;
     std::vector<Vertex2D> batch_;
+    std::vector<glm::vec2> shapePoints_;  // reused outline of the shape being drawn
     const Texture* batchTexture_ = nullptr;
     std::vector<Rect> clipStack_;
     TextCache text_;

@@ -196,6 +196,42 @@ TEST_F(RenderTest, TexturedQuadKeepsTheImageUpright) {
     EXPECT_TRUE(Near(PixelAt(img, 440, 250), {0, 0, 0, 255}));
 }
 
+TEST_F(RenderTest, ShapesAndRadialFillsCoverWhatTheyShould) {
+    const Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    renderer->BeginFrame();
+    renderer->DrawShape({0, 0, 200, 200}, Shape2D::Ellipse, glm::vec4(1));
+    renderer->DrawShape({300, 0, 200, 100}, Shape2D::RoundedRectangle, glm::vec4(1), 40);
+    renderer->DrawRadialFill({0, 300, 200, 200}, 0.25f, glm::vec4(1));  // clockwise from the top
+    renderer->DrawRadialFill({300, 300, 200, 200}, 0.5f, glm::vec4(1), nullptr, Shape2D::Ellipse, false);
+    renderer->DrawRadialFill({0, 600, 100, 100}, 0.0f, glm::vec4(1));    // nothing
+    renderer->DrawRadialFill({300, 600, 100, 100}, 7.0f, glm::vec4(1));  // clamped: full
+    renderer->EndFrame();
+    Image img = renderer->ReadPixels();
+    struct Case {
+        const char* what;
+        int x, y;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"ellipse centre", 100, 100, white},
+        {"ellipse bounding corner", 8, 8, black},
+        {"ellipse edge middle", 100, 3, white},
+        {"rounded middle", 400, 50, white},
+        {"rounded corner cut", 303, 3, black},
+        {"rounded edge beside the corner", 345, 3, white},
+        {"quarter: top right", 150, 450, white},
+        {"quarter: top left", 50, 450, black},
+        {"quarter: bottom right", 150, 350, black},
+        {"quarter: the corner it reaches", 197, 497, white},
+        {"half ccw: left", 340, 400, white},
+        {"half ccw: right", 460, 400, black},
+        {"half ccw: ellipse corner stays out", 303, 497, black},
+        {"zero fill", 50, 650, black},
+        {"clamped full fill", 310, 610, white},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(PixelAt(img, c.x, c.y), c.expected)) << c.what;
+}
+
 // Bounding box of pixels brighter than the background inside a region.
 struct Ink {
     int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
