@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -209,15 +211,45 @@ TEST(RenderComponents, SampleSceneFileRendersItsColouredCubes) {
         const uint8_t* p = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
         const int r = p[0], g = p[1], b = p[2];
         switch (c.channel) {
-            case 0: EXPECT_TRUE(r > 2 * g && r > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
-            case 1: EXPECT_TRUE(g > 2 * r && g > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
-            case 2: EXPECT_TRUE(b > 2 * r && b > 2 * g) << c.name << " " << r << "," << g << "," << b; break;
-            default: EXPECT_TRUE(r > 2 * b && g > 2 * b) << c.name << " " << r << "," << g << "," << b; break;
+            case 0:
+                EXPECT_TRUE(r > 2 * g && r > 2 * b) << c.name << " " << r << "," << g << "," << b;
+                break;
+            case 1:
+                EXPECT_TRUE(g > 2 * r && g > 2 * b) << c.name << " " << r << "," << g << "," << b;
+                break;
+            case 2:
+                EXPECT_TRUE(b > 2 * r && b > 2 * g) << c.name << " " << r << "," << g << "," << b;
+                break;
+            default:
+                EXPECT_TRUE(r > 2 * b && g > 2 * b) << c.name << " " << r << "," << g << "," << b;
+                break;
         }
     }
     // Sky at the top, from the camera's background colour.
     const uint8_t* sky = img.At(270, 950);
     EXPECT_NEAR(sky[2], 230, 3);
+}
+
+TEST(RenderComponents, WindowEventsReachTheEngine) {
+    RenderSubsystem render({RunMode::Offscreen});
+    Engine engine(TestConfig());
+    engine.AddSubsystem(render);
+    auto push = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    engine.RunFrame();
+    EXPECT_FALSE(engine.HasFocus());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    engine.RunFrame();
+    EXPECT_TRUE(engine.HasFocus());
+    EXPECT_FALSE(engine.QuitRequested());
+    push(SDL_QUIT, 0);
+    EXPECT_EQ(engine.Run(50), 1);  // the frame that saw the quit is the last
+    EXPECT_TRUE(engine.QuitRequested());
 }
 
 TEST(RenderComponents, NullModeKeepsTheScreenSizeAndDrawsNothing) {
