@@ -110,18 +110,17 @@ bool EndChildScope(Scope scope) {
 glm::vec2 SyncScroll(glm::vec2 wanted) {
     ImGuiStorage* st = ImGui::GetStateStorage();
     const ImGuiID kx = ImGui::GetID("##scroll_x"), ky = ImGui::GetID("##scroll_y");
-    float lastX = st->GetFloat(kx, -1.0f), lastY = st->GetFloat(ky, -1.0f);
+    // What we returned last frame (-1 on the first): a different value passed in now is the caller's own.
+    const glm::vec2 last(st->GetFloat(kx, -1.0f), st->GetFloat(ky, -1.0f));
     glm::vec2 now(ImGui::GetScrollX() / S().scale, ImGui::GetScrollY() / S().scale);
-    if (lastY >= 0.0f && std::abs(wanted.y - lastY) > 1e-3f) {
-        ImGui::SetScrollY(Px(wanted.y));
-        now.y = wanted.y;
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool first = last[axis] < 0.0f;
+        const bool callerChanged = first ? wanted[axis] > 0.0f : std::abs(wanted[axis] - last[axis]) > 1e-3f;
+        if (!callerChanged) continue;
+        if (axis == 0) ImGui::SetScrollX(Px(wanted.x));
+        if (axis == 1) ImGui::SetScrollY(Px(wanted.y));
+        now[axis] = wanted[axis];
     }
-    if (lastX >= 0.0f && std::abs(wanted.x - lastX) > 1e-3f) {
-        ImGui::SetScrollX(Px(wanted.x));
-        now.x = wanted.x;
-    }
-    if (lastY < 0.0f && wanted.y > 0.0f) ImGui::SetScrollY(Px(wanted.y)), now.y = wanted.y;
-    if (lastX < 0.0f && wanted.x > 0.0f) ImGui::SetScrollX(Px(wanted.x)), now.x = wanted.x;
     st->SetFloat(kx, now.x);
     st->SetFloat(ky, now.y);
     return now;
