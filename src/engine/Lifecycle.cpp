@@ -371,6 +371,7 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
     Scene* from = root.scene_;
     const bool wake = scene.running_ && !from->running_;
+    const bool sleep = from->running_ && !scene.running_;
     auto& objs = AcquireObjectBuffer();
     CollectSubtree(root, objs);
     for (GameObject* g : objs) {
@@ -378,6 +379,9 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
         AddToScene(*g, scene);
     }
     from->Compact();
+    if (sleep)  // into a scene that does not run (a template's): no more callbacks until it runs again
+        for (GameObject* g : objs)
+            for (const auto& c : g->components_) DisableComponent(*c);
     if (wake) {
         auto& active = AcquireObjectBuffer();
         for (GameObject* g : objs)
@@ -726,7 +730,9 @@ void Lifecycle::Broadcast(ListKind kind, bool value) {
     lists_[static_cast<int>(kind)].Snapshot(batch);
     const Callback cb = kListCallback[static_cast<int>(kind)];
     for (Component* c : batch)
-        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_) Invoke(*c, cb, value);
+        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_ &&
+            c->gameObject_->scene_->running_)
+            Invoke(*c, cb, value);
     ReleaseComponentBuffer();
 }
 
