@@ -98,6 +98,24 @@ TEST_F(CloneDestroy, CloneCopiesFieldsAndRemapsReferencesIntoTheCopy) {
     EXPECT_EQ(cl.peer.Get(), &rl);
 }
 
+TEST_F(CloneDestroy, ToolsReadAndWriteSingleFieldsThroughTheTable) {
+    GameObject& go = GameObject::Create("go");
+    auto& l = go.AddComponent<Link>();
+    const ComponentType& t = l.GetType();
+    t.SetField(l, "number", 42);
+    t.SetField(l, "label", "from console");
+    EXPECT_EQ(l.number, 42);
+    EXPECT_EQ(t.GetField(l, "label"), "from console");
+    EXPECT_TRUE(t.GetField(l, "target").is_null());
+    EXPECT_THROW(t.SetField(l, "nope", 1), std::out_of_range);
+    EXPECT_THROW(t.SetField(l, "number", "x"), LoadError);
+    EXPECT_THROW(t.SetField(l, "target", Json{{"ref", 1}}), LoadError);
+    EXPECT_EQ(l.number, 42) << "a refused value changes nothing";
+    t.SetField(l, "list", Json::array({nullptr}));
+    EXPECT_THROW(t.SetField(l, "list", Json::array({nullptr, 5})), LoadError);
+    EXPECT_EQ(l.list.size(), 1u) << "nor does a list with one bad element";
+}
+
 TEST_F(CloneDestroy, EveryActiveObjectOfACloneWakesBeforeInstantiateReturns) {
     GameObject& root = GameObject::Create("root");
     GameObject& a = GameObject::Create("a");
