@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the component types of pawpath_engine itself (Transform). Idempotent; the Engine calls it.
+void RegisterBuiltinComponents();
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/ComponentRegistry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine {
+
+std::unique_ptr<Component> ComponentType::Create() const {
+    if (!create_) throw std::invalid_argument("component type '" + name_ + "' cannot be created");
+    std::unique_ptr<Component> c(create_());
+    c->type_ = this;
+    return c;
+}
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+ComponentType& ComponentRegistry::Add(std::string name, std::type_index type, bool& created) {
+    created = false;
+    if (name.empty()) throw std::invalid_argument("a component type needs a name");
+    if (auto it = byType_.find(type); it != byType_.end()) {
+        if (it->second->name_ != name)
+            throw std::invalid_argument("component type '" + it->second->name_ +
+                                        "' cannot be registered again as '" + name + "'");
+        return *it->second;
+    }
+    if (byName_.count(name) != 0)
+        throw std::invalid_argument("component type name '" + name + "' is already taken by another type");
+    types_.push_back(std::unique_ptr<ComponentType>(new ComponentType(name, type)));
+    ComponentType* t = types_.back().get();
+    byName_.emplace(std::move(name), t);
+    byType_.emplace(type, t);
+    ordered_.push_back(t);
+    created = true;
+    return *t;
+}
+
+namespace detail {
+std::string DemangledName(const std::type_info& info) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : info.name();
+    std::free(name);
+    return out;
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Layers, tags and the ordered scene list of the build, from content/project.json. Until a file is loaded it
+// holds the built-in layers and tags.
+class ProjectSettings {
+public:
+    static constexpr int kLayerCount = 32;
+
+    static ProjectSettings& Instance();
+
+    // Replaces the settings with those of a project file; throws LoadError and keeps the old ones on failure.
+    void Load(const std::filesystem::path& file);
+    void LoadFromText(std::string_view text, const std::string& fileLabel);
+    void ResetToBuiltIns();
+
+    const std::array<std::string, kLayerCount>& Layers() const noexcept { return layers_; }
+    // Interned tag text; nullptr for a tag that is not defined.
+    const std::string* FindTag(std::string_view tag) const noexcept;
+    const std::string& Untagged() const noexcept { return tags_.front(); }
+    std::vector<std::string> Tags() const;
+    const std::vector<std::string>& Scenes() const noexcept { return scenes_; }
+
+private:
+    ProjectSettings();
+    std::array<std::string, kLayerCount> layers_;
+    std::deque<std::string> tags_;  // stable addresses; tags are only ever added
+    std::vector<std::string> scenes_;
+};
+
+// Names and bit masks of the 32 layers.
+class LayerMask {
+public:
+    static int NameToLayer(std::string_view name);  // -1 when no layer has that name
+    static std::string LayerToName(int layer);      // "" for an unnamed or out-of-range layer
+    template <class... Names>
+    static int GetMask(Names&&... names) {
+        int mask = 0;
+        ((mask |= Bit(NameToLayer(std::forward<Names>(names)))), ...);
+        return mask;
+    }
+
+private:
+    static int Bit(int layer) { return layer < 0 ? 0 : static_cast<int>(1u << static_cast<unsigned>(layer)); }
+};
+
+}  // namespace engine
