@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kel {
+
+struct Easing {
+    // Decelerates to a stop: 1 - (1 - t)^2.
+    static float SmoothStop2(float normalizedTime);
+};
+
+}  // namespace kel

@@ -1,0 +1,60 @@
+#include "tween/TweenRunner.h"
+
+#include <stdexcept>
+
+namespace kel {
+
+namespace {
+
+constexpr int StepListCapacity = 6;
+
+}  // namespace
+
+TweenRunner::TweenRunner(std::shared_ptr<ITweenTarget> targetTransform, bool isLocal)
+    : targetTransform(std::move(targetTransform)) {
+    if (!this->targetTransform) throw std::invalid_argument("TweenRunner: targetTransform is null");
+    if (this->targetTransform->IsAlive()) tweenSetupState = TweenState::Read(*this->targetTransform, isLocal);
+    RunningTween& running = runningTweens.Add();
+    running.tween = kel::Tween(StepListCapacity);
+    running.done = false;
+    running.isLocal = isLocal;
+}
+
+void TweenRunner::AddInterpolation(float duration, std::shared_ptr<IInterpolation> interpolation) {
+    LastTween().tween.AddInterpolation(tweenSetupState, duration, std::move(interpolation));
+}
+
+TweenRunner& TweenRunner::AddCallback(std::function<void()> action) {
+    LastTween().tween.AddCallBack(std::move(action));
+    return *this;
+}
+
+bool TweenRunner::UpdateForward(float deltaTime) {
+    bool all = true;
+    for (RunningTween& running : runningTweens) {
+        if (running.done) continue;
+        // A destroyed transform is no longer touched, but the steps still play so their callbacks fire.
+        const bool alive = targetTransform->IsAlive();
+        TweenState state = alive ? TweenState::Read(*targetTransform, running.isLocal) : tweenSetupState;
+        bool finished = running.tween.UpdateForward(state, deltaTime);
+        if (alive && targetTransform->IsAlive()) {
+            if (running.isLocal)
+                state.ApplyLocal(*targetTransform);
+            else
+                state.Apply(*targetTransform);
+        }
+        all = all && finished;
+        if (all) running.done = true;
+    }
+    return all;
+}
+
+void TweenRunner::ForceToEnd() {
+    UpdateForward(1.1f * LastTween().tween.totalDuration);
+}
+
+TweenRunner TweenRunnerExtensions::Tween(std::shared_ptr<ITweenTarget> transform, bool isLocal) {
+    return TweenRunner(std::move(transform), isLocal);
+}
+
+}  // namespace kel
