@@ -9,8 +9,8 @@
 namespace kel {
 
 void RegisterBridgeComponents() {
-    engine::RegisterComponent<GameObjectEntity>("GameObjectEntity").Field("spawnOnAwake",
-                                                                          &GameObjectEntity::spawnOnAwake);
+    engine::RegisterComponent<GameObjectEntity>("GameObjectEntity")
+        .Field("spawnOnAwake", &GameObjectEntity::spawnOnAwake);
     engine::RegisterComponent<PoolManager>("PoolManager");
     RegisterSerialized<TagSerialized>("TagSerialized").Field("tagName", &TagSerialized::tagName);
 }

@@ -19,7 +19,8 @@ engine::GameObject* GetGameObject(const Entity& entity) {
 
 Entity KelGetEntity(const engine::Component& collider) {
     // Inactive ancestors count: a marker is found on the hierarchy whatever its activity.
-    if (const auto* goe = collider.GetGameObject().GetComponentInParent<GameObjectEntity>(true)) return goe->entity;
+    if (const auto* goe = collider.GetGameObject().GetComponentInParent<GameObjectEntity>(true))
+        return goe->entity;
     return Entity::Null;
 }
 

@@ -54,7 +54,8 @@ std::string GameObjectEntity::CH_Note() const {
     const engine::Scene* scene = GetGameObject().GetScene();
     if (scene != nullptr && scene->IsRunning()) {
         if (!IsEntityAlive()) return "DEAD";
-        if (entity.HasComponent<TagComp>()) return Tag::TagHashToTagName(entity.GetComponent<TagComp>().tagHash);
+        if (entity.HasComponent<TagComp>())
+            return Tag::TagHashToTagName(entity.GetComponent<TagComp>().tagHash);
         return {};
     }
     if (const auto* tag = GetGameObject().GetComponent<TagSerialized>()) return tag->tagName;

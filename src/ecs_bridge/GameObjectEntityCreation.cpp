@@ -101,13 +101,14 @@ int GameObjectEntityCreation::BindFrom(World& world, int startIdx, std::span<Ent
     return count;
 }
 
-int GameObjectEntityCreation::BindNewGameObjectsToEntities(World& world, int startIdx, std::span<Entity> buffer,
-                                                          bool destroySerializedComponents) {
+int GameObjectEntityCreation::BindNewGameObjectsToEntities(World& world, int startIdx,
+                                                           std::span<Entity> buffer,
+                                                           bool destroySerializedComponents) {
     return BindFrom(world, startIdx, buffer, destroySerializedComponents);
 }
 
 Entity GameObjectEntityCreation::BindNewGameObjectsToEntities(World& world, int startIdx,
-                                                             bool destroySerializedComponents) {
+                                                              bool destroySerializedComponents) {
     t[0] = Entity::Null;
     const int n = BindFrom(world, startIdx, t, destroySerializedComponents);
     return n > 0 ? t[0] : Entity::Null;
@@ -185,8 +186,9 @@ Entity GameObjectEntityCreation::Instantiate(World& world, const engine::GameObj
     return BindNewGameObjectsToEntities(world, startIdx, true);
 }
 
-int GameObjectEntityCreation::Instantiate(World& world, const engine::GameObject& original, const glm::vec3& pos,
-                                          const glm::quat& rot, std::span<Entity> buffer) {
+int GameObjectEntityCreation::Instantiate(World& world, const engine::GameObject& original,
+                                          const glm::vec3& pos, const glm::quat& rot,
+                                          std::span<Entity> buffer) {
     const int startIdx = SpawnedCount();
     engine::Instantiate(original, pos, rot);
     return BindFrom(world, startIdx, buffer, true);

@@ -67,7 +67,8 @@ public:
     static void DestroySerializedComponents(GameObjectEntity& gameObjectEntity);
 
 private:
-    static int BindFrom(World& world, int startIdx, std::span<Entity> buffer, bool destroySerializedComponents);
+    static int BindFrom(World& world, int startIdx, std::span<Entity> buffer,
+                        bool destroySerializedComponents);
     static Entity InstantiatePooled(World& world, const engine::GameObject& original, const glm::vec3* pos,
                                     const glm::quat* rot);
 };

@@ -12,7 +12,8 @@ engine::Ref<PoolManager> instance;
 
 PoolManager& PoolManager::Instance() {
     PoolManager* current = instance.Get();
-    if (current == nullptr || current->IsDestroyRequested() || current->GetGameObject().IsDestroyRequested()) {
+    if (current == nullptr || current->IsDestroyRequested() ||
+        current->GetGameObject().IsDestroyRequested()) {
         engine::GameObject& go = engine::GameObject::Create("PoolManager");
         current = &go.AddComponent<PoolManager>();
         instance = *current;

@@ -115,7 +115,8 @@ TEST_F(Binding, ABufferShorterThanTheBatchGetsTheFirstEntitiesAndTheCountIsStill
     EXPECT_EQ(kel::GetGameObject(one[0])->GetName(), "three(Clone)");
 
     std::array<Entity, 4> four{Entity::Null, Entity::Null, Entity::Null, Entity::Null};
-    EXPECT_EQ(GameObjectEntityCreation::Instantiate(world, root, glm::vec3(0), glm::quat(1, 0, 0, 0), four), 3);
+    EXPECT_EQ(GameObjectEntityCreation::Instantiate(world, root, glm::vec3(0), glm::quat(1, 0, 0, 0), four),
+              3);
     EXPECT_TRUE(four[2].IsAlive());
     EXPECT_TRUE(four[3].IsNull());
 }

@@ -61,7 +61,8 @@ public:
     static inline int calls = 0;
     void Initialize(kel::World&, kel::Entity entity) override {
         ++calls;
-        seenSpeeds.push_back(entity.HasComponent<SpeedComp>() ? entity.GetComponent<SpeedComp>().speed : -1.0f);
+        seenSpeeds.push_back(entity.HasComponent<SpeedComp>() ? entity.GetComponent<SpeedComp>().speed
+                                                              : -1.0f);
     }
 };
 
@@ -103,7 +104,9 @@ protected:
         go.AddComponent<kel::GameObjectEntity>();
         return go;
     }
-    static kel::GameObjectEntity& Marker(engine::GameObject& go) { return *go.GetComponent<kel::GameObjectEntity>(); }
+    static kel::GameObjectEntity& Marker(engine::GameObject& go) {
+        return *go.GetComponent<kel::GameObjectEntity>();
+    }
     std::size_t Spawned() const { return kel::GameObjectEntity::SpawnedEntities().size(); }
     void Frame() { engine.RunFrame(); }
 };
