@@ -7,6 +7,7 @@
 #include "ecs/Tag.h"
 #include "ecs_bridge/GameObjectEntityComp.h"
 #include "ecs_bridge/TransformComp.h"
+#include "misc/MiscComponents.h"
 
 namespace kel {
 
@@ -18,6 +19,6 @@ struct ComponentLists {
 
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
-using FrameworkComponents = ComponentLists<BridgeComponents>;
+using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents>;
 
 }  // namespace kel
