@@ -1,6 +1,86 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
-int main() {
-    std::puts("pawpath 0.1.0");
+#include "Options.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LoadError.h"
+#include "engine/Log.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "pawpath: %s\n", message.c_str());
+    return code;
+}
+
+// A user's --scene argument: a file that exists as given (made absolute), otherwise a content path.
+std::string SceneArgument(const std::string& arg) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(arg, ec))
+        return std::filesystem::absolute(arg).lexically_normal().string();
+    return arg;
+}
+
+// Flags whose piece is not part of this build say so instead of being ignored.
+int RefuseMissingPieces(const pawpath::Options& o) {
+    if (!o.headless)
+        return Fail(2, "window mode needs the renderer, which this build does not include; use --headless");
+    if (o.offscreen) return Fail(2, "--offscreen needs the renderer, which this build does not include");
+    if (!o.screenshot.empty())
+        return Fail(2, "--screenshot needs the renderer, which this build does not include");
+    if (o.autoplay) return Fail(2, "--autoplay needs the game, which this build does not include");
+    if (o.level)
+        return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
+    if (o.touch) return Fail(2, "--touch needs the input library, which this build does not include");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pawpath::Options options;
+    if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
+    if (const int code = RefuseMissingPieces(options); code != 0) return code;
+
+    try {
+        engine::EngineConfig config;
+        config.headless = options.headless;
+        config.deterministic = options.headless;
+        config.developmentMode = options.dev;
+        config.dataDir = options.dataDir;
+        engine::Engine engine(config);
+
+        std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
+        if (scene.empty()) {
+            const auto& list = engine::ProjectSettings::Instance().Scenes();
+            if (list.empty()) return Fail(2, "no --scene given and the project lists no scenes");
+            scene = list.front();
+        }
+        engine::SceneManager::LoadScene(scene);
+        engine::Scene& active = engine::SceneManager::GetActiveScene();
+        std::vector<engine::GameObject*> roots;
+        active.GetRootGameObjects(roots);
+        std::printf("loaded scene '%s' from %s: %zu objects, %zu at the root\n", active.GetName().c_str(),
+                    active.GetPath().c_str(), active.ObjectCount(), roots.size());
+        for (const engine::GameObject* r : roots)
+            std::printf("  %s (%zu children)\n", r->GetName().c_str(), r->GetTransform().GetChildCount());
+
+        const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
+        engine.NotifyQuit();
+        std::printf("ran %lld frames, %.3f s of game time, scene '%s' with %zu objects\n",
+                    static_cast<long long>(ran), engine::Time::GameTime(),
+                    engine::SceneManager::GetActiveScene().GetName().c_str(),
+                    engine::SceneManager::GetActiveScene().ObjectCount());
+        return 0;
+    } catch (const engine::LoadError& e) {
+        return Fail(1, e.what());
+    } catch (const std::exception& e) {
+        return Fail(1, e.what());
+    }
 }

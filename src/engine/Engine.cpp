@@ -6,10 +6,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Application.h"
+#include "engine/AssetStore.h"
 #include "engine/BuiltinComponents.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/ProjectSettings.h"
+#include "engine/SceneManager.h"
 #include "engine/Subsystem.h"
 
 #ifndef PAWPATH_DEFAULT_CONTENT_DIR
@@ -40,6 +44,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
             env && *env ? std::filesystem::path(env) : std::filesystem::path(PAWPATH_DEFAULT_CONTENT_DIR);
     }
     if (config_.version.empty()) config_.version = PAWPATH_VERSION;
+    if (config_.dataDir.empty())
+        config_.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "pawpath");
     if (!(config_.fixedFrameTime > 0.0f))
         throw std::invalid_argument("fixedFrameTime must be greater than 0");
     RegisterBuiltinComponents();
@@ -53,10 +59,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     time_.startTicks = NowTicks();
     lastFrameTicks_ = time_.startTicks;
     lifecycle_ = std::make_unique<Lifecycle>();
+    assets_ = std::make_unique<AssetStore>(*lifecycle_, config_.contentRoot);
+    scenes_ = std::make_unique<SceneManagerState>(*this);
+    preferences_ = std::make_unique<PreferenceStore>(config_.dataDir);
     gCurrent = this;
 }
 
 Engine::~Engine() {
+    scenes_.reset();
     lifecycle_->ShutdownAll();
     std::vector<Subsystem*> subs = subsystems_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
@@ -66,6 +76,7 @@ Engine::~Engine() {
             Log::Exception("[Engine] Shutdown of subsystem {}: {}", (*it)->Name(), e.what());
         }
     }
+    assets_.reset();
     lifecycle_.reset();
     gCurrent = nullptr;
 }
@@ -190,7 +201,20 @@ std::int64_t Engine::Run(std::int64_t frames) {
     return n;
 }
 
-void Engine::BetweenFrames() {}
+void Engine::BetweenFrames() {
+    if (scenes_->HasPending()) scenes_->BetweenFrames();
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    if (inFrame_) throw std::logic_error("a scene can only become active between frames");
+    activating_ = true;
+    Scene& old = lifecycle_->ActiveScene();
+    ForEachSubsystem("SceneUnloading", [&old](Subsystem& s) { s.SceneUnloading(old); });
+    lifecycle_->ReplaceActiveScene(std::move(scene));
+    Scene& now = lifecycle_->ActiveScene();
+    ForEachSubsystem("SceneLoaded", [&now](Subsystem& s) { s.SceneLoaded(now); });
+    activating_ = false;
+}
 
 namespace {
 template <class F>

@@ -15,6 +15,8 @@ class Lifecycle;
 class Subsystem;
 class SceneManagerState;
 class AssetStore;
+class PreferenceStore;
+class Scene;
 
 struct EngineConfig {
     std::filesystem::path
@@ -46,6 +48,16 @@ public:
     const std::filesystem::path& ContentRoot() const noexcept { return config_.contentRoot; }
     Lifecycle& GetLifecycle() noexcept { return *lifecycle_; }
     TimeState& GetTime() noexcept { return time_; }
+    SceneManagerState& GetSceneManager() noexcept { return *scenes_; }
+    AssetStore& GetAssets() noexcept { return *assets_; }
+    PreferenceStore& GetPreferences() noexcept { return *preferences_; }
+    const std::string& GraphicsDeviceName() const noexcept { return graphicsDevice_; }
+    void SetGraphicsDeviceName(std::string name) { graphicsDevice_ = std::move(name); }
+
+    // Replaces the active scene by a fully built one: subsystems' SceneUnloading, destruction of the old
+    // scene's objects, waking of the new scene's objects, subsystems' SceneLoaded. Between frames only.
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    bool InSceneActivation() const noexcept { return activating_; }
 
     // Subsystems are not owned; each must outlive its membership. Startup runs on add, Shutdown on removal.
     void AddSubsystem(Subsystem& subsystem);
@@ -84,12 +96,17 @@ private:
     EngineConfig config_;
     TimeState time_;
     std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<SceneManagerState> scenes_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::string graphicsDevice_;
     std::vector<Subsystem*> subsystems_;
     std::vector<Subsystem*> subsystemSnapshot_;
     std::int64_t lastFrameTicks_ = 0;
     std::int64_t nextFrameDeadline_ = 0;
     int targetFrameRate_ = -1;
     bool inFrame_ = false;
+    bool activating_ = false;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     bool focused_ = true;

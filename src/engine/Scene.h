@@ -34,6 +34,7 @@ private:
     friend class Lifecycle;
     friend class GameObject;
     friend class SceneManager;
+    friend class SceneManagerState;
     friend class Engine;
     void Compact();
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/FieldTable.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Lifecycle;
+
+// Templates (prefabs) and other content files by content path, loaded once and kept for the run. Template
+// roots live in a scene that never runs, so they never wake; clone them with Instantiate.
+class AssetStore {
+public:
+    AssetStore(Lifecycle& lifecycle, std::filesystem::path contentRoot);
+
+    const std::filesystem::path& ContentRoot() const noexcept { return root_; }
+    // contentRoot/path for a relative path without "..", throws std::invalid_argument otherwise.
+    std::filesystem::path Resolve(std::string_view contentPath) const;
+    static bool IsSafeContentPath(std::string_view contentPath) noexcept;
+
+    // The root object of a template file; throws LoadError. When `from` is given, a missing or self-including
+    // template is reported at that place of the referencing file.
+    GameObject& LoadTemplate(std::string_view contentPath, const LoadContext* from = nullptr,
+                             const JsonPath* at = nullptr);
+    std::size_t TemplateCount() const noexcept { return templates_.size(); }
+    void Clear();
+
+private:
+    Lifecycle& lifecycle_;
+    std::filesystem::path root_;
+    std::unordered_map<std::string, Ref<GameObject>> templates_;
+    std::vector<std::string> loading_;  // templates being loaded, innermost last
+};
+
+// Reads a whole file; std::nullopt-like empty result is signalled by the bool.
+bool ReadTextFile(const std::filesystem::path& path, std::string& out);
+
+// Resources by name: content/resources/<name>.json, a template.
+class Resources {
+public:
+    static GameObject& Load(std::string_view name);              // throws LoadError
+    static GameObject* TryLoad(std::string_view name) noexcept;  // logs the error and returns nullptr
+};
+
+}  // namespace engine
