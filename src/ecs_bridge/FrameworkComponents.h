@@ -8,6 +8,7 @@
 #include "ecs_bridge/GameObjectEntityComp.h"
 #include "ecs_bridge/TransformComp.h"
 #include "misc/MiscComponents.h"
+#include "ui/UIComponents.h"
 
 namespace kel {
 
@@ -19,6 +20,6 @@ struct ComponentLists {
 
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
-using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents>;
+using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents>;
 
 }  // namespace kel
