@@ -1,9 +1,14 @@
 #include "core/GameTime.h"
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
 namespace kel {
 
 float GameTime::DeltaTime() {
-    return source_ != nullptr ? source_() : manualDeltaTime_;
+    if (source_ != nullptr) return source_();
+    if (engine::Engine::TryGet() != nullptr) return engine::Time::DeltaTime();
+    return manualDeltaTime_;
 }
 
 void GameTime::SetSource(Source source) {

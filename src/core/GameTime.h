@@ -2,16 +2,16 @@
 
 namespace kel {
 
-// Where the framework reads the game-time step of the current frame (waits, tweens, finger durations).
-// The platform layer installs its frame clock as the source; without one, a value set by hand is used,
-// which is what tests drive.
+// Where the framework reads the game-time step of the current frame (waits, tweens, finger durations):
+// an installed source first, else the running engine's frame time, else a value set by hand (tests that
+// run without an engine).
 class GameTime {
 public:
     using Source = float (*)();
 
     static float DeltaTime();
 
-    // nullptr goes back to the value set by hand.
+    // nullptr goes back to the engine's frame time.
     static void SetSource(Source source);
     static Source GetSource();
 

@@ -19,25 +19,22 @@ public:
 
     BitSet() = default;
     explicit BitSet(int numberOfWords) : count_(numberOfWords) {
-        if (count_ > InlineWords) heap_ = std::make_unique<std::uint32_t[]>(std::size_t(count_));
+        if (count_ > InlineWords) {
+            heap_ = std::make_unique<std::uint32_t[]>(std::size_t(count_));
+            words_ = heap_.get();
+        }
     }
-    BitSet(const BitSet& other) : BitSet(other.count_) { std::copy_n(other.Data(), count_, Data()); }
-    BitSet(BitSet&& other) noexcept : count_(other.count_), heap_(std::move(other.heap_)) {
-        std::copy_n(other.inline_, InlineWords, inline_);
-        other.count_ = 0;
-    }
+    BitSet(const BitSet& other) : BitSet(other.count_) { std::copy_n(other.words_, count_, words_); }
+    BitSet(BitSet&& other) noexcept { Take(other); }
     BitSet& operator=(const BitSet& other) {
         if (this != &other) {
             BitSet copy(other);
-            *this = std::move(copy);
+            Take(copy);
         }
         return *this;
     }
     BitSet& operator=(BitSet&& other) noexcept {
-        count_ = other.count_;
-        heap_ = std::move(other.heap_);
-        std::copy_n(other.inline_, InlineWords, inline_);
-        other.count_ = 0;
+        if (this != &other) Take(other);
         return *this;
     }
 
@@ -63,7 +60,10 @@ public:
         CheckId(componentPoolIdx);
         Data()[componentPoolIdx / SetBitLenght] &= ~(1u << (componentPoolIdx % SetBitLenght));
     }
-    void ClearAll() { std::fill_n(Data(), count_, 0u); }
+    void ClearAll() {
+        std::uint32_t* words = Data();
+        for (int i = 0; i < count_; ++i) words[i] = 0;
+    }
 
     // Comparisons run over this set's words, reading the other set at the same word numbers.
     bool IsSame(const BitSet& other) const {
@@ -151,8 +151,16 @@ public:
     SetBitRange Iterate() const { return SetBitRange{this}; }
 
 private:
-    std::uint32_t* Data() { return count_ > InlineWords ? heap_.get() : inline_; }
-    const std::uint32_t* Data() const { return count_ > InlineWords ? heap_.get() : inline_; }
+    std::uint32_t* Data() { return words_; }
+    const std::uint32_t* Data() const { return words_; }
+    void Take(BitSet& other) noexcept {
+        count_ = other.count_;
+        heap_ = std::move(other.heap_);
+        std::copy_n(other.inline_, InlineWords, inline_);
+        words_ = heap_ ? heap_.get() : inline_;
+        other.count_ = 0;
+        other.words_ = other.inline_;
+    }
     void CheckId(int componentPoolIdx) const {
         if (static_cast<unsigned>(componentPoolIdx) >= static_cast<unsigned>(count_) * SetBitLenght)
             [[unlikely]]
@@ -168,6 +176,7 @@ private:
     int count_ = 0;
     std::uint32_t inline_[InlineWords] = {};
     std::unique_ptr<std::uint32_t[]> heap_;
+    std::uint32_t* words_ = inline_;  // inline_ or heap_
 };
 
 }  // namespace kel

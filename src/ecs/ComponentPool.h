@@ -28,19 +28,26 @@ public:
     void AddComponent() override { components.Add(); }
 
     void SetNewComponent(int idx, const T& value) {
-        if (Assign)
-            Assign(components[idx], value);
+        T& row = components[idx];
+        if (Assign) [[unlikely]]
+            Assign(row, value);
         else
-            components[idx] = value;
+            row = value;
     }
 
     void CopyComponentData(IComponentPool& otherPool, int componentIdxAtOther, int componentIdx) override {
         components[componentIdx] = static_cast<ComponentPool<T>&>(otherPool).components[componentIdxAtOther];
     }
 
+    void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        components.Add() = other.Row(componentIdxAtOther);
+        other.SwapAndRemoveComponentMoved(componentIdxAtOther);
+    }
+
     void SwapAndRemoveComponentMoved(int idx) override {
-        MoveLastInto(idx);
-        Row(components.numberOfItems) = T{};
+        T& last = MoveLastInto(idx);
+        last = T{};
     }
 
     void SwapAndRemove(int idx) override {
@@ -48,19 +55,20 @@ public:
             Reset(components[idx]);
             MoveLastInto(idx);
         } else {
-            MoveLastInto(idx);
-            Row(components.numberOfItems) = T{};
+            T& last = MoveLastInto(idx);
+            last = T{};
         }
     }
 
 private:
-    // Rows below the count need no bounds check.
+    // Rows below the count need no bounds check (removals name rows of the archetype's entities).
     T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
-    void MoveLastInto(int idx) {
-        const int last = components.numberOfItems - 1;
-        T& row = components[idx];
-        if (idx != last) row = Row(last);
-        components.numberOfItems = last;
+    // Copies the last row into row idx and drops the last row; returns the vacated row.
+    T& MoveLastInto(int idx) {
+        T& row = Row(idx);
+        T& lastRow = Row(--components.numberOfItems);
+        if (&row != &lastRow) row = lastRow;
+        return lastRow;
     }
 };
 

@@ -35,13 +35,13 @@ public:
     }
 
     T& Add() {
-        if (numberOfItems >= NumberOfChunks() * chunkSize) {
-            if (blockChunksLeft_ == 0) NewBlock(std::clamp(NumberOfChunks(), 1, MaxBlockChunks));
-            TakeChunk();
-        }
-        const int i = numberOfItems++;
-        return itemArrays[static_cast<std::size_t>(ChunkOf(i))][PlaceOf(i)];
+        if (numberOfItems >= capacity_) [[unlikely]]
+            Grow();
+        return Item(numberOfItems++);
     }
+
+    // Element i without a bounds check, for callers that keep i inside the allocated chunks.
+    T& Item(int i) const { return itemArrays[static_cast<std::size_t>(ChunkOf(i))][PlaceOf(i)]; }
 
     // Checks the chunk bounds only: rows past numberOfItems inside the last chunk hold leftovers.
     T& operator[](int i) {
@@ -56,6 +56,10 @@ public:
     T* Chunk(int c) const { return itemArrays[static_cast<std::size_t>(c)]; }
 
 private:
+    [[gnu::noinline]] void Grow() {
+        if (blockChunksLeft_ == 0) NewBlock(std::clamp(NumberOfChunks(), 1, MaxBlockChunks));
+        TakeChunk();
+    }
     void NewBlock(int chunks) {
         blocks_.push_back(std::make_unique<T[]>(static_cast<std::size_t>(chunks) * std::size_t(chunkSize)));
         blockNext_ = blocks_.back().get();
@@ -65,6 +69,7 @@ private:
         itemArrays.push_back(blockNext_);
         blockNext_ += chunkSize;
         --blockChunksLeft_;
+        capacity_ += chunkSize;
     }
     int ChunkOf(int i) const { return shift_ >= 0 ? i >> shift_ : i / chunkSize; }
     int PlaceOf(int i) const { return shift_ >= 0 ? i & (chunkSize - 1) : i % chunkSize; }
@@ -77,6 +82,7 @@ private:
     T* blockNext_ = nullptr;
     int blockChunksLeft_ = 0;
     int shift_ = -1;
+    int capacity_ = 0;  // elements in the allocated chunks
 };
 
 }  // namespace kel

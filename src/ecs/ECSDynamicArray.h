@@ -23,7 +23,8 @@ public:
     }
 
     T& Add() {
-        if (numberOfItems >= Capacity()) items.resize(items.size() * 2);
+        if (numberOfItems >= Capacity()) [[unlikely]]
+            Grow();
         return items[static_cast<std::size_t>(numberOfItems++)];
     }
 
@@ -39,6 +40,7 @@ public:
     int Capacity() const { return static_cast<int>(items.size()); }
 
 private:
+    [[gnu::noinline]] void Grow() { items.resize(items.size() * 2); }
     void CheckIndex(int i) const {
         if (static_cast<unsigned>(i) >= static_cast<unsigned>(Capacity())) [[unlikely]]
             ThrowOutOfRange(i);

@@ -54,6 +54,10 @@ public:
     void DestroyEntity(EntityId entity) { destroyedEntities.Add() = entity; }
 
     void ExecuteOperations();
+    // With nothing recorded a playback would only reset pools that are already empty.
+    bool HasRecords() const {
+        return componentOperations.numberOfItems != 0 || destroyedEntities.numberOfItems != 0;
+    }
     bool IsPlayingBack() const { return playingBack_; }
 
 private:

@@ -167,11 +167,12 @@ private:
                     if constexpr (Kind == 0) {
                         iterator(std::get<I>(rowsOf)[r]...);
                     } else if constexpr (Kind == 1) {
-                        iterator(archetype->entities.items[std::size_t(start + r)],
-                                 std::get<I>(rowsOf)[r]...);
+                        // A copy: the entity list may grow (and move) inside the callback.
+                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                        iterator(entity, std::get<I>(rowsOf)[r]...);
                     } else {
-                        iterator(iteration, archetype->entities.items[std::size_t(start + r)],
-                                 std::get<I>(rowsOf)[r]...);
+                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                        iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
                         if (iteration.done) return;
                     }
                 }

@@ -10,6 +10,9 @@ public:
     virtual void SwapAndRemove(int idx) = 0;
     virtual void AddComponent() = 0;
     virtual void CopyComponentData(IComponentPool& otherPool, int componentIdxAtOther, int componentIdx) = 0;
+    // AddComponent, CopyComponentData from otherPool's row into the new row, then SwapAndRemoveComponentMoved
+    // of that row in otherPool: one call for a component an entity keeps when it changes archetype.
+    virtual void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) = 0;
 };
 
 }  // namespace kel

@@ -4,13 +4,13 @@
 
 namespace kel {
 
-std::unordered_map<std::string, int> Tag::tagNameToTagHash;
+std::unordered_map<std::string, int, detail::TagNameHash, std::equal_to<>> Tag::tagNameToTagHash;
 std::unordered_map<int, std::string> Tag::tagHashToTagName;
 int Tag::tagCounter = 1;
 
 int Tag::Hash(std::string_view tagName) {
+    if (auto it = tagNameToTagHash.find(tagName); it != tagNameToTagHash.end()) return it->second;
     std::string name(tagName);
-    if (auto it = tagNameToTagHash.find(name); it != tagNameToTagHash.end()) return it->second;
     const int hash = tagCounter++;
     tagNameToTagHash.emplace(name, hash);
     tagHashToTagName.emplace(hash, std::move(name));

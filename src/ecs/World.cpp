@@ -41,60 +41,49 @@ void World::DestroyEntity(EntityId entityId) {
 }
 
 void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
-    Archetype* old = entityDataList[entityId.idx].archetype;
+    EntityData& slot = entityDataList[entityId.idx];
+    Archetype* old = slot.archetype;
     if (old == &newArchetype) return;
-    const int oldRow = entityDataList[entityId.idx].archetypeIdx;
+    const int oldRow = slot.archetypeIdx;
 
     newArchetype.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
-    const int newRow = newArchetype.entities.numberOfItems - 1;
-    {
-        EntityData& slot = entityDataList[entityId.idx];
-        slot.archetype = &newArchetype;
-        slot.archetypeIdx = newRow;
-    }
-    for (auto& pool : newArchetype.componentPools) pool->AddComponent();
-    if (!old) return;
+    slot.archetype = &newArchetype;
+    slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
+    // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
 
-    // Merge of the two ascending id lists: kept types are copied, lost ones leave through SwapAndRemove.
-    const std::size_t oldCount = old->componentIds.size();
     const std::size_t newCount = newArchetype.componentIds.size();
-    std::size_t j = 0;
+    if (!old) {
+        for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
+        return;
+    }
+    // Merge of the two ascending id lists: kept types move over, new ones get a row for the caller to
+    // write, lost ones leave through SwapAndRemove (their reset hooks see them).
+    const std::size_t oldCount = old->componentIds.size();
     std::size_t i = 0;
-    while (j < oldCount) {
-        const int oldId = old->componentIds[j];
-        if (i >= newCount || oldId < newArchetype.componentIds[i]) {
-            old->componentPools[j]->SwapAndRemove(oldRow);
-            ++j;
-        } else if (oldId == newArchetype.componentIds[i]) {
-            newArchetype.componentPools[i]->CopyComponentData(*old->componentPools[j], oldRow, newRow);
-            old->componentPools[j]->SwapAndRemoveComponentMoved(oldRow);
-            ++i;
-            ++j;
+    std::size_t j = 0;
+    while (i < newCount || j < oldCount) {
+        if (j >= oldCount || (i < newCount && newArchetype.componentIds[i] < old->componentIds[j])) {
+            newArchetype.componentPools[i++]->AddComponent();
+        } else if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
+            old->componentPools[j++]->SwapAndRemove(oldRow);
         } else {
-            ++i;
+            newArchetype.componentPools[i++]->AddMovedComponent(*old->componentPools[j++], oldRow);
         }
     }
 
     auto& list = old->entities;
-    const int last = list.numberOfItems - 1;
-    list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-    list.numberOfItems = last;
-    if (oldRow != last) entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+    const int last = --list.numberOfItems;
+    if (oldRow != last) {
+        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+    }
 }
 
-Archetype& World::NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
-    isNew = false;
-    Archetype* from = slot.archetype;
-    if (from) {
-        auto& edges = added ? from->addEdges : from->removeEdges;
-        // Taken only when it is the archetype of exactly the slot's bits: bits changed by a playback that
-        // has not moved the entity yet must not follow the shortcut.
-        Archetype* to = Archetype::Edge(edges, componentId);
-        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) return *to;
-    }
-    Archetype& to = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
-    if (from) Archetype::SetEdge(added ? from->addEdges : from->removeEdges, componentId, &to);
-    return to;
+Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
+                                  bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    Archetype::SetEdge(edges, componentId, &found);
+    return found;
 }
 
 Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
@@ -105,7 +94,12 @@ Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
 }
 
 Query& World::GetQuery(const ComponentMask& componentMaskRef) {
-    if (auto it = queryMap.find(&componentMaskRef); it != queryMap.end()) return *it->second;
+    // Most frames run the same filter again and again: try the last query before hashing.
+    if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) return *lastQuery_;
+    if (auto it = queryMap.find(&componentMaskRef); it != queryMap.end()) {
+        lastQuery_ = it->second;
+        return *lastQuery_;
+    }
     queries.push_back(std::make_unique<Query>(componentMaskRef.Clone()));
     Query& query = *queries.back();
     queryMap.emplace(&query.componentMask, &query);
@@ -114,6 +108,7 @@ Query& World::GetQuery(const ComponentMask& componentMaskRef) {
         Archetype& archetype = *archetypeMap.archetypes[i];
         if (query.componentMask.IsCompatible(archetype.componentBitSet)) query.AddArchetype(archetype);
     }
+    lastQuery_ = &query;
     return query;
 }
 

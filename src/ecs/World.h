@@ -67,7 +67,8 @@ public:
 
     void LockComponentOperations() { ++componentOperationLock; }
     void UnlockComponentOperation() {
-        if (componentOperationLock-- == 1) entityCommandBuffer.ExecuteOperations();
+        if (componentOperationLock-- == 1 && entityCommandBuffer.HasRecords())
+            entityCommandBuffer.ExecuteOperations();
     }
 
     template <class T>
@@ -88,7 +89,23 @@ public:
 
 private:
     // The archetype of the slot's (already changed) bit set after adding or removing componentId.
-    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew);
+    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
+        // Entities without an archetype share the root table. An edge is taken only when it is the
+        // archetype of exactly the slot's bits: bits changed by a playback that has not moved the entity
+        // yet, or set directly by the scene binding, must not follow the shortcut.
+        isNew = false;
+        Archetype* from = slot.archetype;
+        auto& edges = from ? (added ? from->addEdges : from->removeEdges) : rootEdges_;
+        Archetype* to = Archetype::Edge(edges, componentId);
+        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+            return *to;
+        return LookUpArchetype(slot, edges, componentId, isNew);
+    }
+    Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
+                               bool& isNew);
+
+    std::vector<Archetype*> rootEdges_;
+    Query* lastQuery_ = nullptr;  // archetypes reached by a first component, by its id
 };
 
 }  // namespace kel

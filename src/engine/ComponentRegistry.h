@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/FieldTable.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -111,6 +112,23 @@ constexpr std::uint32_t CallbackMask() {
 }
 
 std::string DemangledName(const std::type_info& info);
+
+// The local pose fields every transform type has, so a subclass's scene entries may set them too.
+template <class T>
+void AddTransformFields(FieldTable<T>& t) {
+    t.template AddProperty<glm::vec3>(
+        "position", [](const T& x) { return x.GetLocalPosition(); },
+        [](T& x, const glm::vec3& v) { x.SetLocalPosition(v); });
+    t.template AddProperty<glm::quat>(
+        "rotation", [](const T& x) { return x.GetLocalRotation(); },
+        [](T& x, const glm::quat& v) { x.SetLocalRotation(v); });
+    t.template AddProperty<glm::vec3>(
+        "euler", [](const T& x) { return x.GetLocalEulerAngles(); },
+        [](T& x, const glm::vec3& v) { x.SetLocalEulerAngles(v); }, kFieldAlias);
+    t.template AddProperty<glm::vec3>(
+        "scale", [](const T& x) { return x.GetLocalScale(); },
+        [](T& x, const glm::vec3& v) { x.SetLocalScale(v); });
+}
 }  // namespace detail
 
 // Fluent registration of component type T:
@@ -150,7 +168,9 @@ ComponentTypeBuilder<T> RegisterComponent(std::string name) {
     ComponentType& type =
         ComponentRegistry::Instance().Add(std::move(name), std::type_index(typeid(T)), created);
     if (created) {
-        type.fields_ = std::make_unique<FieldTable<T>>();
+        auto table = std::make_unique<FieldTable<T>>();
+        if constexpr (std::is_base_of_v<Transform, T>) detail::AddTransformFields(*table);
+        type.fields_ = std::move(table);
         type.executionOrder_ = detail::DeclaredOrder<T>::value;
         type.callbackMask_ = detail::CallbackMask<T>();
         type.isTransform_ = std::is_base_of_v<Transform, T>;

@@ -98,6 +98,15 @@ void Engine::AddSubsystem(Subsystem& subsystem) {
     subsystem.Startup(*this);
 }
 
+Subsystem::~Subsystem() {
+    if (Engine* e = Engine::TryGet()) e->ForgetSubsystem(*this);
+}
+
+void Engine::ForgetSubsystem(Subsystem& subsystem) noexcept {
+    auto it = std::find(subsystems_.begin(), subsystems_.end(), &subsystem);
+    if (it != subsystems_.end()) subsystems_.erase(it);
+}
+
 void Engine::RemoveSubsystem(Subsystem& subsystem) {
     auto it = std::find(subsystems_.begin(), subsystems_.end(), &subsystem);
     if (it == subsystems_.end()) return;

@@ -62,6 +62,7 @@ public:
     // Subsystems are not owned; each must outlive its membership. Startup runs on add, Shutdown on removal.
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
+    void ForgetSubsystem(Subsystem& subsystem) noexcept;  // removal without Shutdown
 
     // One frame: BeginFrame, time, Start, fixed steps, Update, LateUpdate, end-of-frame destruction, Render,
     // EndFrame; then, between frames, any requested scene load.

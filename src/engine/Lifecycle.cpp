@@ -214,11 +214,9 @@ void Lifecycle::Invoke(Component& c, Callback cb, bool arg) {
                 break;
         }
     } catch (const std::exception& e) {
-        Log::Exception("[Engine] {} in {} of object '{}' (id {}): {}", CallbackName(cb), c.GetType().Name(),
-                       c.GetGameObject().GetName(), c.GetGameObject().GetInstanceID(), e.what());
+        ReportException(c, cb, e.what());
     } catch (...) {
-        Log::Exception("[Engine] {} in {} of object '{}' (id {}): unknown exception", CallbackName(cb),
-                       c.GetType().Name(), c.GetGameObject().GetName(), c.GetGameObject().GetInstanceID());
+        ReportException(c, cb, nullptr);
     }
 }
 
@@ -373,6 +371,7 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
     Scene* from = root.scene_;
     const bool wake = scene.running_ && !from->running_;
+    const bool sleep = from->running_ && !scene.running_;
     auto& objs = AcquireObjectBuffer();
     CollectSubtree(root, objs);
     for (GameObject* g : objs) {
@@ -380,6 +379,9 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
         AddToScene(*g, scene);
     }
     from->Compact();
+    if (sleep)  // into a scene that does not run (a template's): no more callbacks until it runs again
+        for (GameObject* g : objs)
+            for (const auto& c : g->components_) DisableComponent(*c);
     if (wake) {
         auto& active = AcquireObjectBuffer();
         for (GameObject* g : objs)
@@ -418,6 +420,9 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
         o.cloneIndex_ = static_cast<std::uint32_t>(i);
         std::unique_ptr<Component> t = o.transform_->type_->Create();
         auto* g = new GameObject(i == 0 ? o.name_ + "(Clone)" : o.name_);
+        g->components_.reserve(o.components_.size());
+        if (!o.transform_->children_.empty())
+            static_cast<Transform*>(t.get())->children_.reserve(o.transform_->children_.size());
         g->transform_ = static_cast<Transform*>(t.get());
         g->AttachComponent(std::move(t));
         g->tag_ = o.tag_;
@@ -444,7 +449,9 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
         g.transform_->localPosition_ = o.transform_->localPosition_;
         g.transform_->localRotation_ = o.transform_->localRotation_;
         g.transform_->localScale_ = o.transform_->localScale_;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+        // The plain transform's table only repeats the local pose copied above; subclasses add fields.
+        const std::size_t first = o.transform_->type_ == &TypeOf<Transform>() ? 1 : 0;
+        for (std::size_t k = first; k < o.components_.size(); ++k) {
             Component& oc = *o.components_[k];
             Component& cc = *g.components_[k];
             const ComponentType& t = *oc.type_;
@@ -510,44 +517,51 @@ void Lifecycle::FlushDestroyed() {
     auto& round = AcquireComponentBuffer();
     auto& subtree = AcquireObjectBuffer();
     std::vector<Object*>& requests = requests_;
-    while (!destroyQueue_.empty()) {
-        requests.swap(destroyQueue_);
-        destroyQueue_.clear();
-        round.clear();
-        for (Object* o : requests) {
-            if (o->isGameObject_) {
-                auto* go = static_cast<GameObject*>(o);
-                if (go->doomed_) continue;
-                subtree.clear();
-                CollectSubtree(*go, subtree);
-                for (GameObject* g : subtree) {
-                    if (g->doomed_) continue;
-                    g->doomed_ = true;
-                    g->destroyRequested_ = true;
-                    doomedObjects_.push_back(g);
-                    for (const auto& c : g->components_) {
-                        if (c->doomed_) continue;
-                        c->doomed_ = true;
-                        c->destroyRequested_ = true;
-                        round.push_back(c.get());
+    for (;;) {
+        while (!destroyQueue_.empty()) {
+            requests.swap(destroyQueue_);
+            destroyQueue_.clear();
+            round.clear();
+            for (Object* o : requests) {
+                if (o->isGameObject_) {
+                    auto* go = static_cast<GameObject*>(o);
+                    if (go->doomed_) continue;
+                    subtree.clear();
+                    CollectSubtree(*go, subtree);
+                    for (GameObject* g : subtree) {
+                        if (g->doomed_) continue;
+                        g->doomed_ = true;
+                        g->destroyRequested_ = true;
+                        doomedObjects_.push_back(g);
+                        for (const auto& c : g->components_) {
+                            if (c->doomed_) continue;
+                            c->doomed_ = true;
+                            c->destroyRequested_ = true;
+                            round.push_back(c.get());
+                        }
                     }
+                } else {
+                    auto* c = static_cast<Component*>(o);
+                    if (c->doomed_) continue;
+                    c->doomed_ = true;
+                    doomedComponents_.push_back(c);
+                    round.push_back(c);
                 }
-            } else {
-                auto* c = static_cast<Component*>(o);
-                if (c->doomed_) continue;
-                c->doomed_ = true;
-                doomedComponents_.push_back(c);
-                round.push_back(c);
+            }
+            requests.clear();
+            // Every callback of this round runs before anything is freed, so none can see a freed object.
+            for (Component* c : round) DisableComponent(*c);
+            for (Component* c : round) {
+                if (!c->awoken_ || c->destroyCalled_) continue;
+                c->destroyCalled_ = true;
+                if (c->type_->Overrides(Callback::OnDestroy)) Invoke(*c, Callback::OnDestroy);
             }
         }
-        requests.clear();
-        // Every callback of this round runs before anything is freed, so none can see a freed object.
-        for (Component* c : round) DisableComponent(*c);
-        for (Component* c : round) {
-            if (!c->awoken_ || c->destroyCalled_) continue;
-            c->destroyCalled_ = true;
-            if (c->type_->Overrides(Callback::OnDestroy)) Invoke(*c, Callback::OnDestroy);
-        }
+        // A callback may have put a live object under a doomed one; children go with their parent.
+        for (GameObject* g : doomedObjects_)
+            for (Transform* child : g->transform_->children_)
+                if (!child->gameObject_->doomed_) destroyQueue_.push_back(child->gameObject_);
+        if (destroyQueue_.empty()) break;
     }
     for (Component* c : doomedComponents_) {
         GameObject& go = *c->gameObject_;
@@ -669,13 +683,46 @@ void Lifecycle::RunStarts() {
     ReleaseComponentBuffer();
 }
 
-void Lifecycle::RunList(ListKind kind) {
+void Lifecycle::ReportException(Component& c, Callback cb, const char* what) {
+    Log::Exception("[Engine] {} in {} of object '{}' (id {}): {}", CallbackName(cb), c.GetType().Name(),
+                   c.GetGameObject().GetName(), c.GetGameObject().GetInstanceID(),
+                   what ? what : "unknown exception");
+}
+
+// The per-frame lists call the callback directly (no dispatch switch); the try costs nothing until a throw.
+template <void (Component::*Method)(), Callback Cb>
+void Lifecycle::RunListOf(ListKind kind) {
     auto& batch = AcquireComponentBuffer();
     lists_[static_cast<int>(kind)].Snapshot(batch);
-    const Callback cb = kListCallback[static_cast<int>(kind)];
-    for (Component* c : batch)
-        if (c->started_ && c->enableCalled_ && !c->doomed_) Invoke(*c, cb);
+    for (Component* c : batch) {
+        // Destroyed components were disabled before they went, so enableCalled_ covers them.
+        if (!(c->started_ && c->enableCalled_)) continue;
+        try {
+            (c->*Method)();
+        } catch (const std::exception& e) {
+            ReportException(*c, Cb, e.what());
+        } catch (...) {
+            ReportException(*c, Cb, nullptr);
+        }
+    }
     ReleaseComponentBuffer();
+}
+
+void Lifecycle::RunList(ListKind kind) {
+    switch (kind) {
+        case ListKind::FixedUpdate:
+            RunListOf<&Component::FixedUpdate, Callback::FixedUpdate>(kind);
+            break;
+        case ListKind::Update:
+            RunListOf<&Component::Update, Callback::Update>(kind);
+            break;
+        case ListKind::LateUpdate:
+            RunListOf<&Component::LateUpdate, Callback::LateUpdate>(kind);
+            break;
+        default:
+            Broadcast(kind, false);
+            break;
+    }
 }
 
 void Lifecycle::Broadcast(ListKind kind, bool value) {
@@ -683,7 +730,9 @@ void Lifecycle::Broadcast(ListKind kind, bool value) {
     lists_[static_cast<int>(kind)].Snapshot(batch);
     const Callback cb = kListCallback[static_cast<int>(kind)];
     for (Component* c : batch)
-        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_) Invoke(*c, cb, value);
+        if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_ &&
+            c->gameObject_->scene_->running_)
+            Invoke(*c, cb, value);
     ReleaseComponentBuffer();
 }
 

@@ -87,6 +87,9 @@ public:
 
 private:
     void Invoke(Component& c, Callback cb, bool arg = false);
+    void ReportException(Component& c, Callback cb, const char* what);
+    template <void (Component::*Method)(), Callback Cb>
+    void RunListOf(ListKind kind);
     void WakeObjects(const std::vector<GameObject*>& objects);
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);

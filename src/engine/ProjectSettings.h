@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/LayerMask.h"
+
 namespace engine {
 
 // Layers, tags and the ordered scene list of the build, from content/project.json. Until a file is loaded it
@@ -34,22 +36,6 @@ private:
     std::array<std::string, kLayerCount> layers_;
     std::deque<std::string> tags_;  // stable addresses; tags are only ever added
     std::vector<std::string> scenes_;
-};
-
-// Names and bit masks of the 32 layers.
-class LayerMask {
-public:
-    static int NameToLayer(std::string_view name);  // -1 when no layer has that name
-    static std::string LayerToName(int layer);      // "" for an unnamed or out-of-range layer
-    template <class... Names>
-    static int GetMask(Names&&... names) {
-        int mask = 0;
-        ((mask |= Bit(NameToLayer(std::forward<Names>(names)))), ...);
-        return mask;
-    }
-
-private:
-    static int Bit(int layer) { return layer < 0 ? 0 : static_cast<int>(1u << static_cast<unsigned>(layer)); }
 };
 
 }  // namespace engine

@@ -310,15 +310,15 @@ void SceneBuilder::ConfigureEntry(std::size_t i) {
             Transform* t = go.GetTransform().Find(it.key());
             if (!t || t == &go.GetTransform())
                 Fail(kp, "the '/'-separated path of an object inside the template");
-            const Json& spec = it.value();
-            if (!spec.is_object()) Fail(kp, "an object with " + KeyList(kChildKeys));
-            for (auto k = spec.begin(); k != spec.end(); ++k)
+            const Json& change = it.value();
+            if (!change.is_object()) Fail(kp, "an object with " + KeyList(kChildKeys));
+            for (auto k = change.begin(); k != change.end(); ++k)
                 if (!OneOf(k.key(), kChildKeys)) Fail(kp.Child(k.key()), "one of " + KeyList(kChildKeys));
             GameObject& child = t->GetGameObject();
-            ApplyCommon(*this, lifecycle_, child, spec, kp);
-            if (auto tr = spec.find("transform"); tr != spec.end())
+            ApplyCommon(*this, lifecycle_, child, change, kp);
+            if (auto tr = change.find("transform"); tr != change.end())
                 ApplyTransform(child, *tr, kp.Child("transform"));
-            if (auto ov = spec.find("overrides"); ov != spec.end())
+            if (auto ov = change.find("overrides"); ov != change.end())
                 ApplyOverrides(child, *ov, kp.Child("overrides"));
         }
     }

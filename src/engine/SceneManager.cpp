@@ -64,8 +64,15 @@ std::unique_ptr<SceneManagerState::Pending> SceneManagerState::Begin(std::string
     }
     std::string text;
     if (!ReadTextFile(full, text)) throw LoadError(r.file, "", "a readable scene file");
-    auto p = std::make_unique<Pending>();
+    auto p = BeginText(text, r, std::move(op));
     p->request = std::string(pathOrName);
+    return p;
+}
+
+std::unique_ptr<SceneManagerState::Pending> SceneManagerState::BeginText(std::string_view text,
+                                                                         const Resolved& r,
+                                                                         std::shared_ptr<AsyncOperation> op) {
+    auto p = std::make_unique<Pending>();
     p->op = std::move(op);
     p->scene = std::make_unique<Scene>(std::filesystem::path(r.path).stem().string(), r.path, r.buildIndex);
     p->builder =
@@ -84,6 +91,19 @@ void SceneManagerState::Activate(Pending& p) {
     } catch (const std::exception& e) {
         Log::Exception("[SceneManager] scene-loaded handler: {}", e.what());
     }
+}
+
+void SceneManagerState::LoadNowFromText(std::string_view text, const std::string& fileLabel) {
+    Resolved r;
+    r.file = r.path = fileLabel;
+    std::unique_ptr<Pending> p = BeginText(text, r, nullptr);
+    try {
+        p->builder->BuildAll();
+    } catch (...) {
+        engine_.GetLifecycle().DiscardScene(*p->scene);
+        throw;
+    }
+    Activate(*p);
 }
 
 void SceneManagerState::LoadNow(std::string_view pathOrName) {

@@ -56,6 +56,8 @@ public:
 
     // Loads now; throws LoadError. Never call from inside a frame.
     void LoadNow(std::string_view pathOrName);
+    // Loads a scene from text now (tools, tests); `fileLabel` is what errors name.
+    void LoadNowFromText(std::string_view text, const std::string& fileLabel);
     std::shared_ptr<AsyncOperation> Enqueue(std::string_view pathOrName, bool async);
     void BetweenFrames();
     bool HasPending() const noexcept { return !queue_.empty(); }
@@ -72,6 +74,8 @@ private:
     };
     Resolved Resolve(std::string_view pathOrName) const;
     std::unique_ptr<Pending> Begin(std::string_view pathOrName, std::shared_ptr<AsyncOperation> op);
+    std::unique_ptr<Pending> BeginText(std::string_view text, const Resolved& r,
+                                       std::shared_ptr<AsyncOperation> op);
     void Activate(Pending& p);
 
     Engine& engine_;

@@ -17,7 +17,9 @@ class Scene;
 //   SceneLoaded     after a loaded scene has become active and its objects have woken
 class Subsystem {
 public:
-    virtual ~Subsystem() = default;
+    // A subsystem destroyed while still added leaves the engine's list (without Shutdown), so the engine
+    // never calls into a dead object.
+    virtual ~Subsystem();
     virtual const char* Name() const = 0;
     virtual int Order() const { return 0; }
 

@@ -1,5 +1,7 @@
 #include "input/FingerInput.h"
 
+#include "input/FingerManagerMono.h"
+
 namespace kel {
 
 namespace {
@@ -11,6 +13,10 @@ const IFingerSource* installedSource = nullptr;
 FingerManagerState& FingerInput::State() {
     static FingerManagerState state;
     return state;
+}
+
+FingerManagerMono* FingerInput::data() {
+    return FingerManagerMono::Instance();
 }
 
 void FingerInput::SetSource(const IFingerSource* source) {

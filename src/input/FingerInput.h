@@ -6,6 +6,8 @@
 
 namespace kel {
 
+class FingerManagerMono;
+
 // This frame's fingers for all game code. On a mobile platform the touches are read by finger id;
 // elsewhere the mouse finger answers for every id. Overrides made here last until the next per-frame
 // update; that is how a tutorial swallows or replaces the player's input for the rest of the frame.
@@ -16,6 +18,9 @@ public:
     static void SetDefault(const Finger& finger) { SetById(finger, 0); }
     static void SetById(const Finger& finger, int fingerId);
     static void ResetAll();
+
+    // The manager that runs the per-frame update, nullptr before it is created.
+    static FingerManagerMono* data();
 
     // The records the per-frame update fills.
     static FingerManagerState& State();

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tween/TransformTweenTarget.h"
+
 namespace kel {
 
 namespace {
@@ -19,6 +21,9 @@ TweenRunner::TweenRunner(std::shared_ptr<ITweenTarget> targetTransform, bool isL
     running.done = false;
     running.isLocal = isLocal;
 }
+
+TweenRunner::TweenRunner(engine::Transform& targetTransform, bool isLocal)
+    : TweenRunner(std::make_shared<TransformTweenTarget>(targetTransform), isLocal) {}
 
 void TweenRunner::AddInterpolation(float duration, std::shared_ptr<IInterpolation> interpolation) {
     LastTween().tween.AddInterpolation(tweenSetupState, duration, std::move(interpolation));
@@ -55,6 +60,10 @@ void TweenRunner::ForceToEnd() {
 
 TweenRunner TweenRunnerExtensions::Tween(std::shared_ptr<ITweenTarget> transform, bool isLocal) {
     return TweenRunner(std::move(transform), isLocal);
+}
+
+TweenRunner TweenRunnerExtensions::Tween(engine::Transform& transform, bool isLocal) {
+    return TweenRunner(transform, isLocal);
 }
 
 }  // namespace kel

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/DynamicArray.h"
+#include "engine/Transform.h"
 #include "tween/IInterpolation.h"
 #include "tween/Tween.h"
 #include "tween/TweenState.h"
@@ -23,6 +24,8 @@ struct RunningTween {
 class TweenRunner {
 public:
     TweenRunner(std::shared_ptr<ITweenTarget> targetTransform, bool isLocal);
+    // Over a scene object's transform, held weakly.
+    TweenRunner(engine::Transform& targetTransform, bool isLocal);
 
     // Appends a step to the last tween, starting from tweenSetupState.
     void AddInterpolation(float duration, std::shared_ptr<IInterpolation> interpolation);
@@ -44,6 +47,7 @@ private:
 
 struct TweenRunnerExtensions {
     static TweenRunner Tween(std::shared_ptr<ITweenTarget> transform, bool isLocal);
+    static TweenRunner Tween(engine::Transform& transform, bool isLocal);
 };
 
 }  // namespace kel

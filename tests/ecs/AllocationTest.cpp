@@ -13,7 +13,9 @@ namespace {
 long allocations = 0;
 bool counting = false;
 // Out of line, so that the compiler does not pair an inlined free() with operator new and warn.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -45,7 +47,7 @@ namespace {
 
 // One frame of a typical system schedule: reads, writes in place, deferred adds and removes, a tagged
 // filter, a singleton, a nested iteration and a component stripped from every holder.
-void Frame(kel::World& world, int tag) {
+void Frame(kel::World& world) {
     Q(world).For<A, B>([](A& a, B& b) { a.value += b.value; });
     Q(world).Include<A>().Exclude<C>().For<A>([](Entity e, A& a) {
         if (a.value % 2 == 0) e.AddComponent<C>({a.value});
@@ -55,7 +57,9 @@ void Frame(kel::World& world, int tag) {
         e.RemoveComponent<C>();
         iteration.done = false;
     });
-    Q(world, tag).For<A>([](Entity e, A&) { e.AddComponent<D>({1.0f}); });
+    Q(world, kel::Tag::Hash("a tag name longer than any short string")).For<A>([](Entity e, A&) {
+        e.AddComponent<D>({1.0f});
+    });
     Q(world).Include<D>().RemoveComponentAll<D>();
     Q(world).Singleton<B>().ref1().value += 1;
 }
@@ -64,18 +68,18 @@ void Frame(kel::World& world, int tag) {
 
 TEST(Allocation, SteadyStateIterationAndRecordingAllocateNothing) {
     kel::World world;
-    const int tag = kel::Tag::Hash("dog");
+    const int tag = kel::Tag::Hash("a tag name longer than any short string");
     for (int i = 0; i < 300; ++i) {
         Entity e = world.CreateEntity();
         e.AddComponent<A>({i});
         e.AddComponent<B>({1});
         if (i % 3 == 0) e.AddComponent<kel::TagComp>({tag});
     }
-    for (int warmUp = 0; warmUp < 3; ++warmUp) Frame(world, tag);
+    for (int warmUp = 0; warmUp < 3; ++warmUp) Frame(world);
 
     allocations = 0;
     counting = true;
-    for (int frame = 0; frame < 10; ++frame) Frame(world, tag);
+    for (int frame = 0; frame < 10; ++frame) Frame(world);
     counting = false;
     EXPECT_EQ(allocations, 0);
 

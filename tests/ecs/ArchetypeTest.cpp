@@ -180,3 +180,40 @@ TEST(Archetype, SwapRemoveBookkeepingUnderChurn) {
         EXPECT_EQ(e[std::size_t(i)].HasComponent<A>(), i % 5 != 0);
     }
 }
+
+TEST(Archetype, PoolsInIdOrderAndConstructors) {
+    struct Recorder : kel::IEntityConstructor {
+        std::vector<int> rows;
+        void Construct(kel::Archetype&, int entryIdx) override { rows.push_back(entryIdx); }
+    };
+    World world;
+    // The scene binding's path: bits set directly, then one move, values written, constructors called.
+    Entity e = world.CreateEntity();
+    auto& bits = world.entityDataList[e.id.idx].componentBitSet;
+    bits.SetBit(Id(C{}));
+    bits.SetBit(Id(A{}));
+    kel::Archetype& archetype = world.CreateArchetype(bits);
+    EXPECT_EQ(archetype.componentIds, (std::vector<int>{Id(A{}), Id(C{})}));
+    EXPECT_EQ(archetype.GetComponentPool<B>(), nullptr);
+    Recorder recorder;
+    archetype.entityConstructors.push_back(&recorder);
+    world.ChangeArchetype(e.id, archetype);
+    const int row = world.entityDataList[e.id.idx].archetypeIdx;
+    archetype.GetComponentPool<A>()->SetNewComponent(row, A{5});
+    archetype.ConstructNewEntity(row);
+    EXPECT_EQ(recorder.rows, (std::vector<int>{0}));
+    EXPECT_EQ(e.GetComponent<A>().value, 5);
+    EXPECT_TRUE(e.HasComponent<C>());
+    ExpectConsistent(world);
+    e.AddComponent<B>({1});
+    EXPECT_EQ(world.entityDataList[e.id.idx].archetype->ToString(), "A,B,C");
+    // Bits set directly before a component operation do not send it down a remembered shortcut:
+    // {} + A is known to give {A}, but this entity's bits say {A, C}.
+    Entity plain = world.CreateEntity();
+    plain.AddComponent<A>();
+    Entity early = world.CreateEntity();
+    world.entityDataList[early.id.idx].componentBitSet.SetBit(Id(C{}));
+    early.AddComponent<A>({2});
+    EXPECT_EQ(world.entityDataList[early.id.idx].archetype->ToString(), "A,C");
+    ExpectConsistent(world);
+}

@@ -209,3 +209,33 @@ TEST(EntityCommandBuffer, ManyRecordsGrowTheLists) {
     });
     EXPECT_EQ(withB, 1000);
 }
+
+TEST(EntityCommandBuffer, ImmediateChangeFromAHookDuringMovesFindsTheRightArchetype) {
+    // During playback the bit sets are updated before any move. A reset hook that changes a not yet moved
+    // entity at once: after the playback the entity sits in the archetype of its full bit set.
+    HookedFixture hooks;
+    World world;
+    static Entity target;
+    kel::ComponentPool<Hooked>::Reset = [](Hooked&) { target.AddComponent<C>({9}); };
+    Entity warm = world.CreateEntity();
+    warm.AddComponent<A>();
+    warm.AddComponent<C>();  // the world now knows {A} + C = {A, C}
+    Entity x = world.CreateEntity();
+    x.AddComponent<A>();
+    x.AddComponent<Hooked>();
+    Entity y = world.CreateEntity();
+    y.AddComponent<A>();
+    target = y;
+    InsideIteration(world, [&] {
+        x.RemoveComponent<Hooked>();
+        y.AddComponent<B>({4});
+    });
+    EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), "A,B,C");
+    EXPECT_EQ(y.GetComponent<B>().value, 4);
+    EXPECT_EQ(y.GetComponent<C>().value, 9);
+    for (const auto& archetype : world.archetypeMap.archetypes)
+        for (int r = 0; r < archetype->Count(); ++r) {
+            const auto& slot = world.entityDataList[archetype->entities.items[std::size_t(r)].id.idx];
+            EXPECT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet)) << archetype->ToString();
+        }
+}

@@ -194,6 +194,34 @@ TEST_F(CloneDestroy, DestroyCallbacksRunOnceAndCannotSeeFreedObjects) {
     EXPECT_EQ(engine.GetLifecycle().ActiveScene().ObjectCount(), 0u);
 }
 
+struct Adopter : Component {
+    Ref<GameObject> adoptee;  // put under this object while it is destroyed
+    Ref<GameObject> alsoKill;
+    void OnDestroy() override {
+        if (adoptee) adoptee->GetTransform().SetParent(&GetTransform());
+        if (alsoKill) Destroy(*alsoKill);
+    }
+};
+
+TEST_F(CloneDestroy, ObjectsDrawnIntoADestructionFromItsCallbacksGoInTheSameFrame) {
+    GameObject& dying = GameObject::Create("dying");
+    GameObject& adopted = GameObject::Create("adopted");
+    GameObject& chained = GameObject::Create("chained");
+    adopted.AddComponent<Rec<0, 'P'>>();
+    chained.AddComponent<Rec<0, 'Q'>>();
+    auto& a = dying.AddComponent<Adopter>();
+    a.adoptee = adopted;
+    a.alsoKill = chained;
+    Ref<GameObject> ra = adopted, rc = chained;
+    Trace().clear();
+    Destroy(dying);
+    engine.RunFrame();
+    EXPECT_FALSE(ra) << "a child given to a dying object dies with it, instead of keeping a freed parent";
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(Only("OnDestroy").size(), 2u);
+    EXPECT_EQ(engine.GetLifecycle().ActiveScene().ObjectCount(), 0u);
+}
+
 TEST_F(CloneDestroy, DestroyingAComponentKeepsItsObject) {
     using R = Rec<0, 'R'>;
     GameObject& a = GameObject::Create("a");

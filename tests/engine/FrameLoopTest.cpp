@@ -50,6 +50,16 @@ TEST_F(FrameLoop, HooksAndCallbacksRunInTheDocumentedOrder) {
     engine.RemoveSubsystem(late);
 }
 
+TEST_F(FrameLoop, ASubsystemThatDiesFirstLeavesTheLoop) {
+    {
+        Hooks brief("brief", 0);
+        engine.AddSubsystem(brief);
+    }
+    Trace().clear();
+    engine.RunFrame();
+    EXPECT_TRUE(Only("BeginFrame").empty());
+}
+
 TEST_F(FrameLoop, DeterministicTimeAndFixedStepsPerFrame) {
     std::vector<int> steps;
     for (int i = 0; i < 4; ++i) {

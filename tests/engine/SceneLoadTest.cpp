@@ -276,6 +276,35 @@ TEST_F(SceneLoad, ResourcesLoadTemplatesByNameThatNeverWake) {
     EXPECT_THROW(Resources::Load("Nope"), LoadError);
 }
 
+struct Rect : Transform {
+    glm::vec2 size{100, 100};
+    glm::vec2 pivot{0.5f, 0.5f};
+};
+
+TEST_F(SceneLoad, ATransformSubclassCanBeAnObjectsTransform) {
+    RegisterComponent<Rect>("Rect").Field("size", &Rect::size).Field("pivot", &Rect::pivot);
+    dir.Write("scenes/a.json", R"({"objects": [
+      {"id": 1, "name": "Canvas", "transform": {"type": "Rect", "size": [540, 960], "position": [1, 0, 0]}},
+      {"id": 2, "name": "Button", "parent": 1, "transform": {"type": "Rect", "pivot": [0, 1]}}]})");
+    SceneManager::LoadScene("scenes/a.json");
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* rect = dynamic_cast<Rect*>(&canvas->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->size, glm::vec2(540, 960));
+    EXPECT_EQ(rect->GetLocalPosition(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(canvas->GetComponent<Rect>(), rect);
+    GameObject& copy = Instantiate(*canvas);
+    auto* copyRect = dynamic_cast<Rect*>(&copy.GetTransform());
+    ASSERT_NE(copyRect, nullptr);
+    EXPECT_EQ(copyRect->size, glm::vec2(540, 960));
+    auto* child = dynamic_cast<Rect*>(&copy.GetTransform().GetChild(0));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->pivot, glm::vec2(0, 1));
+    GameObject& made = GameObject::Create("made", TypeOf<Rect>());
+    EXPECT_NE(dynamic_cast<Rect*>(&made.GetTransform()), nullptr);
+}
+
 // Broken files: each names the file, the place and the expectation, and leaves the running scene alone.
 TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
     dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "Survivor"}]})");

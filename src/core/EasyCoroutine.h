@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Routine.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace kel {
+
+// Hosts routines on a scene object for code that has none of its own. Each routine takes its first step
+// in the Update of the frame after it was started, then one step per frame; it dies with its host.
+class EasyCoroutine : public engine::Component {
+public:
+    // A new object named "EasyCoroutine" running routine; it survives scene loads when dontDestroyOnLoad.
+    // Each call makes its own host, and the host stays when the routine ends.
+    static engine::Ref<EasyCoroutine> Run(StepSequence routine, bool dontDestroyOnLoad);
+
+    void StartRoutine(StepSequence routine);
+    // Safe from inside a step: the routines go after the current Update.
+    void StopAllRoutines();
+    int RunningCount() const;
+
+    void Update() override;
+
+private:
+    struct Running {
+        Routine routine;
+        std::int64_t startFrame = 0;
+        bool stopped = false;
+    };
+
+    // Held by pointer: a step may start routines on this host while Update walks the list.
+    std::vector<std::unique_ptr<Running>> routines_;
+    bool updating_ = false;
+};
+
+// Registers the core kit's component types with the engine.
+void RegisterCoreKitComponents();
+
+}  // namespace kel

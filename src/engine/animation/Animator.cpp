@@ -1,0 +1,212 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/animation/StateHash.h"
+
+namespace engine {
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    std::int32_t h = StringToHash(name);
+    return h == shortNameHash || h == fullPathHash;
+}
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetController(std::move(controller));
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    current_ = {};
+    next_ = -1;
+    if (controller_ && !controller_->states.empty()) current_.state = controller_->defaultState;
+    Bind(target_);
+}
+
+void Animator::Bind(PoseTarget* target) {
+    target_ = target;
+    channels_.clear();
+    stateCurveChannel_.clear();
+    if (!target_ || !controller_) return;
+    for (const AnimatorState& s : controller_->states) {
+        std::vector<int> map;
+        if (s.clip) {
+            for (const AnimationCurve& c : s.clip->curves) {
+                int child = target_->FindChild(c.path);
+                if (child < 0) {
+                    map.push_back(-1);  // a missing child is skipped, as with an edited rig that lost a bone
+                    continue;
+                }
+                int found = -1;
+                for (std::size_t k = 0; k < channels_.size(); ++k)
+                    if (channels_[k].child == child && channels_[k].property == c.property)
+                        found = static_cast<int>(k);
+                if (found < 0) {
+                    Channel ch;
+                    ch.child = child;
+                    ch.property = c.property;
+                    if (c.property == AnimatedProperty::Position)
+                        ch.restVector = target_->GetLocalPosition(child);
+                    if (c.property == AnimatedProperty::Scale) ch.restVector = target_->GetLocalScale(child);
+                    if (c.property == AnimatedProperty::Rotation)
+                        ch.restRotation = target_->GetLocalRotation(child);
+                    channels_.push_back(ch);
+                    found = static_cast<int>(channels_.size()) - 1;
+                }
+                map.push_back(found);
+            }
+        }
+        stateCurveChannel_.push_back(std::move(map));
+    }
+    channelSource_.assign(channels_.size(), -1);
+    channelNextSource_.assign(channels_.size(), -1);
+}
+
+int Animator::Resolve(std::int32_t hash) const {
+    return controller_ ? controller_->FindState(hash) : -1;
+}
+
+bool Animator::HasState(std::int32_t hash) const {
+    return Resolve(hash) >= 0;
+}
+
+void Animator::Play(std::int32_t hash, std::optional<float> normalizedTime) {
+    int idx = Resolve(hash);
+    if (idx < 0) {
+        std::fprintf(stderr, "[Animator] Play: state %d could not be found\n", hash);
+        return;
+    }
+    const AnimatorState& s = controller_->states[static_cast<std::size_t>(idx)];
+    next_ = -1;
+    if (normalizedTime)
+        current_ = {idx, *normalizedTime * s.length};
+    else if (current_.state != idx)
+        current_ = {idx, 0.0f};
+}
+
+void Animator::Play(std::string_view name, std::optional<float> normalizedTime) {
+    Play(StringToHash(name), normalizedTime);
+}
+
+void Animator::CrossFade(std::int32_t hash, float normalizedTransition, float normalizedTimeOffset) {
+    int idx = Resolve(hash);
+    if (idx < 0) {
+        std::fprintf(stderr, "[Animator] CrossFade: state %d could not be found\n", hash);
+        return;
+    }
+    if (next_ >= 0) FinishTransition();
+    const AnimatorState& to = controller_->states[static_cast<std::size_t>(idx)];
+    float currentLength =
+        current_.state >= 0 ? controller_->states[static_cast<std::size_t>(current_.state)].length : 0.0f;
+    float duration = std::max(0.0f, normalizedTransition) * currentLength;
+    if (current_.state < 0 || duration <= 0.0f) {
+        current_ = {idx, normalizedTimeOffset * to.length};
+        return;
+    }
+    next_ = idx;
+    nextTime_ = normalizedTimeOffset * to.length;
+    transitionElapsed_ = 0.0f;
+    transitionDuration_ = duration;
+}
+
+void Animator::CrossFade(std::string_view name, float normalizedTransition, float normalizedTimeOffset) {
+    CrossFade(StringToHash(name), normalizedTransition, normalizedTimeOffset);
+}
+
+void Animator::FinishTransition() {
+    current_ = {next_, nextTime_};
+    next_ = -1;
+}
+
+float Animator::TransitionWeight() const {
+    if (next_ < 0) return 0.0f;
+    return std::min(1.0f, transitionElapsed_ / transitionDuration_);
+}
+
+void Animator::Update(float dt) {
+    if (!controller_ || current_.state < 0) return;
+    float step = dt * speed;
+    current_.time += step * controller_->states[static_cast<std::size_t>(current_.state)].speed;
+    if (next_ >= 0) {
+        nextTime_ += step * controller_->states[static_cast<std::size_t>(next_)].speed;
+        transitionElapsed_ += std::abs(step);
+        if (transitionElapsed_ >= transitionDuration_) FinishTransition();
+    }
+    Apply();
+}
+
+float Animator::SampleTime(const Playing& p) const {
+    const AnimatorState& s = controller_->states[static_cast<std::size_t>(p.state)];
+    if (s.loop) {
+        float t = std::fmod(p.time, s.length);
+        return t < 0.0f ? t + s.length : t;
+    }
+    return std::clamp(p.time, 0.0f, s.length);
+}
+
+void Animator::Apply() {
+    if (!target_ || channels_.empty()) return;
+    std::fill(channelSource_.begin(), channelSource_.end(), -1);
+    std::fill(channelNextSource_.begin(), channelNextSource_.end(), -1);
+    auto mark = [&](int state, std::vector<int>& into) {
+        const auto& map = stateCurveChannel_[static_cast<std::size_t>(state)];
+        for (std::size_t c = 0; c < map.size(); ++c)
+            if (map[c] >= 0) into[static_cast<std::size_t>(map[c])] = static_cast<int>(c);
+    };
+    mark(current_.state, channelSource_);
+    if (next_ >= 0) mark(next_, channelNextSource_);
+    const float w = TransitionWeight();
+    const float tCur = SampleTime(current_);
+    const float tNext = next_ >= 0 ? SampleTime(Playing{next_, nextTime_}) : 0.0f;
+    const AnimationClip* clipCur = controller_->states[static_cast<std::size_t>(current_.state)].clip.get();
+    const AnimationClip* clipNext =
+        next_ >= 0 ? controller_->states[static_cast<std::size_t>(next_)].clip.get() : nullptr;
+
+    for (std::size_t k = 0; k < channels_.size(); ++k) {
+        const Channel& ch = channels_[k];
+        const int a = channelSource_[k];
+        const int b = channelNextSource_[k];
+        if (a < 0 && b < 0) continue;  // neither state animates it: leave it to others
+        const AnimationCurve* ca = a >= 0 ? &clipCur->curves[static_cast<std::size_t>(a)] : nullptr;
+        const AnimationCurve* cb = b >= 0 ? &clipNext->curves[static_cast<std::size_t>(b)] : nullptr;
+        if (ch.property == AnimatedProperty::Rotation) {
+            glm::quat qa = ca ? ca->SampleRotation(tCur) : ch.restRotation;
+            glm::quat q = qa;
+            if (next_ >= 0) q = glm::slerp(qa, cb ? cb->SampleRotation(tNext) : ch.restRotation, w);
+            target_->SetLocalRotation(ch.child, q);
+        } else {
+            glm::vec3 va = ca ? ca->SampleVector(tCur) : ch.restVector;
+            glm::vec3 v = va;
+            if (next_ >= 0) v = va + ((cb ? cb->SampleVector(tNext) : ch.restVector) - va) * w;
+            if (ch.property == AnimatedProperty::Position)
+                target_->SetLocalPosition(ch.child, v);
+            else
+                target_->SetLocalScale(ch.child, v);
+        }
+    }
+}
+
+AnimatorStateInfo Animator::Info(const Playing& p) const {
+    AnimatorStateInfo info;
+    if (!controller_ || p.state < 0) return info;
+    const AnimatorState& s = controller_->states[static_cast<std::size_t>(p.state)];
+    info.shortNameHash = s.shortNameHash;
+    info.fullPathHash = s.fullPathHash;
+    info.length = s.length;
+    info.speed = s.speed;
+    info.loop = s.loop;
+    info.normalizedTime = p.time / s.length;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
+    return Info(current_);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo() const {
+    return next_ >= 0 ? Info(Playing{next_, nextTime_}) : AnimatorStateInfo{};
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/animation/AnimatorComponent.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+std::vector<AnimatorComponent*>& Live() {
+    static std::vector<AnimatorComponent*> v;
+    return v;
+}
+}  // namespace
+
+std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& contentPath) {
+    static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    Engine* engine = Engine::TryGet();
+    const std::string root = engine ? engine->ContentRoot().string() : std::string(".");
+    std::string error;
+    auto loaded = AnimatorController::Load(root + "/" + contentPath, root, error);
+    std::shared_ptr<const AnimatorController> result;
+    if (loaded)
+        result = std::make_shared<const AnimatorController>(std::move(*loaded));
+    else
+        Log::Error("[Animator] {}", error);
+    cache.emplace(contentPath, result);  // a bad file is reported once
+    return result;
+}
+
+AnimatorComponent::AnimatorComponent() {
+    Live().push_back(this);
+}
+
+AnimatorComponent::~AnimatorComponent() {
+    auto& v = Live();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+const std::vector<AnimatorComponent*>& AnimatorComponent::All() {
+    return Live();
+}
+
+void AnimatorComponent::Awake() {
+    if (!controller.empty()) SetController(LoadAnimatorController(controller));
+}
+
+void AnimatorComponent::SetController(std::shared_ptr<const AnimatorController> ctl) {
+    children_.clear();
+    animator_.Bind(nullptr);
+    animator_.SetController(std::move(ctl));
+    animator_.Bind(this);
+}
+
+int AnimatorComponent::FindChild(const std::string& path) {
+    Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
+    if (!t) return -1;
+    children_.emplace_back(t);
+    return static_cast<int>(children_.size()) - 1;
+}
+
+Transform* AnimatorComponent::Child(int index) const {
+    return children_[static_cast<std::size_t>(index)].Get();
+}
+
+glm::vec3 AnimatorComponent::GetLocalPosition(int child) {
+    Transform* t = Child(child);
+    return t ? t->GetLocalPosition() : glm::vec3(0.0f);
+}
+
+glm::quat AnimatorComponent::GetLocalRotation(int child) {
+    Transform* t = Child(child);
+    return t ? t->GetLocalRotation() : glm::quat(1, 0, 0, 0);
+}
+
+glm::vec3 AnimatorComponent::GetLocalScale(int child) {
+    Transform* t = Child(child);
+    return t ? t->GetLocalScale() : glm::vec3(1.0f);
+}
+
+void AnimatorComponent::SetLocalPosition(int child, const glm::vec3& value) {
+    if (Transform* t = Child(child)) t->SetLocalPosition(value);
+}
+
+void AnimatorComponent::SetLocalRotation(int child, const glm::quat& value) {
+    if (Transform* t = Child(child)) t->SetLocalRotation(value);
+}
+
+void AnimatorComponent::SetLocalScale(int child, const glm::vec3& value) {
+    if (Transform* t = Child(child)) t->SetLocalScale(value);
+}
+
+void AnimationSubsystem::AfterUpdate() {
+    const float dt = Time::DeltaTime();
+    for (AnimatorComponent* a : Live())
+        if (a->HasAwoken() && a->IsActiveAndEnabled() && !a->IsDestroyRequested())
+            a->GetAnimator().Update(dt);
+}
+
+void RegisterAnimationComponents() {
+    RegisterComponent<AnimatorComponent>("Animator")
+        .Field("controller", &AnimatorComponent::controller)
+        .Property<float>(
+            "speed", [](const AnimatorComponent& a) { return a.GetSpeed(); },
+            [](AnimatorComponent& a, const float& v) { a.SetSpeed(v); });
+}
+
+}  // namespace engine

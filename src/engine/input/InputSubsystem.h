@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Subsystem.h"
+
+namespace engine {
+
+class Input;
+
+// Retires each frame's input at the end of the frame (ended touches go, down/up flags clear). Events reach
+// the Input through the event pump's listener, which the window owner adds.
+class InputSubsystem final : public Subsystem {
+public:
+    explicit InputSubsystem(Input& input) : input_(input) {}
+    InputSubsystem();  // on Input::Main()
+    const char* Name() const override { return "input"; }
+    int Order() const override { return 1000; }  // after the renderer's EndFrame
+    void EndFrame() override;
+
+private:
+    Input& input_;
+};
+
+}  // namespace engine

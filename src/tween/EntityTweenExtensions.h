@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ecs/Entity.h"
+#include "engine/Transform.h"
+#include "tween/TweenRunner.h"
+
+namespace kel {
+
+struct EntityTweenExtensions {
+    // A new runner on transform, carried by entity's TweenComp (replacing the one it has; the change waits
+    // while the world's component operations are locked). Add the steps right away: the runner lives as
+    // long as the component, and TweenSystem advances it.
+    static TweenRunner& Tween(Entity entity, engine::Transform& transform, bool isLocal);
+
+    // Plays the rest of the entity's tween at once and answers true; the component goes at the next
+    // TweenSystem.Update. A tween already completed is removed now (false); no tween: false.
+    static bool ForceCompleteTween(Entity entity);
+};
+
+}  // namespace kel

@@ -1,0 +1,82 @@
+#include "engine/particles/ParticleSystemComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace {
+
+using namespace engine;
+
+EngineConfig Config() {
+    EngineConfig c;
+    c.deterministic = true;
+    c.fixedFrameTime = 0.05f;
+    c.loadProjectSettings = false;
+    return c;
+}
+
+struct Effects : ::testing::Test {
+    Engine engine{Config()};
+    ParticleSubsystem particles;
+    GameObject& walk = GameObject::Create("Walk");
+    GameObject& dust = GameObject::Create("Dust");
+    ParticleSystemComponent* root = nullptr;
+    ParticleSystemComponent* child = nullptr;
+
+    Effects() {
+        RegisterParticleComponents();
+        engine.AddSubsystem(particles);
+        dust.GetTransform().SetParent(&walk.GetTransform(), false);
+        ParticleSettings s;
+        s.looping = true;
+        s.emissionRate = 40.0f;
+        s.startLifetime = 0.3f;
+        root = &walk.AddComponent<ParticleSystemComponent>();
+        root->settings = s;
+        child = &dust.AddComponent<ParticleSystemComponent>();
+        child->settings = s;
+    }
+    ~Effects() override { engine.RemoveSubsystem(particles); }
+};
+
+TEST_F(Effects, PlayAndStopWithChildren) {
+    root->Play();
+    EXPECT_TRUE(child->IsPlaying(false));
+    for (int i = 0; i < 4; ++i) engine.RunFrame();
+    EXPECT_GT(child->Effect().ParticleCount(), 0);
+
+    root->Stop(/*withChildren=*/false);
+    for (int i = 0; i < 8; ++i) engine.RunFrame();
+    EXPECT_FALSE(root->IsPlaying(false));
+    EXPECT_TRUE(root->IsPlaying(true));  // the child still plays
+
+    root->Stop();
+    EXPECT_TRUE(root->IsPlaying());  // particles still live
+    for (int i = 0; i < 7; ++i) engine.RunFrame();
+    EXPECT_FALSE(root->IsPlaying());
+}
+
+TEST_F(Effects, EmitsWhereTheObjectIsAndClearsWhenSwitchedOff) {
+    walk.GetTransform().SetPosition({3, 0, 7});
+    root->settings.startSpeed = 0.0f;
+    root->Play(false);
+    engine.RunFrame();
+    ASSERT_GT(root->Effect().ParticleCount(), 0);
+    EXPECT_NEAR(root->Effect().Particles().front().position.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(root->Effect().Particles().front().position.z, 7.0f, 1e-4f);
+    walk.SetActive(false);
+    EXPECT_FALSE(root->IsPlaying());
+    // A clone copies the settings and plays on its own.
+    GameObject& copy = Instantiate(walk);
+    copy.SetActive(true);
+    auto* c = copy.GetComponent<ParticleSystemComponent>();
+    EXPECT_EQ(c->settings.emissionRate, 40.0f);
+    EXPECT_FALSE(c->IsPlaying());
+    c->Play();
+    EXPECT_TRUE(
+        copy.GetTransform().GetChild(0).GetGameObject().GetComponent<ParticleSystemComponent>()->IsPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "tween/TweenSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/EngineFixture.h"
+#include "ecs/SystemManager.h"
+#include "ecs/Tag.h"
+#include "engine/GameObject.h"
+#include "tween/EntityTweenExtensions.h"
+#include "tween/JumpInterpolation.h"
+#include "tween/TweenComp.h"
+
+namespace {
+
+using kel::EntityTweenExtensions;
+using kel::JumpInterpolationExtension;
+using kel::TweenComp;
+
+struct Marker {
+    int value = 0;
+};
+
+class TweenSystemTest : public ::testing::Test {
+protected:
+    TweenSystemTest() { entity = world.CreateEntity(); }
+
+    // Every component type is registered once, before the first world exists.
+    static bool RegisterComponents() {
+        static const bool registered = [] {
+            kel::ComponentList<kel::TagComp, TweenComp, Marker>::Register();
+            return true;
+        }();
+        return registered;
+    }
+
+    // One frame: the engine's clock moves on, then the tween driver runs.
+    void Frame() {
+        engine.RunFrame();
+        systems.Get<kel::TweenSystem>().Update();
+    }
+
+    float Height() const { return dog.GetTransform().GetPosition().y; }
+
+    bool registered = RegisterComponents();
+    engine::Engine engine{kel_test::DeterministicConfig(0.25f)};
+    engine::GameObject& dog = engine::GameObject::Create("dog");
+    kel::World world;
+    kel::SystemManager systems{world};
+    kel::Entity entity;
+    std::vector<std::string> fired;
+};
+
+TEST_F(TweenSystemTest, AdvancesByTheFrameTimeAndRemovesTheComponentWhenFinished) {
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(runner, 1.0f, {0, 2, 0}).AddCallback([this] {
+        fired.push_back("landed");
+    });
+    ASSERT_TRUE(entity.HasComponent<TweenComp>());
+    EXPECT_FALSE(entity.GetComponent<TweenComp>().completed);
+
+    Frame();
+    EXPECT_NEAR(Height(), 1.5f, 1e-4f);
+    Frame();
+    EXPECT_NEAR(Height(), 2.0f, 1e-4f);
+    Frame();
+    Frame();
+    EXPECT_NEAR(Height(), 0.0f, 1e-4f);
+    EXPECT_EQ(fired, std::vector<std::string>{"landed"});
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+}
+
+TEST_F(TweenSystemTest, ForceCompleteTweenPlaysTheRestAndTheNextUpdateRemovesIt) {
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(runner, 1.0f, {0, 2, 0}).AddCallback([this] { fired.push_back("a"); });
+    JumpInterpolationExtension::Jump(runner, 1.0f, {0, 1, 0}).AddCallback([this] { fired.push_back("b"); });
+    Frame();
+
+    EXPECT_TRUE(EntityTweenExtensions::ForceCompleteTween(entity));
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    EXPECT_NEAR(Height(), 0.0f, 1e-4f);
+    ASSERT_TRUE(entity.HasComponent<TweenComp>());
+    EXPECT_TRUE(entity.GetComponent<TweenComp>().completed);
+
+    systems.Get<kel::TweenSystem>().Update();
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(TweenSystemTest, ForceCompleteTweenTwiceRemovesTheComponentAndAnswersFalse) {
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(runner, 1.0f, {0, 2, 0}).AddCallback([this] { fired.push_back("a"); });
+    EXPECT_TRUE(EntityTweenExtensions::ForceCompleteTween(entity));
+    EXPECT_FALSE(EntityTweenExtensions::ForceCompleteTween(entity));
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+    EXPECT_EQ(fired.size(), 1u);
+
+    kel::Entity plain = world.CreateEntity();
+    plain.AddComponent<Marker>({7});
+    EXPECT_FALSE(EntityTweenExtensions::ForceCompleteTween(plain));
+    EXPECT_EQ(plain.GetComponent<Marker>().value, 7);
+    EXPECT_FALSE(plain.HasComponent<TweenComp>());
+}
+
+TEST_F(TweenSystemTest, ForceCompleteSurvivesCallbacksThatChangeTheEntitysComponents) {
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    runner.AddCallback([this] { entity.AddComponent<Marker>({1}); });  // moves the entity to a new archetype
+    EXPECT_TRUE(EntityTweenExtensions::ForceCompleteTween(entity));
+    EXPECT_TRUE(entity.HasComponent<Marker>());
+    EXPECT_TRUE(entity.GetComponent<TweenComp>().completed);
+}
+
+TEST_F(TweenSystemTest, SecondTweenReplacesTheFirst) {
+    kel::TweenRunner& first = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(first, 1.0f, {0, 2, 0}).AddCallback([this] {
+        fired.push_back("first");
+    });
+    Frame();
+    kel::TweenRunner& second = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(second, 1.0f, {0, 4, 0}).AddCallback([this] {
+        fired.push_back("second");
+    });
+    EXPECT_NEAR(second.tweenSetupState.pos.y, 1.5f, 1e-4f);  // starts where the first one left the object
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(fired, std::vector<std::string>{"second"});
+    EXPECT_NEAR(Height(), 1.5f, 1e-4f);
+}
+
+TEST_F(TweenSystemTest, TweensStartedByACallbackDuringTheUpdateJoinWhenItEnds) {
+    kel::Entity other = world.CreateEntity();
+    engine::GameObject& cat = engine::GameObject::Create("cat");
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    runner.AddCallback([&] {
+        kel::TweenRunner& started = EntityTweenExtensions::Tween(other, cat.GetTransform(), false);
+        JumpInterpolationExtension::Jump(started, 0.5f, {0, 1, 0});
+    });
+    Frame();
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+    ASSERT_TRUE(other.HasComponent<TweenComp>());
+    Frame();
+    EXPECT_NEAR(cat.GetTransform().GetPosition().y, 1.0f, 1e-4f);
+}
+
+TEST_F(TweenSystemTest, TweenRestartedOnTheSameEntityByItsOwnCallbackKeepsPlaying) {
+    kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    JumpInterpolationExtension::Jump(runner, 0.25f, {0, 2, 0}).AddCallback([this] {
+        kel::TweenRunner& again = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+        JumpInterpolationExtension::Jump(again, 0.5f, {0, 1, 0}).AddCallback([this] {
+            fired.push_back("again");
+        });
+    });
+    Frame();  // the first jump ends and starts the second
+    ASSERT_TRUE(entity.HasComponent<TweenComp>());
+    EXPECT_FALSE(entity.GetComponent<TweenComp>().completed);
+    Frame();
+    EXPECT_NEAR(Height(), 1.0f, 1e-4f);
+    Frame();
+    EXPECT_EQ(fired, std::vector<std::string>{"again"});
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+
+    // The same through ForceCompleteTween: the new tween is not taken for completed.
+    kel::TweenRunner& third = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+    third.AddCallback([this] {
+        kel::TweenRunner& fourth = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+        JumpInterpolationExtension::Jump(fourth, 1.0f, {0, 1, 0});
+    });
+    EXPECT_TRUE(EntityTweenExtensions::ForceCompleteTween(entity));
+    ASSERT_TRUE(entity.HasComponent<TweenComp>());
+    EXPECT_FALSE(entity.GetComponent<TweenComp>().completed);
+}
+
+}  // namespace
