@@ -6,8 +6,8 @@ void ButtonMono::Awake() {
     // The callback holds a handle: a button may outlive this component.
     engine::Ref<ButtonMono> self(*this);
     for (const auto& ref : buttons)
-        if (ButtonWidget* button = ref.Get())
-            hooks_.emplace_back(ref, button->AddClickListener([self] {
+        if (engine::ButtonComponent* button = ref.Get())
+            hooks_.emplace_back(ref, button->onClick.AddListener([self] {
                 if (ButtonMono* mono = self.Get()) mono->OnButtonDown();
             }));
 }
@@ -18,13 +18,13 @@ void ButtonMono::LateUpdate() {
 
 void ButtonMono::OnDestroy() {
     for (auto& [ref, token] : hooks_)
-        if (ButtonWidget* button = ref.Get()) button->RemoveClickListener(token);
+        if (engine::ButtonComponent* button = ref.Get()) button->onClick.RemoveListener(token);
     hooks_.clear();
 }
 
 void ButtonMono::SetInputActive(bool active) {
     for (const auto& ref : buttons)
-        if (ButtonWidget* button = ref.Get()) button->interactable = active;
+        if (engine::ButtonComponent* button = ref.Get()) button->interactable = active;
     if (!active) clicked = false;
 }
 

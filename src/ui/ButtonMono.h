@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "ui/ButtonWidget.h"
+#include "engine/widgets/WidgetComponents.h"
 
 namespace kel {
 
@@ -14,7 +16,7 @@ class ButtonMono : public engine::Component {
 public:
     static constexpr int kExecutionOrder = 1000;
 
-    std::vector<engine::Ref<ButtonWidget>> buttons;
+    std::vector<engine::Ref<engine::ButtonComponent>> buttons;
     bool clicked = false;
 
     void Awake() override;
@@ -26,7 +28,7 @@ public:
     void SetInputActive(bool active);
 
 private:
-    std::vector<std::pair<engine::Ref<ButtonWidget>, int>> hooks_;
+    std::vector<std::pair<engine::Ref<engine::ButtonComponent>, std::uint32_t>> hooks_;
 };
 
 }  // namespace kel

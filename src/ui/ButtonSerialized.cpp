@@ -18,16 +18,17 @@ std::uint64_t SerialOf(const Entity& e) {
 }
 }  // namespace
 
-void ButtonHooks::Hook(const std::vector<engine::Ref<ButtonWidget>>& buttons,
+void ButtonHooks::Hook(const std::vector<engine::Ref<engine::ButtonComponent>>& buttons,
                        const std::function<void()>& listener) {
     UnhookAll();
     for (const auto& ref : buttons)
-        if (ButtonWidget* button = ref.Get()) hooks_.emplace_back(ref, button->AddClickListener(listener));
+        if (engine::ButtonComponent* button = ref.Get())
+            hooks_.emplace_back(ref, button->onClick.AddListener(listener));
 }
 
 void ButtonHooks::UnhookAll() {
     for (auto& [ref, token] : hooks_)
-        if (ButtonWidget* button = ref.Get()) button->RemoveClickListener(token);
+        if (engine::ButtonComponent* button = ref.Get()) button->onClick.RemoveListener(token);
     hooks_.clear();
 }
 

@@ -17,11 +17,12 @@ namespace kel {
 // previous life's hooks are taken off first so they do not pile up.
 class ButtonHooks {
 public:
-    void Hook(const std::vector<engine::Ref<ButtonWidget>>& buttons, const std::function<void()>& listener);
+    void Hook(const std::vector<engine::Ref<engine::ButtonComponent>>& buttons,
+              const std::function<void()>& listener);
     void UnhookAll();
 
 private:
-    std::vector<std::pair<engine::Ref<ButtonWidget>, int>> hooks_;
+    std::vector<std::pair<engine::Ref<engine::ButtonComponent>, std::uint32_t>> hooks_;
 };
 
 // The button's entity and its additional receivers get a ClickedComp on every click of its buttons.

@@ -9,7 +9,7 @@ namespace kel {
 void ImageSystem::HandleUIStateChanges() {
     Q().Include<UIStateChangedComp>().For<UIStateComp, ImageSpriteSwapperComp, ImageComp>(
         [](Entity, UIStateComp& ui, ImageSpriteSwapperComp& swapper, ImageComp& imageComp) {
-            ImageWidget* image = imageComp.image.Get();
+            engine::ImageComponent* image = imageComp.image.Get();
             if (image == nullptr) return;
             const auto state = static_cast<std::size_t>(ui.state);
             // Edited data without an entry for the state is reported, not read past its end.

@@ -8,9 +8,7 @@
 #include "ecs/Entity.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "ui/ButtonWidget.h"
-#include "ui/ImageWidget.h"
-#include "ui/TextWidget.h"
+#include "engine/widgets/WidgetComponents.h"
 
 namespace kel {
 
@@ -27,7 +25,7 @@ struct UIStateChangedComp {
 };
 
 struct ButtonComp {
-    std::vector<engine::Ref<ButtonWidget>> buttons;
+    std::vector<engine::Ref<engine::ButtonComponent>> buttons;
 };
 
 // One-frame event: a button was clicked; buttonEntity is the button's own entity.
@@ -37,7 +35,7 @@ struct ClickedComp {
 
 struct ToggleButtonComp {
     bool isOn = false;
-    std::vector<engine::Ref<ButtonWidget>> buttons;
+    std::vector<engine::Ref<engine::ButtonComponent>> buttons;
 };
 
 // One-frame event: the toggle flipped.
@@ -53,17 +51,17 @@ struct SelectionGroupComp {
 };
 
 struct TextComp {
-    engine::Ref<TextWidget> textWidget;
+    engine::Ref<engine::TextComponent> textWidget;
 
     // The widget's text; empty when the widget is gone.
     std::string text() const { return textWidget ? textWidget->text : std::string(); }
     void text(std::string value) const {
-        if (TextWidget* w = textWidget.Get()) w->text = std::move(value);
+        if (engine::TextComponent* w = textWidget.Get()) w->text = std::move(value);
     }
 };
 
 struct ImageComp {
-    engine::Ref<ImageWidget> image;
+    engine::Ref<engine::ImageComponent> image;
 };
 
 // Sprites (and optional colours) by state: 0 active, 1 inactive, then one per custom state.

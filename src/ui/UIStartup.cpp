@@ -11,12 +11,7 @@ namespace kel {
 
 void RegisterUIComponents() {
     RegisterBridgeComponents();
-    engine::RegisterComponent<ButtonWidget>("ButtonWidget")
-        .Field("interactable", &ButtonWidget::interactable);
-    engine::RegisterComponent<ImageWidget>("ImageWidget")
-        .Field("sprite", &ImageWidget::sprite)
-        .Field("color", &ImageWidget::color);
-    engine::RegisterComponent<TextWidget>("TextWidget").Field("text", &TextWidget::text);
+    engine::RegisterWidgetComponents();
 
     RegisterSerialized<UIStateSerialized>("UIStateSerialized");
     RegisterSerialized<ButtonSerialized>("ButtonSerialized")

@@ -2,7 +2,7 @@
 
 namespace kel {
 
-// Registers the UI kit's scene component types (widget facades, edited classes, ButtonMono) with the
+// Registers the UI kit's scene component types (the toolkit widgets, edited classes, ButtonMono) with the
 // engine. Idempotent.
 void RegisterUIComponents();
 

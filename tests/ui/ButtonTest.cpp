@@ -58,7 +58,7 @@ TEST_F(Buttons, ClicksOnMutedOrDeadButtonsAndAfterTheWorldIsGoneDoNothing) {
 TEST_F(Buttons, NonInteractableButtonsDoNotClick) {
     engine::GameObject& button = Button("button");
     Bind();
-    button.GetComponent<kel::ButtonWidget>()->interactable = false;
+    button.GetComponent<engine::ButtonComponent>()->interactable = false;
     Click(button);
     EXPECT_FALSE(EntityOf(button).HasComponent<ClickedComp>());
 }
@@ -66,8 +66,9 @@ TEST_F(Buttons, NonInteractableButtonsDoNotClick) {
 TEST_F(Buttons, APooledButtonRehooksOnReuseInsteadOfPilingUpCallbacks) {
     engine::GameObject& templ =
         engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), "pooled", nullptr);
-    auto& widget = templ.AddComponent<kel::ButtonWidget>();
-    templ.AddComponent<kel::ButtonSerialized>().component.buttons = {engine::Ref<kel::ButtonWidget>(widget)};
+    auto& widget = templ.AddComponent<engine::ButtonComponent>();
+    templ.AddComponent<kel::ButtonSerialized>().component.buttons = {
+        engine::Ref<engine::ButtonComponent>(widget)};
     templ.AddComponent<kel::GameObjectEntity>();
 
     Entity first = kel::GameObjectEntityCreation::InstantiatePooled(*world, templ);
@@ -76,9 +77,10 @@ TEST_F(Buttons, APooledButtonRehooksOnReuseInsteadOfPilingUpCallbacks) {
     Entity second = kel::GameObjectEntityCreation::InstantiatePooled(*world, templ);
     ASSERT_EQ(kel::GetGameObject(second), go);
     // The clone's ButtonComp names the clone's own widget.
-    ASSERT_EQ(second.GetComponent<kel::ButtonComp>().buttons[0].Get(), go->GetComponent<kel::ButtonWidget>());
+    ASSERT_EQ(second.GetComponent<kel::ButtonComp>().buttons[0].Get(),
+              go->GetComponent<engine::ButtonComponent>());
     int clicked = 0;
-    go->GetComponent<kel::ButtonWidget>()->AddClickListener([&] { ++clicked; });
+    go->GetComponent<engine::ButtonComponent>()->onClick.AddListener([&] { ++clicked; });
     Click(*go);
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(second.GetComponent<ClickedComp>().buttonEntity, second);
@@ -94,9 +96,9 @@ TEST_F(Buttons, EditorValidationNamesAMissingButton) {
 
 TEST_F(Buttons, TogglesFlipAndMarkTheChange) {
     engine::GameObject& go = Marked("toggle");
-    auto& widget = go.AddComponent<kel::ButtonWidget>();
+    auto& widget = go.AddComponent<engine::ButtonComponent>();
     auto& edited = go.AddComponent<kel::ToggleButtonSerialized>();
-    edited.component.buttons = {engine::Ref<kel::ButtonWidget>(widget)};
+    edited.component.buttons = {engine::Ref<engine::ButtonComponent>(widget)};
     Bind();
     Entity e = EntityOf(go);
     widget.Click();
@@ -116,9 +118,9 @@ TEST_F(Buttons, TogglesFlipAndMarkTheChange) {
 TEST_F(Buttons, ButtonMonoRaisesItsFlagUntilTheEndOfTheFrame) {
     engine::GameObject& go = engine::GameObject::Create("screen");
     go.SetActive(false);
-    auto& widget = go.AddComponent<kel::ButtonWidget>();
+    auto& widget = go.AddComponent<engine::ButtonComponent>();
     auto& mono = go.AddComponent<kel::ButtonMono>();
-    mono.buttons = {engine::Ref<kel::ButtonWidget>(widget)};
+    mono.buttons = {engine::Ref<engine::ButtonComponent>(widget)};
     go.SetActive(true);  // wakes: hooks the buttons
 
     widget.Click();

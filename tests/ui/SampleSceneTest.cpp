@@ -73,6 +73,8 @@ TEST_F(SampleScene, MarkedObjectsBindAClickReachesASystemAndARoutineRunsOverFram
     world->Q(kel::Tag::Hash("dog")).For([&](Entity) { ++dogs; });
     EXPECT_EQ(dogs, 2);
     EXPECT_EQ(kel::GetTransform(button)->GetParent(), &engine::GameObject::Find("Canvas")->GetTransform());
+    // A widget object's transform is its rectangle transform.
+    EXPECT_NE(dynamic_cast<engine::RectTransform*>(kel::GetTransform(button)), nullptr);
 
     engine::GameObject::Create("Level").AddComponent<Driver>().systems = systems.get();
     routineFrames.clear();
@@ -80,7 +82,7 @@ TEST_F(SampleScene, MarkedObjectsBindAClickReachesASystemAndARoutineRunsOverFram
     auto& watcher = systems->Get<ClickWatcher>();
 
     engine.RunFrame();
-    play.GetComponent<kel::ButtonWidget>()->Click();  // a scripted click between frames
+    play.GetComponent<engine::ButtonComponent>()->Click();  // a scripted click between frames
     engine.RunFrame();
     // The button and its extra receiver saw it; the events are gone after the frame.
     ASSERT_EQ(watcher.clickedButtons.size(), 2u);
@@ -101,7 +103,7 @@ TEST_F(SampleScene, MarkedObjectsBindAClickReachesASystemAndARoutineRunsOverFram
     button.GetComponent<kel::UIStateComp>().state = 0;
     button.AddComponent(kel::UIStateChangedComp{});
     engine.RunFrame();
-    EXPECT_EQ(play.GetComponent<kel::ImageWidget>()->sprite, "ui/on.png");
+    EXPECT_EQ(play.GetComponent<engine::ImageComponent>()->sprite, "ui/on.png");
 
     // The coin's half second runs out; partner rule takes Dog A with Dog B.
     engine::Ref<engine::GameObject> coinRef(*coin);

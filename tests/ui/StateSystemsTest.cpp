@@ -115,7 +115,7 @@ TEST_F(StateSystems, ImagesShowTheSpriteAndColourOfTheirState) {
     };
     for (const Case& c : cases) {
         engine::GameObject& go = Marked("image");
-        auto& image = go.AddComponent<kel::ImageWidget>();
+        auto& image = go.AddComponent<engine::ImageComponent>();
         image.sprite = "start";
         image.color = start;
         go.AddComponent<kel::ImageSerialized>().component.image = image;

@@ -47,8 +47,9 @@ protected:
     // A marked widget object with its own toolkit button, a ButtonComp over it and a UI state.
     engine::GameObject& Button(const std::string& name, int state = 1) {
         engine::GameObject& go = engine::GameObject::Create(name);
-        auto& widget = go.AddComponent<kel::ButtonWidget>();
-        go.AddComponent<kel::ButtonSerialized>().component.buttons = {engine::Ref<kel::ButtonWidget>(widget)};
+        auto& widget = go.AddComponent<engine::ButtonComponent>();
+        go.AddComponent<kel::ButtonSerialized>().component.buttons = {
+            engine::Ref<engine::ButtonComponent>(widget)};
         go.AddComponent<kel::UIStateSerialized>().component.state = state;
         go.AddComponent<kel::GameObjectEntity>();
         return go;
@@ -61,7 +62,7 @@ protected:
     static kel::Entity EntityOf(const engine::GameObject& go) {
         return go.GetComponent<kel::GameObjectEntity>()->entity;
     }
-    static void Click(const engine::GameObject& go) { go.GetComponent<kel::ButtonWidget>()->Click(); }
+    static void Click(const engine::GameObject& go) { go.GetComponent<engine::ButtonComponent>()->Click(); }
     void Bind() { kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(*world); }
     static int State(const engine::GameObject& go) {
         return EntityOf(go).GetComponent<kel::UIStateComp>().state;
