@@ -49,12 +49,12 @@ protected:
     Misc() {
         kel::RegisterMiscComponents();
         kel::BridgeStartup();
-        kel::GameTime::SetManualDeltaTime(0.25f);
+        kel::GameTime::SetSource([] { return 0.25f; });  // a quarter-second frame
         kel::MainCameraView::SetSource(nullptr);
     }
     ~Misc() override {
         kel::MainCameraView::SetSource(nullptr);
-        kel::GameTime::SetManualDeltaTime(0.0f);
+        kel::GameTime::SetSource(nullptr);
     }
     kel::CoroutineSystem& Routines() { return systems->Get<kel::CoroutineSystem>(); }
     kel::DestroySystem& Destroyer() { return systems->Get<kel::DestroySystem>(); }

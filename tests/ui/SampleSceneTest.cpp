@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "UIFixture.h"
-#include "core/GameTime.h"
 #include "ecs/Tag.h"
 #include "ecs_bridge/EntityAccessors.h"
 #include "engine/LoadError.h"
@@ -54,9 +53,7 @@ class SampleScene : public UITest {
 protected:
     SampleScene() : UITest(std::string(PAWPATH_SOURCE_DIR) + "/tests/data") {
         engine::RegisterComponent<Driver>("Driver");
-        kel::GameTime::SetSource([] { return engine::Time::DeltaTime(); });
     }
-    ~SampleScene() override { kel::GameTime::SetSource(nullptr); }
 };
 
 TEST_F(SampleScene, MarkedObjectsBindAClickReachesASystemAndARoutineRunsOverFrames) {
