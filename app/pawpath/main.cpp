@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/RenderSubsystem.h"
 
 namespace {
 
@@ -29,11 +30,9 @@ std::string SceneArgument(const std::string& arg) {
 
 // Flags whose piece is not part of this build say so instead of being ignored.
 int RefuseMissingPieces(const pawpath::Options& o) {
-    if (!o.headless)
-        return Fail(2, "window mode needs the renderer, which this build does not include; use --headless");
-    if (o.offscreen) return Fail(2, "--offscreen needs the renderer, which this build does not include");
-    if (!o.screenshot.empty())
-        return Fail(2, "--screenshot needs the renderer, which this build does not include");
+    if (o.headless && o.offscreen) return Fail(2, "--headless and --offscreen exclude each other");
+    if (o.headless && !o.screenshot.empty())
+        return Fail(2, "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.autoplay) return Fail(2, "--autoplay needs the game, which this build does not include");
     if (o.level)
         return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
@@ -49,12 +48,21 @@ int main(int argc, char** argv) {
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
 
     try {
+        // The window (or offscreen context) outlives the engine, which shuts its subsystems down.
+        engine::WindowSettings window;
+        window.mode = options.headless    ? engine::RunMode::Null
+                      : options.offscreen ? engine::RunMode::Offscreen
+                                          : engine::RunMode::Window;
+        engine::RenderSubsystem render(window);
+        render.renderer().keepLastFrame = !options.screenshot.empty();
+
         engine::EngineConfig config;
         config.headless = options.headless;
-        config.deterministic = options.headless;
+        config.deterministic = options.headless || options.offscreen;  // reproducible offscreen frames
         config.developmentMode = options.dev;
         config.dataDir = options.dataDir;
         engine::Engine engine(config);
+        engine.AddSubsystem(render);
 
         std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
         if (scene.empty()) {
@@ -73,6 +81,8 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
+        if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot))
+            return Fail(1, "no screenshot written to " + options.screenshot);
         std::printf("ran %lld frames, %.3f s of game time, scene '%s' with %zu objects\n",
                     static_cast<long long>(ran), engine::Time::GameTime(),
                     engine::SceneManager::GetActiveScene().GetName().c_str(),

@@ -45,6 +45,13 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const noexcept;
     bool HasAwoken() const noexcept { return awoken_; }
+    // Look-ups on this component's object (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
     bool HasStarted() const noexcept { return started_; }
 
     virtual void Awake() {}

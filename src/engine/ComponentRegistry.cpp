@@ -14,6 +14,37 @@ std::unique_ptr<Component> ComponentType::Create() const {
     return c;
 }
 
+namespace {
+// Values typed in by a tool: no file, no objects to refer to.
+class ToolContext final : public LoadContext {
+public:
+    explicit ToolContext(std::string label) : label_(std::move(label)) {}
+    const std::string& File() const override { return label_; }
+    GameObject* ResolveObject(const Json&, const JsonPath& path) override {
+        Fail(path, "a value without object references (references cannot be set from a tool)");
+    }
+
+private:
+    std::string label_;
+};
+}  // namespace
+
+Json ComponentType::GetField(const Component& c, std::string_view field) const {
+    const FieldInfo* f = fields_->Find(field);
+    if (!f)
+        throw std::out_of_range("component type '" + name_ + "' has no field '" + std::string(field) + "'");
+    return f->ToJson(FieldOwner(c));
+}
+
+void ComponentType::SetField(Component& c, std::string_view field, const Json& value) const {
+    const FieldInfo* f = fields_->Find(field);
+    if (!f)
+        throw std::out_of_range("component type '" + name_ + "' has no field '" + std::string(field) + "'");
+    ToolContext ctx(name_);
+    const JsonPath root;
+    f->FromJson(FieldOwner(c), value, root.Child(f->Name()), ctx);
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;

@@ -34,6 +34,11 @@ public:
     bool CanCreate() const noexcept { return create_ != nullptr; }
     std::unique_ptr<Component> Create() const;
     const FieldTableBase& Fields() const noexcept { return *fields_; }
+    // One field by name, for tools (developer console, cheats): reads as JSON, writes from JSON. SetField
+    // throws std::out_of_range for an unknown field and LoadError (pointer "/<field>") for a value of the
+    // wrong shape; object references cannot be set this way.
+    Json GetField(const Component& c, std::string_view field) const;
+    void SetField(Component& c, std::string_view field, const Json& value) const;
     // The component as the owner pointer its field table expects.
     void* FieldOwner(Component& c) const { return toOwner_(&c); }
     const void* FieldOwner(const Component& c) const { return toOwner_(const_cast<Component*>(&c)); }

@@ -184,11 +184,10 @@ namespace detail {
 template <class V, int N>
 void FloatsFromJson(V& v, const Json& j, const JsonPath& p, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) ctx.Fail(p, what);
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < N; ++i)  // check all before writing any: a refused value changes nothing
         if (!j[static_cast<std::size_t>(i)].is_number())
             ctx.Fail(p.Child(static_cast<std::size_t>(i)), "a number");
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < N; ++i) v[i] = j[static_cast<std::size_t>(i)].get<float>();
 }
 }  // namespace detail
 
@@ -253,9 +252,9 @@ struct FieldTraits<std::vector<E>> {
     static constexpr const char* kName = "list";
     static void FromJson(std::vector<E>& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail(p, std::string("an array, got ") + std::string(detail::JsonTypeName(j)));
-        v.clear();
-        v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) FieldTraits<E>::FromJson(v[i], j[i], p.Child(i), ctx);
+        std::vector<E> next(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) FieldTraits<E>::FromJson(next[i], j[i], p.Child(i), ctx);
+        v = std::move(next);
     }
     static Json ToJson(const std::vector<E>& v) {
         Json a = Json::array();
@@ -374,7 +373,13 @@ template <class S>
 void FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>>::FromJson(
     S& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
-    detail::StructTable<S>().FromJsonObject(&v, j, p, ctx, "this record");
+    if constexpr (std::is_copy_assignable_v<S>) {
+        S next = v;  // a refused value changes nothing
+        detail::StructTable<S>().FromJsonObject(&next, j, p, ctx, "this record");
+        v = std::move(next);
+    } else {
+        detail::StructTable<S>().FromJsonObject(&v, j, p, ctx, "this record");
+    }
 }
 template <class S>
 Json FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>>::ToJson(

@@ -156,6 +156,19 @@ void GameObject::GetComponentsInParent(std::vector<T*>& out, bool includeInactiv
     }
 }
 
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
 // Copies a template object (its whole hierarchy and component fields; handles inside the copy point into
 // the copy) into the active scene, or under parent. Every active object of the copy wakes before it returns.
 GameObject& Instantiate(const GameObject& original);

@@ -98,6 +98,24 @@ TEST_F(CloneDestroy, CloneCopiesFieldsAndRemapsReferencesIntoTheCopy) {
     EXPECT_EQ(cl.peer.Get(), &rl);
 }
 
+TEST_F(CloneDestroy, ToolsReadAndWriteSingleFieldsThroughTheTable) {
+    GameObject& go = GameObject::Create("go");
+    auto& l = go.AddComponent<Link>();
+    const ComponentType& t = l.GetType();
+    t.SetField(l, "number", 42);
+    t.SetField(l, "label", "from console");
+    EXPECT_EQ(l.number, 42);
+    EXPECT_EQ(t.GetField(l, "label"), "from console");
+    EXPECT_TRUE(t.GetField(l, "target").is_null());
+    EXPECT_THROW(t.SetField(l, "nope", 1), std::out_of_range);
+    EXPECT_THROW(t.SetField(l, "number", "x"), LoadError);
+    EXPECT_THROW(t.SetField(l, "target", Json{{"ref", 1}}), LoadError);
+    EXPECT_EQ(l.number, 42) << "a refused value changes nothing";
+    t.SetField(l, "list", Json::array({nullptr}));
+    EXPECT_THROW(t.SetField(l, "list", Json::array({nullptr, 5})), LoadError);
+    EXPECT_EQ(l.list.size(), 1u) << "nor does a list with one bad element";
+}
+
 TEST_F(CloneDestroy, EveryActiveObjectOfACloneWakesBeforeInstantiateReturns) {
     GameObject& root = GameObject::Create("root");
     GameObject& a = GameObject::Create("a");
@@ -126,6 +144,54 @@ TEST_F(CloneDestroy, EveryActiveObjectOfACloneWakesBeforeInstantiateReturns) {
     EXPECT_FALSE(sleeping.ActiveSelf());
     sleeping.SetActive(true);
     EXPECT_EQ(Waker::woken.size(), 2u);  // root and a; b's copy is still inactive
+}
+
+// Awake that clones another template and switches a sibling off: nested wakes use their own buffers, and a
+// sibling deactivated before its turn does not wake.
+struct Spawner : Component {
+    static constexpr int kExecutionOrder = -500;
+    static inline GameObject* spawnTemplate = nullptr;
+    static inline std::vector<std::string> spawned;
+    void Awake() override {
+        for (const char* name : {"sleepy", "late"})
+            if (Transform* sib =
+                    GetTransform().GetParent() ? GetTransform().GetParent()->Find(name) : nullptr)
+                sib->GetGameObject().SetActive(false);
+        if (spawnTemplate) {
+            GameObject* t = spawnTemplate;
+            spawnTemplate = nullptr;  // once
+            spawned.push_back(Instantiate(*t).GetName());
+        }
+    }
+};
+
+TEST_F(CloneDestroy, WakingACloneMayCloneAndDeactivate) {
+    RegisterComponent<Spawner>("Spawner");
+    GameObject& other = GameObject::Create("other");
+    other.AddComponent<Waker>();
+    other.SetActive(false);
+    GameObject& root = GameObject::Create("root");
+    root.SetActive(false);  // the template itself never wakes
+    GameObject& spawner = GameObject::Create("spawner");
+    GameObject& sleepy = GameObject::Create("sleepy");
+    spawner.GetTransform().SetParent(&root.GetTransform());
+    sleepy.GetTransform().SetParent(&root.GetTransform());
+    spawner.AddComponent<Spawner>();
+    sleepy.AddComponent<Waker>();  // -1000: wakes before the spawner (-500) switches it off
+    GameObject& late = GameObject::Create("late");
+    late.GetTransform().SetParent(&root.GetTransform());
+    late.AddComponent<Rec<1000, 'L'>>();  // switched off before its turn: does not wake
+    other.SetActive(true);
+    Trace().clear();
+    Waker::woken.clear();
+    Spawner::spawned.clear();
+    Spawner::spawnTemplate = &other;
+    GameObject& copy = Instantiate(root);
+    copy.SetActive(true);
+    EXPECT_EQ(Waker::woken, (std::vector<std::string>{"sleepy", "other(Clone)"}));
+    EXPECT_EQ(Spawner::spawned, (std::vector<std::string>{"other(Clone)"}));
+    EXPECT_FALSE(copy.GetTransform().Find("sleepy")->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Trace().empty()) << "the late sibling was switched off before its turn";
 }
 
 struct Destroyer : Component {

@@ -134,6 +134,9 @@ TEST_F(ObjectModel, LookUpsOnObjectChildrenAndAncestors) {
     leaf.GetComponentsInParent(all);
     EXPECT_EQ(all, (std::vector<Marker*>{&m2, &m1, &m4}));
     EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m2);
+    EXPECT_EQ(m2.GetComponentInParent<SubMarker>(), &m2) << "component shortcuts search from its object";
+    EXPECT_EQ(m1.GetComponentInChildren<SubMarker>(), &m2);
+    EXPECT_EQ(m1.GetComponent<Transform>(), &mid.GetTransform());
     EXPECT_EQ(off.GetComponentInParent<Marker>(), &m4) << "the inactive object itself is skipped";
     EXPECT_EQ(root.GetTransform().Find("mid/leaf"), &leaf.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("mid/nope"), nullptr);

@@ -1,0 +1,56 @@
+#include "engine/render/CameraComponent.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+std::vector<CameraComponent*>& Enabled() {
+    static std::vector<CameraComponent*> cameras;
+    return cameras;
+}
+glm::ivec2& Screen() {
+    static glm::ivec2 size{540, 960};
+    return size;
+}
+}  // namespace
+
+void CameraComponent::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void CameraComponent::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+CameraComponent* CameraComponent::main() {
+    for (CameraComponent* c : Enabled())
+        if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void CameraComponent::SetScreenSize(glm::ivec2 size) {
+    if (size.x > 0 && size.y > 0) Screen() = size;
+}
+
+glm::ivec2 CameraComponent::ScreenSize() {
+    return Screen();
+}
+
+Camera& CameraComponent::camera() {
+    camera_.projection = orthographic ? Camera::Projection::Orthographic : Camera::Projection::Perspective;
+    camera_.fieldOfView = fieldOfView;
+    camera_.orthographicSize = orthographicSize;
+    camera_.nearClipPlane = nearClipPlane;
+    camera_.farClipPlane = farClipPlane;
+    const Transform& t = GetTransform();
+    camera_.SetPose(t.GetPosition(), t.GetRotation());
+    camera_.SetViewport(Screen().x, Screen().y);
+    return camera_;
+}
+
+}  // namespace engine

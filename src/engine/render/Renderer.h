@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Window;
+class Shader;
+
+// A rectangle in drawable pixels; (x, y) is its bottom-left corner, y grows upwards.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+};
+
+// Built-in 2D shapes: the rectangle itself, the ellipse inscribed in it, or a rectangle with rounded corners.
+enum class Shape2D { Rectangle, Ellipse, RoundedRectangle };
+
+// Draws one frame: clear, the 3D draw list through a camera, then 2D quads and text on top. Everything is a
+// no-op when the window has no GL (null mode), so callers need not check.
+//
+// A frame: BeginFrame(); Submit(...)...; DrawScene(camera); DrawRect/DrawTexture/DrawText...; EndFrame();
+// (immediate GUI here); Present().
+class Renderer {
+public:
+    explicit Renderer(Window& window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool active() const { return active_; }
+    Window& window() { return window_; }
+    glm::ivec2 drawableSize() const;
+
+    glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+    Lighting lighting;
+
+    void BeginFrame();
+
+    // 3D. The material's settings are copied; the mesh and the material's texture must stay alive until
+    // DrawScene returns.
+    void Submit(const Mesh& mesh, const glm::mat4& model, const Material& material);
+    size_t submittedCount() const { return drawList_.size(); }
+    // Draws and clears the draw list; the camera's viewport is set to the drawable size.
+    void DrawScene(Camera& camera);
+
+    // 2D, in drawable pixels, drawn in call order over the scene.
+    void DrawRect(const Rect& rect, const glm::vec4& color);
+    // uv (0,0) is the image's bottom-left corner.
+    void DrawTexture(const Rect& rect, const Texture& texture, const glm::vec4& tint = glm::vec4(1.0f),
+                     const Rect& uv = {0, 0, 1, 1});
+    // A solid shape filling rect; cornerRadius (pixels) applies to RoundedRectangle.
+    void DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius = 0.0f);
+    // A radial fill: the wedge from the top centre, clockwise (or counter-clockwise), covering fillAmount
+    // (clamped to 0..1) of a full turn, cut to the rectangle or its ellipse. With a texture, the image is
+    // mapped onto rect (uv (0,0) bottom-left) and shows through the wedge.
+    void DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
+                        const Texture* texture = nullptr, Shape2D shape = Shape2D::Rectangle,
+                        bool clockwise = true);
+    // Text placed inside rect by anchor; pixelSize is the font's pixel height. Returns the text's size.
+    glm::ivec2 DrawText(std::string_view text, const Rect& rect, int pixelSize, const glm::vec4& color,
+                        TextAnchor anchor = TextAnchor::UpperLeft);
+    // Clipping for 2D drawing; nested rects intersect.
+    void PushClipRect(const Rect& rect);
+    void PopClipRect();
+    TextCache& text() { return text_; }
+
+    // Finishes the 2D pass (the immediate GUI may draw after this).
+    void EndFrame();
+    // Keeps a copy of each presented frame for LastFrame() / SaveLastFrame().
+    bool keepLastFrame = false;
+    // Captures (if keepLastFrame) and swaps.
+    void Present();
+    const Image& LastFrame() const { return lastFrame_; }
+    bool SaveLastFrame(const std::string& path, std::string* error = nullptr) const;
+    // Reads the frame drawn so far (before Present).
+    Image ReadPixels() const;
+    // Waits until the GPU has finished everything submitted (for measuring).
+    void Finish() const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int quads = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct DrawItem {
+        const Mesh* mesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        const Texture* texture;
+        bool vertexColors;
+        bool unlit;
+    };
+    struct Vertex2D {
+        float x, y, u, v, r, g, b, a;
+    };
+    void UploadMesh(const Mesh& mesh);
+    void Quad(const Rect& rect, const Rect& uv, const glm::vec4& color, const Texture& tex);
+    // A convex fan around centre through points (closed when the last equals the first).
+    void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& points, const Rect& rect,
+             const glm::vec4& color, const Texture& tex);
+    void Flush2D();
+    void ApplyClip();
+
+    Window& window_;
+    bool active_ = false;
+    std::unique_ptr<Shader> litShader_;
+    std::unique_ptr<Shader> shader2D_;
+    std::shared_ptr<Texture> white_;
+    unsigned vao2D_ = 0, vbo2D_ = 0;
+    std::vector<DrawItem> drawList_;
+    std::vector<Vertex2D> batch_;
+    std::vector<glm::vec2> shapePoints_;  // reused outline of the shape being drawn
+    const Texture* batchTexture_ = nullptr;
+    std::vector<Rect> clipStack_;
+    TextCache text_;
+    Image lastFrame_;
+    std::vector<uint8_t> readScratch_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/Shader.h"
+
+#include <stdexcept>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+
+GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error("Shader '" + name + "' " +
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log);
+    }
+    return s;
+}
+
+}  // namespace
+
+Shader::Shader(const char* name, const char* vertexSource, const char* fragmentSource) : name_(name) {
+    GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = 0;
+    try {
+        fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glDeleteProgram(program_);
+        program_ = 0;
+        throw std::runtime_error("Shader '" + name_ + "' link: " + log);
+    }
+}
+
+Shader::~Shader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+void Shader::Use() const {
+    glUseProgram(program_);
+}
+
+int Shader::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+
+}  // namespace engine

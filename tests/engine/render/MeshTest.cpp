@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+TEST(Mesh, PrimitivesAreClosedWithOutwardNormalsAndConsistentWinding) {
+    struct Case {
+        PrimitiveType type;
+        glm::vec3 size;
+    };
+    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+                          {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
+    for (const Case& c : cases) {
+        auto m = CreatePrimitiveMesh(c.type);
+        SCOPED_TRACE(PrimitiveName(c.type));
+        ASSERT_FALSE(m->triangles().empty());
+        ASSERT_EQ(m->normals().size(), m->vertexCount());
+        ASSERT_EQ(m->uv().size(), m->vertexCount());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->bounds().size()[i], c.size[i], 1e-4f);
+        // Every triangle's geometric normal agrees with its vertex normals, which is what lighting and the
+        // recalculated normals rely on.
+        const auto& v = m->vertices();
+        const auto& t = m->triangles();
+        for (size_t i = 0; i < t.size(); i += 3) {
+            glm::vec3 f = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+            glm::vec3 n = m->normals()[t[i]] + m->normals()[t[i + 1]] + m->normals()[t[i + 2]];
+            ASSERT_GT(glm::dot(f, n), 0.0f) << "triangle " << i / 3;
+        }
+    }
+    EXPECT_EQ(GetPrimitiveMesh(PrimitiveType::Cube).get(), GetPrimitiveMesh(PrimitiveType::Cube).get());
+}
+
+TEST(Mesh, RecalculatedNormalsMatchBuiltInOnes) {
+    auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
+    auto original = cube->normals();
+    cube->RecalculateNormals();
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_NEAR(glm::dot(original[i], cube->normals()[i]), 1.0f, 1e-5f) << i;
+    }
+}
+
+TEST(Mesh, EditingBumpsVersionAndValidatesCounts) {
+    Mesh m("edited");
+    uint64_t v0 = m.version();
+    m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    EXPECT_GT(m.version(), v0);
+    m.SetTriangles({0, 1, 2});
+    m.SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+    EXPECT_THROW(m.SetColors({{1, 0, 0, 1}}), std::invalid_argument);
+    EXPECT_THROW(m.SetTriangles({0, 1}), std::invalid_argument);
+    try {
+        m.SetTriangles({0, 1, 3});
+        FAIL() << "expected an out-of-range index to throw";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("triangles[2] = 3"), std::string::npos) << e.what();
+    }
+    m.RecalculateNormals();
+    EXPECT_NEAR(m.normals()[0].z, -1.0f, 1e-6f);  // clockwise seen from -Z faces -Z
+    uint64_t v1 = m.version();
+    m.EditVertices()[0].x = -1.0f;
+    m.MarkModified();
+    EXPECT_GT(m.version(), v1);
+    // Fewer vertices: arrays that no longer fit are dropped rather than left dangling.
+    m.SetVertices({{0, 0, 0}, {1, 1, 1}});
+    EXPECT_TRUE(m.triangles().empty());
+    EXPECT_TRUE(m.colors().empty());
+    EXPECT_TRUE(m.normals().empty());
+    EXPECT_NEAR(m.bounds().center.x, 0.5f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Counts heap allocations through a replaced global operator new, so it is its own executable.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
+#include "engine/render/RenderSubsystem.h"
+
+// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// Every plain and nothrow form is replaced, so libraries that mix them (LLVM inside the GL driver) stay paired.
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
+    for (RunMode mode : {RunMode::Offscreen, RunMode::Null}) {
+        SCOPED_TRACE(std::string(RunModeName(mode)));
+        RenderSubsystem render({mode});
+        render.renderer().keepLastFrame = true;  // a --screenshot run copies every frame back
+        EngineConfig config;
+        config.deterministic = true;
+        config.loadProjectSettings = false;
+        Engine engine(config);
+        engine.AddSubsystem(render);
+        GameObject& cam = GameObject::Create("cam");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 10, -10});
+        cam.GetTransform().SetEulerAngles({45, 0, 0});
+        cam.AddComponent<CameraComponent>();
+        GameObject::Create("sun").AddComponent<Light>();
+        for (int i = 0; i < 50; ++i) {
+            GameObject& go = GameObject::Create("cube");
+            go.GetTransform().SetPosition({static_cast<float>(i % 10) - 5.0f, 0, static_cast<float>(i / 10)});
+            auto& mr = go.AddComponent<MeshRenderer>();
+            mr.mesh = SharedPrimitiveMesh(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere);
+            mr.material.color = glm::vec4(0.5f, 0.2f, 0.1f * static_cast<float>(i % 10), 1.0f);
+        }
+        render.AddHook(RenderSubsystem::Stage::Overlay, [](Renderer& r) {
+            r.DrawRect({10, 10, 100, 40}, {0, 0, 0, 0.5f});
+            r.DrawText("Level 12", {10, 10, 100, 40}, 20, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+        });
+        engine.Run(5);  // uploads, text rasterising and buffers grow here
+        const long before = gAllocations.load();
+        engine.Run(20);
+        EXPECT_EQ(gAllocations.load() - before, 0);
+    }
+}
+
+}  // namespace
+}  // namespace engine
