@@ -4,7 +4,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/CameraComponent.h"
+
 namespace kel {
+
+bool MainCameraView::CalculateFrustumPlanes(ViewPlanes& out) {
+    if (source_ != nullptr) return source_(out);
+    engine::CameraComponent* camera = engine::CameraComponent::main();
+    if (camera == nullptr) return false;
+    engine::Camera::FrustumPlanes planes;
+    camera->CalculateFrustumPlanes(planes);
+    for (std::size_t i = 0; i < planes.size(); ++i) out[i] = {planes[i].normal, planes[i].distance};
+    return true;
+}
 
 bool MainCameraView::TestPlanesAABB(const ViewPlanes& planes, const glm::vec3& center,
                                     const glm::vec3& extents) {

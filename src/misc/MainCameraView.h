@@ -13,15 +13,17 @@ struct ViewPlane {
 };
 using ViewPlanes = std::array<ViewPlane, 6>;
 
-// Where the framework reads the main camera's view volume. Whoever owns the main camera installs a source
-// that writes its six planes (left, right, bottom, top, near, far); without one there is no view to test.
+// Where the framework reads the main camera's view volume: the platform's main camera, unless a source is
+// installed (tests, special views) that writes six planes (left, right, bottom, top, near, far).
 class MainCameraView {
 public:
-    using Source = bool (*)(ViewPlanes& out);  // false when there is no main camera now
+    using Source = bool (*)(ViewPlanes& out);  // false when there is no view now
 
+    // nullptr goes back to the main camera.
     static void SetSource(Source source) { source_ = source; }
     static Source GetSource() { return source_; }
-    static bool CalculateFrustumPlanes(ViewPlanes& out) { return source_ != nullptr && source_(out); }
+    // False when there is no main camera (and no source).
+    static bool CalculateFrustumPlanes(ViewPlanes& out);
 
     // True when the axis-aligned box touches the volume (conservative box-against-planes test).
     static bool TestPlanesAABB(const ViewPlanes& planes, const glm::vec3& center, const glm::vec3& extents);

@@ -14,6 +14,8 @@
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
 #include "misc/CoroutineComp.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroyComps.h"
@@ -252,6 +254,24 @@ TEST_F(MiscScene, ABoxIsDestroyedOnlyOnceWhollyOutOfView) {
     Destroyer().LateUpdate();
     EXPECT_FALSE(e.IsAlive());
     EXPECT_TRUE(go.IsDestroyRequested());
+}
+
+TEST_F(MiscScene, WithoutASourceTheMainCameraGivesTheView) {
+    engine::RegisterRenderComponents();
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
+    camera.fieldOfView = 60;
+    engine::GameObject& go = Marked("dog");
+    go.AddComponent<kel::DestroyOutOfScreenCompSerialized>().component.boundSize = glm::vec3(1);
+    go.GetTransform().SetPosition({0, 0, 10});  // straight ahead of the camera
+    kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(*world);
+    const Entity e = EntityOf(go);
+    Destroyer().LateUpdate();
+    EXPECT_TRUE(e.IsAlive());
+    go.GetTransform().SetPosition({0, 0, -10});  // behind it
+    Destroyer().LateUpdate();
+    EXPECT_FALSE(e.IsAlive());
 }
 
 TEST_F(MiscScene, DetachingKeepsTheWorldPoseAndRemembersTheParent) {
