@@ -1,6 +1,7 @@
 // Each ECS benchmark beside a plain array of structs doing the same arithmetic (the ...Baseline twins).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -247,18 +248,24 @@ void BM_ForOneEntity(benchmark::State& state) {
     }
 }
 
+// With --benchmark_repetitions, the fastest repetition too: on a shared machine it is the figure least
+// disturbed by other work.
+double MinOf(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 }  // namespace
 
-BENCHMARK(BM_Iterate1)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Iterate1Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Iterate2)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Iterate2Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_Create2);
-BENCHMARK(BM_Create2FreshWorld);
-BENCHMARK(BM_DeferredAddRemove);
-BENCHMARK(BM_Destroy);
-BENCHMARK(BM_ForOneEntity);
+BENCHMARK(BM_Iterate1)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate1Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Create2)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Create2FreshWorld)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_DeferredAddRemove)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Destroy)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_ForOneEntity)->ComputeStatistics("min", MinOf);
 
 BENCHMARK_MAIN();

@@ -161,21 +161,30 @@ private:
                 // Chunks never move, so their starts can be held across callbacks.
                 std::tuple<Ts*...> rowsOf{std::get<I>(pools)->components.Chunk(chunk)...};
                 const TagComp* tagRows = Tagged ? tags->components.Chunk(chunk) : nullptr;
-                for (int r = 0; r < rows; ++r) {
-                    if constexpr (Tagged)
-                        if (tagRows[r].tagHash != tag) continue;
-                    if constexpr (Kind == 0) {
-                        iterator(std::get<I>(rowsOf)[r]...);
-                    } else if constexpr (Kind == 1) {
-                        // A copy: the entity list may grow (and move) inside the callback.
-                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
-                        iterator(entity, std::get<I>(rowsOf)[r]...);
-                    } else {
-                        const Entity entity = archetype->entities.items[std::size_t(start + r)];
-                        iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
-                        if (iteration.done) return;
+                // A full chunk gets a loop of constant length, which the compiler vectorises best.
+                auto visitRows = [&](auto rowCount) -> bool {
+                    for (int r = 0; r < int(rowCount); ++r) {
+                        if constexpr (Tagged)
+                            if (tagRows[r].tagHash != tag) continue;
+                        if constexpr (Kind == 0) {
+                            iterator(std::get<I>(rowsOf)[r]...);
+                        } else if constexpr (Kind == 1) {
+                            // A copy: the entity list may grow (and move) inside the callback.
+                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                            iterator(entity, std::get<I>(rowsOf)[r]...);
+                        } else {
+                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                            iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
+                            if (iteration.done) return false;
+                        }
                     }
-                }
+                    return true;
+                };
+                const bool goOn =
+                    rows == ComponentPool<TagComp>::ChunkSize
+                        ? visitRows(std::integral_constant<int, ComponentPool<TagComp>::ChunkSize>{})
+                        : visitRows(rows);
+                if (!goOn) return;
             }
         }
     }

@@ -17,6 +17,8 @@ public:
     // Creates "[Kelto] FingerManagerMono", kept across scene loads; once per run (later calls do nothing
     // while the manager lives).
     static void InitRuntime();
+    // Runs InitRuntime once the next scene has loaded (the start-up call, before the first scene).
+    static void InitRuntimeAfterNextSceneLoad();
 
     static FingerManagerMono* Instance() { return instance.Get(); }
     static Finger GetFingerState(const Finger& oldState, const glm::vec2& screenPos,

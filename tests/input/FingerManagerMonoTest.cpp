@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
+#include "engine/SceneManager.h"
 #include "input/FingerInput.h"
 
 namespace {
@@ -74,6 +75,17 @@ TEST_F(FingerManagerMonoTest, ReadsThePointersBeforeComponentsOfDefaultOrder) {
     EXPECT_FLOAT_EQ(seen[1].duration, 0.1f);  // the engine's frame time
     EXPECT_FLOAT_EQ(seen[1].totalDelta, 50.0f);
     EXPECT_TRUE(seen[2].upThisFrame);
+}
+
+TEST_F(FingerManagerMonoTest, CanWaitForTheFirstSceneToLoad) {
+    kel::FingerManagerMono::InitRuntimeAfterNextSceneLoad();
+    engine.RunFrame();
+    EXPECT_EQ(FingerInput::data(), nullptr);
+    engine.GetSceneManager().LoadNowFromText(R"({"objects": []})", "empty.json");
+    ASSERT_NE(FingerInput::data(), nullptr);
+    kel::FingerManagerMono* manager = FingerInput::data();
+    engine.GetSceneManager().LoadNowFromText(R"({"objects": []})", "second.json");
+    EXPECT_EQ(FingerInput::data(), manager) << "survives the next load and is made once";
 }
 
 }  // namespace
