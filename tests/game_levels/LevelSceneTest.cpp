@@ -104,6 +104,22 @@ TEST(LevelCamera, WholeBoardWithMarginFitsThePortraitView) {
         lastDistance = distance;
         // The board's far edge shows above its near edge: the camera looks at +z from below it on screen.
         EXPECT_GT(ViewPoint(cam, {0, 0, s.height / 2.0})[1], ViewPoint(cam, {0, 0, -s.height / 2.0})[1]);
+        // A dog walking off the board along any line passes the removal margins (10 % above the top, 15 %
+        // right of the right edge, the plain left and bottom edges) while still in front of the camera.
+        auto leaves = [&](std::array<double, 3> p, std::array<double, 3> step) {
+            for (int i = 0; i < 4000; ++i, p = {p[0] + step[0], p[1], p[2] + step[2]}) {
+                const auto v = ViewPoint(cam, p);
+                if (v[2] <= 0) return false;
+                if (v[1] > 1.1 || v[1] < 0 || v[0] < 0 || v[0] > 1.15) return true;
+            }
+            return false;
+        };
+        for (double edge : {-1.0, 1.0}) {
+            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, s.height / 2.0}, {0, 0, 0.05}));
+            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, -s.height / 2.0}, {0, 0, -0.05}));
+            EXPECT_TRUE(leaves({s.width / 2.0, 0, edge * s.height / 2.0}, {0.05, 0, 0}));
+            EXPECT_TRUE(leaves({-s.width / 2.0, 0, edge * s.height / 2.0}, {-0.05, 0, 0}));
+        }
     }
 }
 
