@@ -149,11 +149,11 @@ std::vector<LevelReport> ValidateLevelList(const std::string& contentDir) {
 }
 
 std::string FormatReport(const LevelReport& r) {
-    if (!r.error.empty() && r.width == 0) return r.error;
-    std::string line = fmt::format("{}: {}x{} board, {} dogs, chain depth {}, solvable {}", r.file, r.width,
-                                   r.height, r.dogs, r.chainDepth, r.solvable ? "yes" : "no");
-    if (!r.error.empty()) line += " -- " + r.error;
-    return line;
+    if (!r.error.empty())
+        return r.width == 0 ? r.error
+                            : fmt::format("{} ({}x{} board, {} dogs)", r.error, r.width, r.height, r.dogs);
+    return fmt::format("{}: {}x{} board, {} dogs, chain depth {}, solvable {}", r.file, r.width, r.height,
+                       r.dogs, r.chainDepth, r.solvable ? "yes" : "no");
 }
 
 }  // namespace game

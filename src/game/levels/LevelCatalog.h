@@ -36,7 +36,7 @@ LevelReport CheckLevelFile(const std::string& path, const std::string& label);
 // error.
 std::vector<LevelReport> ValidateLevelList(const std::string& contentDir);
 
-// "Level7.json: 4x6 board, 9 dogs, chain depth 3, solvable yes"
+// "Level7.json: 4x6 board, 9 dogs, chain depth 3, solvable yes", or the error with the board size
 std::string FormatReport(const LevelReport& r);
 
 }  // namespace game
