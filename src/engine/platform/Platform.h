@@ -28,11 +28,11 @@ struct PlatformOptions {
     int height = 960;
     std::string title = "Pawpath";
     bool vsync = true;
-    bool touch = false;            // mobile-platform flag on, the mouse drives touch 0
-    bool audio = true;             // open the audio device (never in null mode); silent when none opens
-    bool immediateGui = true;      // create the immediate GUI context (inert without GL)
-    std::string screenshotPath;    // written at shut-down from the last frame (keeps frame copies)
-    EngineConfig engine;           // headless follows the mode when the mode is Null
+    bool touch = false;          // mobile-platform flag on, the mouse drives touch 0
+    bool audio = true;           // open the audio device (never in null mode); silent when none opens
+    bool immediateGui = true;    // create the immediate GUI context (inert without GL)
+    std::string screenshotPath;  // written at shut-down from the last frame (keeps frame copies)
+    EngineConfig engine;         // headless follows the mode when the mode is Null
 };
 
 // The engine with every platform subsystem plugged in, in frame order: the event pump (into Input, window
