@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/Log.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSourceComponent.h"
@@ -71,7 +70,6 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(*render_);
     engine_->AddSubsystem(*inputFrames_);
     audioOpen_ = AudioMixer::Main().HasDevice();
-    if (null) Log::Info("[Platform] null mode: no window, no drawing, no sound");
 
     drawer_ = std::make_unique<PresentationDrawer>(*widgets_, engine_->GetAssets());
     render_->AddHook(RenderSubsystem::Stage::Overlay, [this](Renderer& r) { drawer_->Draw(r); });
