@@ -194,6 +194,22 @@ TEST(PlatformRender, LayoutFollowsTheScreenSize) {
     }
 }
 
+TEST(PlatformRender, ResizingTheWindowMovesInputAndLayout) {
+    Platform platform(Options(RunMode::Offscreen));
+    platform.renderer().keepLastFrame = true;
+    SceneManager::LoadScene(kSample);
+    platform.engine().Run(1);
+    platform.window().SetSize(1080, 1920);
+    platform.engine().Run(2);
+    EXPECT_EQ(platform.input().ScreenWidth(), 1080);
+    EXPECT_EQ(platform.input().ScreenHeight(), 1920);
+    const UIRect b = Rect("Play Button").ScreenRect();
+    EXPECT_FLOAT_EQ(b.width, 560.0f);
+    EXPECT_EQ(platform.renderer().LastFrame().width, 1080);
+    EXPECT_TRUE(
+        Near(Px(platform.renderer().LastFrame(), {b.x + 0.12f * b.width, b.y + 0.5f * b.height}), kButton));
+}
+
 // SDL events pushed into the queue go the whole way: pump, Input, widget pass. With touch on, the mouse is
 // touch 0 and the button clicks once, not twice.
 TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {
