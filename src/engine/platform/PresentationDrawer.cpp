@@ -119,9 +119,12 @@ void PresentationDrawer::DrawItem(Renderer& r, const WidgetDrawItem& item) {
                           : image.shape == ImageShape::RoundedRectangle ? Shape2D::RoundedRectangle
                                                                         : Shape2D::Rectangle;
     if (filled && image.fillMethod == FillMethod::Radial360) {
+        // Origins 0..3 are bottom, right, top, left.
+        static constexpr float kOriginDegrees[4] = {270.0f, 0.0f, 90.0f, 180.0f};
+        const float start = kOriginDegrees[static_cast<unsigned>(image.fillOrigin) % 4u];
         r.DrawRadialFill(rect, image.FillAmount(), item.color, texture,
                          shape == Shape2D::Ellipse ? Shape2D::Ellipse : Shape2D::Rectangle,
-                         image.fillClockwise);
+                         image.fillClockwise, start);
         return;
     }
     Rect uv{0, 0, 1, 1};

@@ -210,6 +210,51 @@ TEST(PlatformRender, ResizingTheWindowMovesInputAndLayout) {
         Near(Px(platform.renderer().LastFrame(), {b.x + 0.12f * b.width, b.y + 0.5f * b.height}), kButton));
 }
 
+// Filled images: which of the four points around the centre (left, right, bottom, top) a half radial fill or
+// a quarter linear fill covers, per fill origin.
+TEST(PlatformRender, FilledImagesCoverTheirOriginsSide) {
+    Platform platform(Options(RunMode::Offscreen));
+    platform.renderer().keepLastFrame = true;
+    GameObject& canvas = GameObject::Create("Canvas", TypeOf<RectTransform>());
+    canvas.AddComponent<CanvasComponent>();
+    GameObject& go = GameObject::Create("Fill", TypeOf<RectTransform>());
+    go.GetTransform().SetParent(&canvas.GetTransform(), false);
+    static_cast<RectTransform&>(go.GetTransform()).sizeDelta = {200, 200};
+    auto& image = go.AddComponent<ImageComponent>();
+    image.type = ImageType::Filled;
+
+    // 1 covered, 0 not, -1 on the wedge's edge (not checked).
+    const struct {
+        FillMethod method;
+        int origin;
+        float amount;
+        int left, right, bottom, top;
+    } cases[] = {
+        {FillMethod::Radial360, 0, 0.5f, 1, 0, -1, -1},  // from the bottom, clockwise: the left half
+        {FillMethod::Radial360, 1, 0.5f, -1, -1, 1, 0},  // from the right: the bottom half
+        {FillMethod::Radial360, 2, 0.5f, 0, 1, -1, -1},  // from the top: the right half
+        {FillMethod::Radial360, 3, 0.5f, -1, -1, 0, 1},  // from the left: the top half
+        {FillMethod::Horizontal, 0, 0.3f, 1, 0, 0, 0},  {FillMethod::Horizontal, 1, 0.3f, 0, 1, 0, 0},
+        {FillMethod::Vertical, 0, 0.3f, 0, 0, 1, 0},    {FillMethod::Vertical, 1, 0.3f, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("method " + std::to_string(static_cast<int>(c.method)) + " origin " +
+                     std::to_string(c.origin));
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.SetFillAmount(c.amount);
+        platform.engine().Run(1);
+        const Image& img = platform.renderer().LastFrame();
+        const glm::vec2 m{270, 480};
+        const std::pair<glm::vec2, int> probes[] = {
+            {{-80, 0}, c.left}, {{80, 0}, c.right}, {{0, -80}, c.bottom}, {{0, 80}, c.top}};
+        for (const auto& [offset, want] : probes) {
+            if (want < 0) continue;
+            EXPECT_EQ(Near(Px(img, m + offset), {1, 1, 1}), want == 1) << offset.x << "," << offset.y;
+        }
+    }
+}
+
 // SDL events pushed into the queue go the whole way: pump, Input, widget pass. With touch on, the mouse is
 // touch 0 and the button clicks once, not twice.
 TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {
