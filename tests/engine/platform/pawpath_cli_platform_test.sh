@@ -46,6 +46,13 @@ for name, (at, want) in checks.items():
     assert near(px(*at), want), "%s at %s is %s" % (name, at, px(*at))
 PY
 
+# No display: the window request runs offscreen and says so in one line; no audio device: one line too.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver "$exe" --scene scenes/widget_sample.json --frames 2 \
+  --data-dir "$work/data" >/dev/null 2>"$work/err" || fail "window fallback run: $(cat "$work/err")"
+[[ "$(grep -c "running in offscreen mode" "$work/err")" == 1 ]] || fail "no one-line fallback: $(cat "$work/err")"
+[[ "$(grep -c "sound is off" "$work/err")" == 1 ]] || fail "no one-line audio notice: $(cat "$work/err")"
+[[ "$(wc -l <"$work/err")" == 2 ]] || fail "more than the two notices: $(cat "$work/err")"
+
 "$exe" --headless --touch --scene scenes/widget_sample.json --frames 2 --data-dir "$work/data" >/dev/null 2>"$work/err" ||
   fail "--touch refused: $(cat "$work/err")"
 "$exe" --headless --autoplay --frames 1 --data-dir "$work/data" >/dev/null 2>&1
