@@ -306,6 +306,29 @@ TEST(PlatformInput, FingerHitsUseTheMainCamera) {
     kel::Finger::SetMainCamera(nullptr);
 }
 
+// A camera-space canvas gets the main camera: it lays out like an overlay, and its widgets stand on the
+// camera's plane at the canvas's distance.
+TEST(PlatformInput, CameraCanvasFollowsTheMainCamera) {
+    Platform platform(Options(RunMode::Null));
+    SceneManager::LoadScene(kSample);
+    GameObject& canvas = GameObject::Create("World UI", TypeOf<RectTransform>());
+    auto& cc = canvas.AddComponent<CanvasComponent>();
+    cc.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    cc.planeDistance = 5.0f;
+    GameObject& w = GameObject::Create("Marker", TypeOf<RectTransform>());
+    w.GetTransform().SetParent(&canvas.GetTransform(), false);
+    w.AddComponent<ImageComponent>();
+    platform.engine().Run(2);
+    ASSERT_TRUE(cc.worldCamera.has_value());
+    const Camera& cam = CameraComponent::main()->camera();
+    EXPECT_NEAR(glm::distance(cc.worldCamera->position, cam.position()), 0.0f, 1e-4f);
+    const UIRect r = static_cast<RectTransform&>(w.GetTransform()).ScreenRect();
+    EXPECT_NEAR(r.x + r.width * 0.5f, 270.0f, 0.5f);
+    EXPECT_NEAR(r.y + r.height * 0.5f, 480.0f, 0.5f);
+    const glm::vec3 p = w.GetTransform().GetPosition();
+    EXPECT_NEAR(glm::dot(p - cam.position(), cam.forward()), 5.0f, 1e-3f);
+}
+
 TEST(PlatformModes, NullModeRunsWidgetsWithoutDrawingOrSound) {
     PlatformOptions o = Options(RunMode::Null, 1080, 1920);
     o.audio = true;  // never opened without a window
