@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MainCameraRays.h"
 #include "Options.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,7 +12,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/render/RenderSubsystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -32,11 +34,11 @@ std::string SceneArgument(const std::string& arg) {
 int RefuseMissingPieces(const pawpath::Options& o) {
     if (o.headless && o.offscreen) return Fail(2, "--headless and --offscreen exclude each other");
     if (o.headless && !o.screenshot.empty())
-        return Fail(2, "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
+        return Fail(2,
+                    "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.autoplay) return Fail(2, "--autoplay needs the game, which this build does not include");
     if (o.level)
         return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
-    if (o.touch) return Fail(2, "--touch needs the input library, which this build does not include");
     return 0;
 }
 
@@ -48,21 +50,21 @@ int main(int argc, char** argv) {
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
 
     try {
-        // The window (or offscreen context) outlives the engine, which shuts its subsystems down.
-        engine::WindowSettings window;
-        window.mode = options.headless    ? engine::RunMode::Null
-                      : options.offscreen ? engine::RunMode::Offscreen
-                                          : engine::RunMode::Window;
-        engine::RenderSubsystem render(window);
-        render.renderer().keepLastFrame = !options.screenshot.empty();
-
-        engine::EngineConfig config;
-        config.headless = options.headless;
-        config.deterministic = options.headless || options.offscreen;  // reproducible offscreen frames
-        config.developmentMode = options.dev;
-        config.dataDir = options.dataDir;
-        engine::Engine engine(config);
-        engine.AddSubsystem(render);
+        engine::PlatformOptions po;
+        po.mode = options.headless    ? engine::RunMode::Null
+                  : options.offscreen ? engine::RunMode::Offscreen
+                                      : engine::RunMode::Window;
+        po.touch = options.touch;
+        po.engine.headless = options.headless;
+        po.engine.deterministic = options.headless || options.offscreen;  // reproducible offscreen frames
+        po.engine.developmentMode = options.dev;
+        po.engine.dataDir = options.dataDir;
+        engine::Platform platform(po);
+        engine::Engine& engine = platform.engine();
+        if (!options.screenshot.empty()) platform.renderer().keepLastFrame = true;
+        if (!options.screenshot.empty() && platform.mode() == engine::RunMode::Null)
+            return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
+        pawpath::InstallMainCameraRays();
 
         std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
         if (scene.empty()) {
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
-        if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot))
+        if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);
         std::printf("ran %lld frames, %.3f s of game time, scene '%s' with %zu objects\n",
                     static_cast<long long>(ran), engine::Time::GameTime(),
