@@ -8,6 +8,7 @@
 #include "game/boot/LoadingUIMono.h"
 #include "game/boot/QuitSignals.h"
 #include "game/boot/SceneLoaderMono.h"
+#include "input/FingerManagerMono.h"
 #include "services/AnalyticsService.h"
 #include "services/ServiceProvider.h"
 
@@ -90,6 +91,8 @@ TEST_F(BootTest, FirstRunOpensLevelOneAfterHalfASecondThroughTheLoadingScreen) {
     // The services started in the boot scene and outlive it.
     EXPECT_NE(engine::FindObjectOfType<kel::ServiceProvider>(), nullptr);
     EXPECT_NE(engine::FindObjectOfType<kel::AnalyticsService>(), nullptr);
+    // So did the finger manager, made once the boot scene had loaded.
+    EXPECT_NE(kel::FingerManagerMono::Instance(), nullptr);
 }
 
 TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) {
