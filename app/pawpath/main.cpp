@@ -8,12 +8,13 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "game/boot/QuitSignals.h"
+#include "game/boot/Startup.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ int RefuseMissingPieces(const pawpath::Options& o) {
         return Fail(2,
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.autoplay) return Fail(2, "--autoplay needs the game, which this build does not include");
-    if (o.level)
-        return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
+    if (o.level && !o.scene.empty()) return Fail(2, "--level and --scene exclude each other");
     return 0;
 }
 
@@ -66,13 +66,15 @@ int main(int argc, char** argv) {
             return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
         pawpath::InstallMainCameraRays();
 
-        std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
-        if (scene.empty()) {
-            const auto& list = engine::ProjectSettings::Instance().Scenes();
-            if (list.empty()) return Fail(2, "no --scene given and the project lists no scenes");
-            scene = list.front();
+        // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
+        if (options.scene.empty()) {
+            game::StartupOptions boot;
+            boot.level = options.level;
+            game::Startup(engine, boot);
+        } else {
+            engine::SceneManager::LoadScene(SceneArgument(options.scene));
+            game::WatchQuitSignals(engine);
         }
-        engine::SceneManager::LoadScene(scene);
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);
