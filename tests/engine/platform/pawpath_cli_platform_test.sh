@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The pawpath command draws the widget sample offscreen (picture, button, cubes where they belong) and accepts
-# --touch; the flags whose pieces are still missing are refused.
+# --touch; flags whose pieces are missing, or that exclude each other, are refused.
 set -u
 exe="$1"
 work="$(mktemp -d)"
@@ -57,6 +57,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver "$exe" --scene 
   fail "--touch refused: $(cat "$work/err")"
 "$exe" --headless --autoplay --frames 1 --data-dir "$work/data" >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "--autoplay not refused"
-"$exe" --headless --level 1 --frames 1 --data-dir "$work/data" >/dev/null 2>&1
-[[ $? -eq 2 ]] || fail "--level not refused"
+"$exe" --headless --level 1 --scene scenes/widget_sample.json --frames 1 --data-dir "$work/data" >/dev/null 2>&1
+[[ $? -eq 2 ]] || fail "--level with --scene not refused"
 echo "ok"
