@@ -25,10 +25,19 @@ public:
     T& operator[](int i) { return components[i]; }
     int Count() const { return components.numberOfItems; }
 
-    void AddComponent() override { components.Add(); }
+    void AddComponent() override { AppendRow(); }
 
     void SetNewComponent(int idx, const T& value) {
         T& row = components[idx];
+        if (Assign) [[unlikely]]
+            Assign(row, value);
+        else
+            row = value;
+    }
+
+    // A new last row holding value (through the Assign hook when there is one).
+    void AppendNewComponent(const T& value) {
+        T& row = AppendRow();
         if (Assign) [[unlikely]]
             Assign(row, value);
         else
@@ -41,7 +50,7 @@ public:
 
     void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) override {
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        components.Add() = other.Row(componentIdxAtOther);
+        AppendRow() = other.Row(componentIdxAtOther);
         other.SwapAndRemoveComponentMoved(componentIdxAtOther);
     }
 
@@ -61,6 +70,11 @@ public:
     }
 
 private:
+    T& AppendRow() {
+        if (components.numberOfItems >= components.Capacity()) [[unlikely]]
+            return components.Add();
+        return Row(components.numberOfItems++);
+    }
     // Rows below the count need no bounds check (removals name rows of the archetype's entities).
     T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
     // Copies the last row into row idx and drops the last row; returns the vacated row.

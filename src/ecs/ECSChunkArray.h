@@ -51,6 +51,7 @@ public:
         return itemArrays[static_cast<std::size_t>(chunk)][PlaceOf(i)];
     }
 
+    int Capacity() const { return capacity_; }  // elements in the allocated chunks
     int NumberOfChunks() const { return static_cast<int>(itemArrays.size()); }
     // Start of chunk c; stays valid for the life of the array.
     T* Chunk(int c) const { return itemArrays[static_cast<std::size_t>(c)]; }

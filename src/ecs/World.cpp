@@ -79,6 +79,36 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     }
 }
 
+void World::MoveAlong(EntityId entityId, const AddEdge& edge) {
+    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
+    Archetype* old = slot.archetype;
+    Archetype& target = *edge.target;
+    const int oldRow = slot.archetypeIdx;
+    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    slot.archetype = &target;
+    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    if (!old) return;  // the root's targets have the added type's pool only
+    for (const auto& [to, from] : edge.moves) to->AddMovedComponent(*from, oldRow);
+    auto& list = old->entities;
+    const int last = --list.numberOfItems;
+    if (oldRow != last) {
+        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+        entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)].id.idx)].archetypeIdx = oldRow;
+    }
+}
+
+Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    // Only an exact one-id step gets a plan: then every pool of the source is kept.
+    Archetype* from = slot.archetype;
+    const int fromCount = from ? int(from->componentIds.size()) : 0;
+    if (&found != from && int(found.componentIds.size()) == fromCount + 1 &&
+        found.GetComponentPool(componentId) &&
+        (!from || from->componentBitSet.IsSubsetOf(found.componentBitSet)))
+        Archetype::SetAddEdge(from ? from->addEdges : rootAddEdges_, from, componentId, found);
+    return found;
+}
+
 Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                   bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);

@@ -88,14 +88,14 @@ public:
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
 private:
-    // The archetype of the slot's (already changed) bit set after adding or removing componentId.
-    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
+    // The archetype of the slot's (already changed) bit set after removing componentId.
+    Archetype& NextRemoveArchetype(EntityData& slot, int componentId, bool& isNew) {
         // Entities without an archetype share the root table. An edge is taken only when it is the
         // archetype of exactly the slot's bits: bits changed by a playback that has not moved the entity
         // yet, or set directly by the scene binding, must not follow the shortcut.
         isNew = false;
         Archetype* from = slot.archetype;
-        auto& edges = from ? (added ? from->addEdges : from->removeEdges) : rootEdges_;
+        auto& edges = from ? from->removeEdges : rootRemoveEdges_;
         Archetype* to = Archetype::Edge(edges, componentId);
         if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
             return *to;
@@ -103,9 +103,25 @@ private:
     }
     Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                bool& isNew);
+    // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
+    // the slot's (already changed) bits; else none (same rule as above).
+    const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
+        const AddEdge* edge =
+            Archetype::Edge(slot.archetype ? slot.archetype->addEdges : rootAddEdges_, componentId);
+        if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+            return edge;
+        return nullptr;
+    }
+    // The archetype of the slot's bits after adding componentId, through the map; records the edge when
+    // the target is the slot's archetype plus componentId.
+    Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
+    // ChangeArchetype along an edge: appends the handle, moves every kept row along the edge's plan and
+    // removes the old row. The added type's row is left to the caller. No hook runs in here.
+    void MoveAlong(EntityId entityId, const AddEdge& edge);
 
-    std::vector<Archetype*> rootEdges_;
-    Query* lastQuery_ = nullptr;  // archetypes reached by a first component, by its id
+    std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
+    std::vector<Archetype*> rootRemoveEdges_;
+    Query* lastQuery_ = nullptr;
 };
 
 }  // namespace kel

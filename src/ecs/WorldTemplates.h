@@ -35,8 +35,15 @@ void World::AddComponent(EntityId entityId, T componentValue) {
         return;
     }
     slot.componentBitSet.SetBit(id);
+    if (const AddEdge* edge = FindAddEdge(slot, id)) [[likely]] {
+        // Read before the Assign hook runs: it may add edges and so move the edge lists.
+        auto* pool = static_cast<ComponentPool<T>*>(edge->newPool);
+        MoveAlong(entityId, *edge);
+        pool->AppendNewComponent(componentValue);
+        return;  // a known edge's archetype is in the queries already
+    }
     bool isNew = false;
-    Archetype& archetype = NextArchetype(slot, id, true, isNew);
+    Archetype& archetype = LookUpAddArchetype(slot, id, isNew);
     ChangeArchetype(entityId, archetype);
     archetype.GetComponentPool<T>()->SetNewComponent(entityDataList[entityId.idx].archetypeIdx,
                                                      componentValue);
@@ -55,7 +62,7 @@ void World::RemoveComponent(EntityId entityId) {
     if (!slot.componentBitSet.IsBitSet(id)) return;
     slot.componentBitSet.ClearBit(id);
     bool isNew = false;
-    Archetype& archetype = NextArchetype(slot, id, false, isNew);
+    Archetype& archetype = NextRemoveArchetype(slot, id, isNew);
     ChangeArchetype(entityId, archetype);
     if (isNew) UpdateQueries(archetype);
 }
