@@ -22,10 +22,10 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
     edge.target = &target;
     edge.newPool = target.GetComponentPool(componentId);
     if (from) {
-        edge.moves.reserve(from->componentIds.size());
+        edge.moveCount = int(from->componentIds.size());
+        edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
         for (std::size_t j = 0; j < from->componentIds.size(); ++j)
-            edge.moves.emplace_back(target.GetComponentPool(from->componentIds[j]),
-                                    from->componentPools[j].get());
+            edge.moves[j] = {target.GetComponentPool(from->componentIds[j]), from->componentPools[j].get()};
     }
     edges[std::size_t(componentId)] = std::move(edge);
 }

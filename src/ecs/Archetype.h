@@ -21,9 +21,14 @@ class Archetype;
 // once: every pool of the source is kept, in `moves` beside the target pool that takes its row, and the
 // added type's pool gets the new value.
 struct AddEdge {
+    struct Move {
+        IComponentPool* to;
+        IComponentPool* from;
+    };
     Archetype* target = nullptr;
     IComponentPool* newPool = nullptr;
-    std::vector<std::pair<IComponentPool*, IComponentPool*>> moves;  // (target pool, source pool)
+    std::unique_ptr<Move[]> moves;  // ascending component id; 32-byte edges index without a division
+    int moveCount = 0;
 };
 
 // All entities with one exact component set: a handle list and one pool per type, rows in parallel.

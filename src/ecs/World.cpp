@@ -11,12 +11,6 @@ World::World(int entityCapacity)
     ComponentIdManager::Init();
 }
 
-Entity World::CreateEntity() {
-    int idx = 0;
-    const EntityData& slot = entityDataList.Add(idx);
-    return Entity(this, idx, slot.generationId);
-}
-
 void World::DestroyEntity(EntityId entityId) {
     if (componentOperationLock > 0) {
         entityCommandBuffer.DestroyEntity(entityId);
@@ -79,17 +73,12 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     }
 }
 
-void World::MoveAlong(EntityId entityId, const AddEdge& edge) {
-    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
-    Archetype* old = slot.archetype;
-    Archetype& target = *edge.target;
-    const int oldRow = slot.archetypeIdx;
-    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
-    slot.archetype = &target;
-    slot.archetypeIdx = target.entities.numberOfItems - 1;
-    if (!old) return;  // the root's targets have the added type's pool only
-    for (const auto& [to, from] : edge.moves) to->AddMovedComponent(*from, oldRow);
-    auto& list = old->entities;
+void World::MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
+    for (int k = 0; k < edge.moveCount; ++k) {
+        const AddEdge::Move& move = edge.moves[std::size_t(k)];
+        move.to->AddMovedComponent(*move.from, oldRow);
+    }
+    auto& list = old.entities;
     const int last = --list.numberOfItems;
     if (oldRow != last) {
         list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];

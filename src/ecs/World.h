@@ -47,7 +47,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    Entity CreateEntity();
+    Entity CreateEntity() {
+        int idx = 0;
+        const EntityData& slot = entityDataList.Add(idx);
+        return Entity(this, idx, slot.generationId);
+    }
     void DestroyEntity(EntityId entityId);
     bool IsEntityAlive(EntityId entity) const {
         return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
@@ -88,6 +92,13 @@ public:
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
 private:
+    // AddComponent when locked, dead or already holding T: record, ignore or overwrite.
+    template <class T>
+    [[gnu::noinline]] void AddComponentOther(EntityId entityId, const T& componentValue);
+    // AddComponent with T's bit already set, when no edge applies: through the archetype map.
+    template <class T>
+    [[gnu::noinline]] void AddComponentByMap(EntityId entityId, const T& componentValue);
+
     // The archetype of the slot's (already changed) bit set after removing componentId.
     Archetype& NextRemoveArchetype(EntityData& slot, int componentId, bool& isNew) {
         // Entities without an archetype share the root table. An edge is taken only when it is the
@@ -115,9 +126,10 @@ private:
     // The archetype of the slot's bits after adding componentId, through the map; records the edge when
     // the target is the slot's archetype plus componentId.
     Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
-    // ChangeArchetype along an edge: appends the handle, moves every kept row along the edge's plan and
-    // removes the old row. The added type's row is left to the caller. No hook runs in here.
-    void MoveAlong(EntityId entityId, const AddEdge& edge);
+    // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
+    // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
+    // row is left to the caller. No hook runs in here.
+    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow);
 
     std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
