@@ -49,8 +49,11 @@ public:
     }
 
     void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) override {
+        // Growing is a separate call, so that the common case saves no registers.
+        if (components.numberOfItems >= components.Capacity()) [[unlikely]]
+            return AddMovedComponentGrowing(otherPool, componentIdxAtOther);
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        AppendRow() = other.Row(componentIdxAtOther);
+        Row(components.numberOfItems++) = other.Row(componentIdxAtOther);
         other.SwapAndRemoveComponentMoved(componentIdxAtOther);
     }
 
@@ -70,6 +73,10 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void AddMovedComponentGrowing(IComponentPool& otherPool, int componentIdxAtOther) {
+        components.EnsureRoom();
+        AddMovedComponent(otherPool, componentIdxAtOther);
+    }
     T& AppendRow() {
         if (components.numberOfItems >= components.Capacity()) [[unlikely]]
             return components.Add();

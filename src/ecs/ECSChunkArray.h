@@ -40,6 +40,11 @@ public:
         return Item(numberOfItems++);
     }
 
+    // Room for one more element without growing in Add().
+    void EnsureRoom() {
+        if (numberOfItems >= capacity_) Grow();
+    }
+
     // Element i without a bounds check, for callers that keep i inside the allocated chunks.
     T& Item(int i) const { return itemArrays[static_cast<std::size_t>(ChunkOf(i))][PlaceOf(i)]; }
 

@@ -73,19 +73,6 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     }
 }
 
-void World::MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
-    for (int k = 0; k < edge.moveCount; ++k) {
-        const AddEdge::Move& move = edge.moves[std::size_t(k)];
-        move.to->AddMovedComponent(*move.from, oldRow);
-    }
-    auto& list = old.entities;
-    const int last = --list.numberOfItems;
-    if (oldRow != last) {
-        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-        entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)].id.idx)].archetypeIdx = oldRow;
-    }
-}
-
 Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
     // Only an exact one-id step gets a plan: then every pool of the source is kept.

@@ -129,7 +129,19 @@ private:
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
-    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow);
+    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
+        for (int k = 0; k < edge.moveCount; ++k) {
+            const AddEdge::Move& move = edge.moves[std::size_t(k)];
+            move.to->AddMovedComponent(*move.from, oldRow);
+        }
+        auto& list = old.entities;
+        const int last = --list.numberOfItems;
+        if (oldRow != last) {
+            list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+            entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)].id.idx)].archetypeIdx =
+                oldRow;
+        }
+    }
 
     std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
