@@ -15,6 +15,21 @@ Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
     }
 }
 
+void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, int componentId,
+                           Archetype& target) {
+    if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1);
+    AddEdge edge;
+    edge.target = &target;
+    edge.newPool = target.GetComponentPool(componentId);
+    if (from) {
+        edge.moveCount = int(from->componentIds.size());
+        edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
+        for (std::size_t j = 0; j < from->componentIds.size(); ++j)
+            edge.moves[j] = {target.GetComponentPool(from->componentIds[j]), from->componentPools[j].get()};
+    }
+    edges[std::size_t(componentId)] = std::move(edge);
+}
+
 void Archetype::ConstructNewEntity(int entityIdx) {
     // Index loop: a constructor may register another one.
     for (std::size_t i = 0; i < entityConstructors.size(); ++i)

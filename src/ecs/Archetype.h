@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ecs/BitSet.h"
@@ -14,6 +15,22 @@
 
 namespace kel {
 
+class Archetype;
+
+// The archetype reached by adding one component id to an archetype's exact set, with the move worked out
+// once: every pool of the source is kept, in `moves` beside the target pool that takes its row, and the
+// added type's pool gets the new value.
+struct AddEdge {
+    struct Move {
+        IComponentPool* to;
+        IComponentPool* from;
+    };
+    Archetype* target = nullptr;
+    IComponentPool* newPool = nullptr;
+    std::unique_ptr<Move[]> moves;  // ascending component id; 32-byte edges index without a division
+    int moveCount = 0;
+};
+
 // All entities with one exact component set: a handle list and one pool per type, rows in parallel.
 class Archetype {
 public:
@@ -22,9 +39,9 @@ public:
     std::vector<std::unique_ptr<IComponentPool>> componentPools;  // ascending component id
     std::vector<int> componentIds;
     std::vector<IEntityConstructor*> entityConstructors;  // not owned
-    // Archetypes reached before by adding or removing one component id: a shortcut past the map for
-    // repeated structural changes. Filled only with archetypes the map returned for that exact set.
-    std::vector<Archetype*> addEdges;
+    // Archetypes reached before by adding or removing one component id, by that id: a shortcut past the
+    // map for repeated structural changes. Filled only with archetypes the map returned for that exact set.
+    std::vector<AddEdge> addEdges;
     std::vector<Archetype*> removeEdges;
 
     explicit Archetype(BitSet componentBitSet);
@@ -42,6 +59,15 @@ public:
     static Archetype* Edge(const std::vector<Archetype*>& edges, int componentId) {
         return std::size_t(componentId) < edges.size() ? edges[std::size_t(componentId)] : nullptr;
     }
+    static const AddEdge* Edge(const std::vector<AddEdge>& edges, int componentId) {
+        return std::size_t(componentId) < edges.size() && edges[std::size_t(componentId)].target
+                   ? &edges[std::size_t(componentId)]
+                   : nullptr;
+    }
+    // The edge from `from` (none: an entity without archetype) to `target`, the set of `from` plus
+    // componentId.
+    static void SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, int componentId,
+                           Archetype& target);
     static void SetEdge(std::vector<Archetype*>& edges, int componentId, Archetype* target) {
         if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1, nullptr);
         edges[std::size_t(componentId)] = target;

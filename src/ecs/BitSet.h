@@ -50,15 +50,18 @@ public:
 
     bool IsBitSet(int componentPoolIdx) const {
         CheckId(componentPoolIdx);
-        return (Data()[componentPoolIdx / SetBitLenght] >> (componentPoolIdx % SetBitLenght) & 1u) != 0;
+        const auto k = static_cast<unsigned>(componentPoolIdx);
+        return (Data()[k / 32u] >> (k % 32u) & 1u) != 0;
     }
     void SetBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
-        Data()[componentPoolIdx / SetBitLenght] |= 1u << (componentPoolIdx % SetBitLenght);
+        const auto k = static_cast<unsigned>(componentPoolIdx);
+        Data()[k / 32u] |= 1u << (k % 32u);
     }
     void ClearBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
-        Data()[componentPoolIdx / SetBitLenght] &= ~(1u << (componentPoolIdx % SetBitLenght));
+        const auto k = static_cast<unsigned>(componentPoolIdx);
+        Data()[k / 32u] &= ~(1u << (k % 32u));
     }
     void ClearAll() {
         std::uint32_t* words = Data();

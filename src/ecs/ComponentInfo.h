@@ -19,9 +19,12 @@ struct ComponentInfo {
     // The id, failing loudly for a type that is not in the registration list.
     static int Id() {
         if (id == 0) [[unlikely]]
-            detail::ResolveComponentId(id, TypeName<T>());
+            Resolve();
         return id;
     }
+
+private:
+    [[gnu::noinline]] static void Resolve() { detail::ResolveComponentId(id, TypeName<T>()); }
 };
 
 }  // namespace kel

@@ -25,10 +25,19 @@ public:
     T& operator[](int i) { return components[i]; }
     int Count() const { return components.numberOfItems; }
 
-    void AddComponent() override { components.Add(); }
+    void AddComponent() override { AppendRow(); }
 
     void SetNewComponent(int idx, const T& value) {
         T& row = components[idx];
+        if (Assign) [[unlikely]]
+            Assign(row, value);
+        else
+            row = value;
+    }
+
+    // A new last row holding value (through the Assign hook when there is one).
+    void AppendNewComponent(const T& value) {
+        T& row = AppendRow();
         if (Assign) [[unlikely]]
             Assign(row, value);
         else
@@ -40,8 +49,11 @@ public:
     }
 
     void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) override {
+        // Growing is a separate call, so that the common case saves no registers.
+        if (components.numberOfItems >= components.Capacity()) [[unlikely]]
+            return AddMovedComponentGrowing(otherPool, componentIdxAtOther);
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        components.Add() = other.Row(componentIdxAtOther);
+        Row(components.numberOfItems++) = other.Row(componentIdxAtOther);
         other.SwapAndRemoveComponentMoved(componentIdxAtOther);
     }
 
@@ -61,6 +73,15 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void AddMovedComponentGrowing(IComponentPool& otherPool, int componentIdxAtOther) {
+        components.EnsureRoom();
+        AddMovedComponent(otherPool, componentIdxAtOther);
+    }
+    T& AppendRow() {
+        if (components.numberOfItems >= components.Capacity()) [[unlikely]]
+            return components.Add();
+        return Row(components.numberOfItems++);
+    }
     // Rows below the count need no bounds check (removals name rows of the archetype's entities).
     T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
     // Copies the last row into row idx and drops the last row; returns the vacated row.

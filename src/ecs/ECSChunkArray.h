@@ -40,6 +40,11 @@ public:
         return Item(numberOfItems++);
     }
 
+    // Room for one more element without growing in Add().
+    void EnsureRoom() {
+        if (numberOfItems >= capacity_) Grow();
+    }
+
     // Element i without a bounds check, for callers that keep i inside the allocated chunks.
     T& Item(int i) const { return itemArrays[static_cast<std::size_t>(ChunkOf(i))][PlaceOf(i)]; }
 
@@ -51,6 +56,7 @@ public:
         return itemArrays[static_cast<std::size_t>(chunk)][PlaceOf(i)];
     }
 
+    int Capacity() const { return capacity_; }  // elements in the allocated chunks
     int NumberOfChunks() const { return static_cast<int>(itemArrays.size()); }
     // Start of chunk c; stays valid for the life of the array.
     T* Chunk(int c) const { return itemArrays[static_cast<std::size_t>(c)]; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include "ecs/BitSet.h"
 #include "ecs/ECSDynamicArray.h"
 
@@ -24,10 +26,20 @@ public:
 
     EntityDataList(int initCapacity, int freeIndicesInitCapacity);
 
-    EntityData& Add(int& idx);
+    EntityData& Add(int& idx) {
+        if (freeIndices.numberOfItems == 0) return AddNew(idx);
+        idx = freeIndices.items[static_cast<std::size_t>(--freeIndices.numberOfItems)];
+        EntityData& slot = items.items[static_cast<std::size_t>(idx)];
+        // The stored complement ~g negated is g + 1; a slot that used up every generation starts again at 0.
+        slot.generationId = slot.generationId == INT_MIN ? 0 : -slot.generationId;
+        return slot;
+    }
     void Free(int idx);
     EntityData& operator[](int i) { return items[i]; }
     int Count() const { return items.numberOfItems; }
+
+private:
+    EntityData& AddNew(int& idx);
 };
 
 }  // namespace kel

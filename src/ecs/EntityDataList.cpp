@@ -1,5 +1,3 @@
-#include <climits>
-
 #include "ecs/BitSetFactory.h"
 #include "ecs/EntityData.h"
 
@@ -11,18 +9,10 @@ EntityDataList::EntityDataList(int initCapacity, int freeIndicesInitCapacity)
     for (auto& slot : items.items) slot.componentBitSet = BitSetFactory::CreateComponentBitSet();
 }
 
-EntityData& EntityDataList::Add(int& idx) {
-    if (freeIndices.numberOfItems == 0) {
-        EntityData& slot = items.Add();
-        if (slot.componentBitSet.WordCount() == 0)
-            slot.componentBitSet = BitSetFactory::CreateComponentBitSet();
-        idx = items.numberOfItems - 1;
-        return slot;
-    }
-    idx = freeIndices.items[static_cast<std::size_t>(--freeIndices.numberOfItems)];
-    EntityData& slot = items.items[static_cast<std::size_t>(idx)];
-    // The stored complement ~g negated is g + 1; a slot that used up every generation starts again at 0.
-    slot.generationId = slot.generationId == INT_MIN ? 0 : -slot.generationId;
+EntityData& EntityDataList::AddNew(int& idx) {
+    EntityData& slot = items.Add();
+    if (slot.componentBitSet.WordCount() == 0) slot.componentBitSet = BitSetFactory::CreateComponentBitSet();
+    idx = items.numberOfItems - 1;
     return slot;
 }
 

@@ -11,12 +11,6 @@ World::World(int entityCapacity)
     ComponentIdManager::Init();
 }
 
-Entity World::CreateEntity() {
-    int idx = 0;
-    const EntityData& slot = entityDataList.Add(idx);
-    return Entity(this, idx, slot.generationId);
-}
-
 void World::DestroyEntity(EntityId entityId) {
     if (componentOperationLock > 0) {
         entityCommandBuffer.DestroyEntity(entityId);
@@ -77,6 +71,18 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
         list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
         entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
     }
+}
+
+Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+    // Only an exact one-id step gets a plan: then every pool of the source is kept.
+    Archetype* from = slot.archetype;
+    const int fromCount = from ? int(from->componentIds.size()) : 0;
+    if (&found != from && int(found.componentIds.size()) == fromCount + 1 &&
+        found.GetComponentPool(componentId) &&
+        (!from || from->componentBitSet.IsSubsetOf(found.componentBitSet)))
+        Archetype::SetAddEdge(from ? from->addEdges : rootAddEdges_, from, componentId, found);
+    return found;
 }
 
 Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,

@@ -47,7 +47,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    Entity CreateEntity();
+    Entity CreateEntity() {
+        int idx = 0;
+        const EntityData& slot = entityDataList.Add(idx);
+        return Entity(this, idx, slot.generationId);
+    }
     void DestroyEntity(EntityId entityId);
     bool IsEntityAlive(EntityId entity) const {
         return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
@@ -88,14 +92,21 @@ public:
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
 private:
-    // The archetype of the slot's (already changed) bit set after adding or removing componentId.
-    Archetype& NextArchetype(EntityData& slot, int componentId, bool added, bool& isNew) {
+    // AddComponent when locked, dead or already holding T: record, ignore or overwrite.
+    template <class T>
+    [[gnu::noinline]] void AddComponentOther(EntityId entityId, const T& componentValue);
+    // AddComponent with T's bit already set, when no edge applies: through the archetype map.
+    template <class T>
+    [[gnu::noinline]] void AddComponentByMap(EntityId entityId, const T& componentValue);
+
+    // The archetype of the slot's (already changed) bit set after removing componentId.
+    Archetype& NextRemoveArchetype(EntityData& slot, int componentId, bool& isNew) {
         // Entities without an archetype share the root table. An edge is taken only when it is the
         // archetype of exactly the slot's bits: bits changed by a playback that has not moved the entity
         // yet, or set directly by the scene binding, must not follow the shortcut.
         isNew = false;
         Archetype* from = slot.archetype;
-        auto& edges = from ? (added ? from->addEdges : from->removeEdges) : rootEdges_;
+        auto& edges = from ? from->removeEdges : rootRemoveEdges_;
         Archetype* to = Archetype::Edge(edges, componentId);
         if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
             return *to;
@@ -103,9 +114,38 @@ private:
     }
     Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                bool& isNew);
+    // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
+    // the slot's (already changed) bits; else none (same rule as above).
+    const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
+        const AddEdge* edge =
+            Archetype::Edge(slot.archetype ? slot.archetype->addEdges : rootAddEdges_, componentId);
+        if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+            return edge;
+        return nullptr;
+    }
+    // The archetype of the slot's bits after adding componentId, through the map; records the edge when
+    // the target is the slot's archetype plus componentId.
+    Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
+    // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
+    // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
+    // row is left to the caller. No hook runs in here.
+    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
+        for (int k = 0; k < edge.moveCount; ++k) {
+            const AddEdge::Move& move = edge.moves[std::size_t(k)];
+            move.to->AddMovedComponent(*move.from, oldRow);
+        }
+        auto& list = old.entities;
+        const int last = --list.numberOfItems;
+        if (oldRow != last) {
+            list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+            entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)].id.idx)].archetypeIdx =
+                oldRow;
+        }
+    }
 
-    std::vector<Archetype*> rootEdges_;
-    Query* lastQuery_ = nullptr;  // archetypes reached by a first component, by its id
+    std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
+    std::vector<Archetype*> rootRemoveEdges_;
+    Query* lastQuery_ = nullptr;
 };
 
 }  // namespace kel

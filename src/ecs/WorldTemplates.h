@@ -23,20 +23,51 @@ T* World::GetInjection() const {
 
 template <class T>
 void World::AddComponent(EntityId entityId, T componentValue) {
+    // The common case inline: unlocked, alive, a new type, a known edge. The rest is out of line.
     const int id = ComponentInfo<T>::Id();
+    if (componentOperationLock > 0 || !IsEntityAlive(entityId)) [[unlikely]]
+        return AddComponentOther<T>(entityId, componentValue);
+    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
+    if (slot.componentBitSet.IsBitSet(id)) [[unlikely]]
+        return AddComponentOther<T>(entityId, componentValue);
+    slot.componentBitSet.SetBit(id);
+    const AddEdge* edge = FindAddEdge(slot, id);
+    if (!edge) [[unlikely]]
+        return AddComponentByMap<T>(entityId, componentValue);
+    // Read before the Assign hook runs: it may add edges and so move the edge lists.
+    auto* pool = static_cast<ComponentPool<T>*>(edge->newPool);
+    Archetype* old = slot.archetype;
+    const int oldRow = slot.archetypeIdx;
+    Archetype& target = *edge->target;
+    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    slot.archetype = &target;
+    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    if (old) MoveKeptRows(*edge, *old, oldRow);  // the root's targets hold the added type only
+    pool->AppendNewComponent(componentValue);
+    // A known edge's archetype is in the queries already.
+}
+
+template <class T>
+void World::AddComponentOther(EntityId entityId, const T& componentValue) {
     if (componentOperationLock > 0) {
         entityCommandBuffer.AddComponent<T>(entityId, componentValue);
         return;
     }
     if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
-    if (slot.componentBitSet.IsBitSet(id)) {
+    if (slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) {
         (*slot.archetype->GetComponentPool<T>())[slot.archetypeIdx] = componentValue;
         return;
     }
-    slot.componentBitSet.SetBit(id);
+    slot.componentBitSet.SetBit(ComponentInfo<T>::Id());
+    AddComponentByMap<T>(entityId, componentValue);
+}
+
+template <class T>
+void World::AddComponentByMap(EntityId entityId, const T& componentValue) {
     bool isNew = false;
-    Archetype& archetype = NextArchetype(slot, id, true, isNew);
+    Archetype& archetype = LookUpAddArchetype(entityDataList.items.items[std::size_t(entityId.idx)],
+                                              ComponentInfo<T>::Id(), isNew);
     ChangeArchetype(entityId, archetype);
     archetype.GetComponentPool<T>()->SetNewComponent(entityDataList[entityId.idx].archetypeIdx,
                                                      componentValue);
@@ -55,7 +86,7 @@ void World::RemoveComponent(EntityId entityId) {
     if (!slot.componentBitSet.IsBitSet(id)) return;
     slot.componentBitSet.ClearBit(id);
     bool isNew = false;
-    Archetype& archetype = NextArchetype(slot, id, false, isNew);
+    Archetype& archetype = NextRemoveArchetype(slot, id, isNew);
     ChangeArchetype(entityId, archetype);
     if (isNew) UpdateQueries(archetype);
 }

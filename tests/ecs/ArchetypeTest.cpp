@@ -77,6 +77,49 @@ TEST(Archetype, AddingMovesAndKeepsValues) {
     ExpectConsistent(world);
 }
 
+TEST(Archetype, RepeatedAddsAlongKnownEdgesPastOneChunk) {
+    // Past the first entity every add takes a remembered edge: the rows move in planned steps, pools grow
+    // past 64 rows during a move, and the rows vacated out of order are refilled by the last entity.
+    HookedFixture hooks;
+    World world;
+    constexpr int n = 150;
+    std::vector<Entity> e;
+    for (int i = 0; i < n; ++i) {
+        e.push_back(world.CreateEntity());
+        e.back().AddComponent<A>({i});
+        e.back().AddComponent<C>({2 * i});
+    }
+    std::vector<int> expectedAssigns;
+    for (int i = 0; i < n; i += 3) {  // every third one, so the source rows are not the last ones
+        e[std::size_t(i)].AddComponent<Hooked>({1000 + i});
+        expectedAssigns.push_back(1000 + i);
+    }
+    for (int i = 0; i < n; i += 3) e[std::size_t(i)].AddComponent<B>({-i});
+    EXPECT_EQ(HookLog::assigns, expectedAssigns);  // once per new value, never for a move
+    EXPECT_TRUE(HookLog::resets.empty());
+    ExpectConsistent(world);
+    for (int i = 0; i < n; ++i) {
+        const Entity& x = e[std::size_t(i)];
+        EXPECT_EQ(x.GetComponent<A>().value, i);
+        EXPECT_EQ(x.GetComponent<C>().value, 2 * i);
+        EXPECT_EQ(x.HasComponent<Hooked>(), i % 3 == 0);
+        if (i % 3 == 0) {
+            EXPECT_EQ(x.GetComponent<Hooked>().value, 1000 + i);
+            EXPECT_EQ(x.GetComponent<B>().value, -i);
+        }
+    }
+    // The sources gave up their rows: {A, C} keeps the others, {A, C, Hooked} is empty again, and its
+    // vacated rows hold the default value.
+    auto& slot = world.entityDataList[e[1].id.idx];
+    EXPECT_EQ(slot.archetype->Count(), n - (n + 2) / 3);
+    bool isNew = true;
+    kel::Archetype& passed = world.archetypeMap.GetArchetype(SetOf({Id(A{}), Id(C{}), Id(Hooked{})}), isNew);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(passed.Count(), 0);
+    EXPECT_EQ((*passed.GetComponentPool<Hooked>()).Count(), 0);
+    EXPECT_EQ((*passed.GetComponentPool<Hooked>())[0].value, 0);
+}
+
 TEST(Archetype, OverwriteRemoveMissingAndRemoveLast) {
     HookedFixture hooks;
     World world;
