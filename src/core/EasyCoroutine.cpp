@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/NotificationManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -60,6 +61,7 @@ void EasyCoroutine::Update() {
 
 void RegisterCoreKitComponents() {
     engine::RegisterComponent<EasyCoroutine>("EasyCoroutine");
+    RegisterCoreGuiComponents();
 }
 
 }  // namespace kel

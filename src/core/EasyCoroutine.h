@@ -37,7 +37,7 @@ private:
     bool updating_ = false;
 };
 
-// Registers the core kit's component types with the engine.
+// Registers the core kit's component types with the engine (the GUI ones included).
 void RegisterCoreKitComponents();
 
 }  // namespace kel

@@ -7,7 +7,9 @@
 #include "ecs/Tag.h"
 #include "ecs_bridge/GameObjectEntityComp.h"
 #include "ecs_bridge/TransformComp.h"
+#include "input/InputComponents.h"
 #include "misc/MiscComponents.h"
+#include "tween/TweenComp.h"
 #include "ui/UIComponents.h"
 
 namespace kel {
@@ -20,6 +22,8 @@ struct ComponentLists {
 
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
-using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents>;
+// New kits join at the end, so the ids of the earlier lists stay as they are.
+using FrameworkComponents =
+    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents>;
 
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "input/EngineFingerSource.h"
 #include "input/FingerInput.h"
+#include "input/JoyStickSerialized.h"
 
 namespace kel {
 
@@ -34,6 +35,7 @@ void FingerManagerMono::Update() {
 
 void RegisterInputKitComponents() {
     engine::RegisterComponent<FingerManagerMono>("FingerManagerMono");
+    RegisterJoyStickSerialized();
 }
 
 }  // namespace kel

@@ -1,8 +1,11 @@
 #include "tween/EntityTweenExtensions.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "ecs/World.h"
+#include "ecs_bridge/TransformComp.h"
 #include "tween/TweenComp.h"
 
 namespace kel {
@@ -20,6 +23,14 @@ TweenRunner& EntityTweenExtensions::Tween(Entity entity, engine::Transform& tran
         entity.AddComponent<TweenComp>(TweenComp{std::move(runner), false});
     }
     return result;
+}
+
+TweenRunner& EntityTweenExtensions::Tween(Entity entity, bool isLocal) {
+    engine::Transform* transform = entity.GetComponent<TransformComp>().transform.Get();
+    if (transform == nullptr)
+        throw std::invalid_argument("EntityTweenExtensions.Tween: the transform of entity " +
+                                    std::to_string(entity.id.idx) + " is gone");
+    return Tween(entity, *transform, isLocal);
 }
 
 bool EntityTweenExtensions::ForceCompleteTween(Entity entity) {

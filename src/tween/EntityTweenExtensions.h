@@ -11,6 +11,9 @@ struct EntityTweenExtensions {
     // while the world's component operations are locked). Add the steps right away: the runner lives as
     // long as the component, and TweenSystem advances it.
     static TweenRunner& Tween(Entity entity, engine::Transform& transform, bool isLocal);
+    // The same over the entity's bound transform (TransformComp). No TransformComp: std::out_of_range from
+    // the core; a transform already gone: std::invalid_argument naming the entity.
+    static TweenRunner& Tween(Entity entity, bool isLocal);
 
     // Plays the rest of the entity's tween at once and answers true; the component goes at the next
     // TweenSystem.Update. A tween already completed is removed now (false); no tween: false.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../core/EngineFixture.h"
 #include "ecs/SystemManager.h"
 #include "ecs/Tag.h"
+#include "ecs_bridge/TransformComp.h"
 #include "engine/GameObject.h"
 #include "tween/EntityTweenExtensions.h"
 #include "tween/JumpInterpolation.h"
@@ -30,7 +32,7 @@ protected:
     // Every component type is registered once, before the first world exists.
     static bool RegisterComponents() {
         static const bool registered = [] {
-            kel::ComponentList<kel::TagComp, TweenComp, Marker>::Register();
+            kel::ComponentList<kel::TagComp, TweenComp, kel::TransformComp, Marker>::Register();
             return true;
         }();
         return registered;
@@ -69,6 +71,40 @@ TEST_F(TweenSystemTest, AdvancesByTheFrameTimeAndRemovesTheComponentWhenFinished
     Frame();
     EXPECT_NEAR(Height(), 0.0f, 1e-4f);
     EXPECT_EQ(fired, std::vector<std::string>{"landed"});
+    EXPECT_FALSE(entity.HasComponent<TweenComp>());
+}
+
+TEST_F(TweenSystemTest, TweenOverTheEntitysBoundTransformLocalOrWorld) {
+    engine::GameObject& parent = engine::GameObject::Create("parent");
+    parent.GetTransform().SetPosition({0, 10, 0});
+    dog.GetTransform().SetParent(&parent.GetTransform(), false);
+    entity.AddComponent<kel::TransformComp>({engine::Ref<engine::Transform>(dog.GetTransform())});
+    for (bool isLocal : {true, false}) {
+        parent.GetTransform().SetPosition({0, 10, 0});
+        dog.GetTransform().SetLocalPosition({0, 0, 0});
+        JumpInterpolationExtension::Jump(EntityTweenExtensions::Tween(entity, isLocal), 1.0f, {0, 2, 0});
+        ASSERT_TRUE(entity.HasComponent<TweenComp>());
+        Frame();
+        parent.GetTransform().SetPosition({0, 15, 0});  // the parent moves while the child is tweened
+        Frame();                                        // the apex
+        // A local tween follows the parent; a world one keeps to the world and ignores it.
+        EXPECT_NEAR(dog.GetTransform().GetLocalPosition().y, isLocal ? 2.0f : -3.0f, 1e-4f) << isLocal;
+        EXPECT_NEAR(Height(), isLocal ? 17.0f : 12.0f, 1e-4f) << isLocal;
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_FALSE(entity.HasComponent<TweenComp>());
+    }
+}
+
+TEST_F(TweenSystemTest, TweenOverAnEntityWithoutALiveTransformFailsAndAddsNothing) {
+    EXPECT_THROW(EntityTweenExtensions::Tween(entity, false), std::out_of_range);  // no TransformComp
+    entity.AddComponent<kel::TransformComp>();                                     // an empty handle
+    EXPECT_THROW(EntityTweenExtensions::Tween(entity, false), std::invalid_argument);
+    engine::Destroy(dog);
+    entity.GetComponent<kel::TransformComp>().transform = engine::Ref<engine::Transform>(dog.GetTransform());
+    engine.RunFrame();  // the object is freed; the handle reads empty
+    EXPECT_THROW(EntityTweenExtensions::Tween(entity, false), std::invalid_argument);
     EXPECT_FALSE(entity.HasComponent<TweenComp>());
 }
 

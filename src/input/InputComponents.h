@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ecs/ComponentIdManager.h"
+#include "input/JoyStickComp.h"
+
+namespace kel {
+
+// The input kit's part of the component registration list.
+using InputComponents = ComponentList<JoyStickComp>;
+
+}  // namespace kel
