@@ -1,0 +1,25 @@
+#pragma once
+
+// The framework's part of the one component registration list. The game registers it first and then its
+// own list:  kel::FrameworkComponents::Register(); game::GameComponents::Register();
+
+#include "ecs/ComponentIdManager.h"
+#include "ecs/Tag.h"
+#include "ecs_bridge/GameObjectEntityComp.h"
+#include "ecs_bridge/TransformComp.h"
+#include "misc/MiscComponents.h"
+#include "ui/UIComponents.h"
+
+namespace kel {
+
+// Several lists registered one after the other, in order.
+template <class... Lists>
+struct ComponentLists {
+    static void Register() { (Lists::Register(), ...); }
+};
+
+using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
+
+using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents>;
+
+}  // namespace kel

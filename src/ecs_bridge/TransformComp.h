@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+namespace kel {
+
+// The bound scene object's transform (a rectangle transform for widget objects). A weak handle: it reads
+// empty once the object is gone.
+struct TransformComp {
+    engine::Ref<engine::Transform> transform;
+};
+
+}  // namespace kel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ecs/SystemBase.h"
+
+namespace kel {
+
+// Shows the sprite (and colour, when colours are given) of each changed entity's state.
+class ImageSystem : public SystemBase {
+public:
+    void HandleUIStateChanges();
+};
+
+}  // namespace kel

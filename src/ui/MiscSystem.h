@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ecs/SystemBase.h"
+
+namespace kel {
+
+// Shows and hides the objects of active toggles on state changes.
+class MiscSystem : public SystemBase {
+public:
+    void HandleStateChanges();
+};
+
+}  // namespace kel

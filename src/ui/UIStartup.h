@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kel {
+
+// Registers the UI kit's scene component types (the toolkit widgets, edited classes, ButtonMono) with the
+// engine. Idempotent.
+void RegisterUIComponents();
+
+}  // namespace kel

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "BridgeFixture.h"
+#include "ecs_bridge/FrameworkComponents.h"
+
+namespace {
+
+class RegisterComponents : public testing::Environment {
+public:
+    void SetUp() override {
+        kel::FrameworkComponents::Register();
+        bridge_test::TestComponents::Register();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new RegisterComponents);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "ecs_bridge/FrameworkComponents.h"
+
+namespace {
+
+class RegisterComponents : public testing::Environment {
+public:
+    void SetUp() override { kel::FrameworkComponents::Register(); }
+};
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new RegisterComponents);
+
+}  // namespace
