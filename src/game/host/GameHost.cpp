@@ -40,6 +40,7 @@ GameHost::GameHost(Options options, engine::Input& input)
     kel::SaveStartup::Run(*engine_);
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::FingerInput::SetSource(&fingerSource_);
+    kel::FingerManagerMono::InitRuntime();
 }
 
 GameHost::~GameHost() {
@@ -51,10 +52,6 @@ GameHost::~GameHost() {
 
 void GameHost::LoadScene(const std::string& pathOrName) {
     engine::SceneManager::LoadScene(pathOrName);
-    if (!fingerStarted_) {
-        kel::FingerManagerMono::InitRuntime();
-        fingerStarted_ = true;
-    }
 }
 
 void GameHost::RunFrame() {

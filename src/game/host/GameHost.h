@@ -75,7 +75,6 @@ private:
     kel::EngineFingerSource fingerSource_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderSubsystem* render_ = nullptr;
-    bool fingerStarted_ = false;
 };
 
 }  // namespace game
