@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ecs_bridge/SerializedComponent.h"
-#include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/animation/AnimatorComponent.h"
 
 namespace kel {
 
-// The object's animator component (any engine component type until the platform's animator is wired in).
+// The object's animator.
 struct AnimatorComp {
-    engine::Ref<engine::Component> animator;
+    engine::Ref<engine::AnimatorComponent> animator;
 };
 
 class AnimatorSerialized : public SerializedComponent<AnimatorComp> {};

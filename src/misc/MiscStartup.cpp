@@ -7,6 +7,7 @@ namespace kel {
 
 void RegisterMiscComponents() {
     RegisterBridgeComponents();
+    engine::RegisterAnimationComponents();
     RegisterSerialized<DestroyLaterSerialized>("DestroyLaterSerialized");
     RegisterSerialized<DestroyOutOfScreenCompSerialized>("DestroyOutOfScreenCompSerialized");
     RegisterSerialized<DestroyTogetherSerialized>("DestroyTogetherSerialized")

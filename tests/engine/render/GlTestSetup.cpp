@@ -14,9 +14,10 @@ extern "C" const char* __lsan_default_suppressions() {
 
 #if defined(__SANITIZE_ADDRESS__)
 namespace {
-// GCC 12's LeakSanitizer faults while scanning the dynamic thread-local storage of llvmpipe's LLVM JIT (a bogus
-// DTLS range, "Tracer caught signal 11"): a sanitizer bug, not a leak. Mesa's softpipe renders the same GL 3.3
-// core frames without LLVM, so sanitizer builds use it (unless GALLIUM_DRIVER is set) and keep leak checking on.
+// GCC 12's LeakSanitizer faults while scanning the dynamic thread-local storage of llvmpipe's LLVM JIT (a
+// bogus DTLS range, "Tracer caught signal 11"): a sanitizer bug, not a leak. Mesa's softpipe renders the same
+// GL 3.3 core frames without LLVM, so sanitizer builds use it (unless GALLIUM_DRIVER is set) and keep leak
+// checking on.
 const int kSoftpipe = [] { return setenv("GALLIUM_DRIVER", "softpipe", 0); }();
 }  // namespace
 #endif
