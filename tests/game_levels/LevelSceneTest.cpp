@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/levels/LevelCamera.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelScene.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Reparse(const Level& level, int number) {
+    return Json::parse(SceneText(LevelToScene(level, number)));
+}
+
+TEST(LevelScene, WrittenSceneReadsBackToTheSameBoard) {
+    for (int n : {1, 2, 17, 60}) {
+        SCOPED_TRACE(n);
+        const Level level = GenerateLevel(n, kDefaultSeed);
+        const LevelScene back = LevelFromScene(Reparse(level, n), "Level.json");
+        EXPECT_EQ(back.name, LevelSceneName(n));
+        EXPECT_EQ(back.level, level);
+    }
+    // Odd sizes put cell centres on whole numbers, even sizes on halves.
+    const Level mixed{4, 5, {{0, 0, Direction::Up}, {3, 4, Direction::Left}, {1, 2, Direction::Down}}};
+    EXPECT_EQ(LevelFromScene(Reparse(mixed, 3), "x.json").level, mixed);
+}
+
+TEST(LevelScene, ObjectsFollowTheSceneContract) {
+    Level level = GenerateLevel(1, kDefaultSeed);
+    const Json scene = Reparse(level, 1);
+    EXPECT_EQ(scene["name"], "Level1");
+    const Json& objects = scene["objects"];
+    ASSERT_EQ(objects.size(), 3 + level.dogs.size());
+    std::set<int> ids;
+    for (const Json& o : objects) EXPECT_TRUE(ids.insert(o["id"].get<int>()).second);
+
+    EXPECT_EQ(objects[0],
+              Json::parse(R"({"id": 1, "name": "Level", "template": "templates/level_base.json"})"));
+    const Json& cam = objects[1];
+    EXPECT_EQ(cam["name"], "Main Camera");
+    EXPECT_EQ(cam["tag"], "MainCamera");
+    EXPECT_EQ(cam["components"][0]["type"], "Camera");
+    EXPECT_EQ(cam["components"][0]["fieldOfView"], 40.0);
+    EXPECT_EQ(cam["components"][0]["orthographic"], false);
+    EXPECT_EQ(cam["transform"]["euler"], Json::parse("[65, 0, 0]"));
+    EXPECT_GT(cam["transform"]["position"][1].get<double>(), 0);  // above
+    EXPECT_LT(cam["transform"]["position"][2].get<double>(), 0);  // behind the board
+    EXPECT_EQ(objects[2]["name"], "Board");
+    EXPECT_EQ(objects[2]["template"], "templates/board.json");
+    EXPECT_EQ(objects[2]["transform"]["scale"], Json::parse("[3, 1, 4]"));
+
+    int tagged = 0;
+    for (std::size_t k = 0; k < level.dogs.size(); ++k) {
+        const Json& dog = objects[3 + k];
+        SCOPED_TRACE(dog.dump());
+        EXPECT_EQ(dog["name"], "Dog (" + std::to_string(k + 1) + ")");
+        EXPECT_EQ(dog["template"], "templates/dog.json");
+        EXPECT_EQ(dog["overrides"], Json::parse(R"({"MoveSerialized": {"component": {"DogMaterial": )" +
+                                                std::to_string((k + 1) % 4) + "}}}"));
+        EXPECT_EQ(dog["transform"]["euler"][1].get<double>(), YawOf(level.dogs[k].dir));
+        std::set<std::string> keys;
+        for (auto it = dog.begin(); it != dog.end(); ++it) keys.insert(it.key());
+        if (level.dogs[k].tutorial) {
+            EXPECT_EQ(dog["tag"], "dog_2");
+            ++tagged;
+            keys.erase("tag");
+        }
+        EXPECT_EQ(keys, (std::set<std::string>{"id", "name", "template", "transform", "overrides"}));
+    }
+    EXPECT_EQ(tagged, 1);
+}
+
+TEST(LevelCamera, WholeBoardWithMarginFitsThePortraitView) {
+    double lastDistance = 0;
+    std::pair<int, int> last{0, 0};
+    for (int n = 1; n <= 60; ++n) {
+        const LevelSpec s = SpecFor(n);
+        if (std::pair{s.width, s.height} == last) continue;
+        last = {s.width, s.height};
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        const LevelCamera cam = CameraFor(s.width, s.height);
+        const double hw = s.width / 2.0 + 1, hh = s.height / 2.0 + 1;
+        double tightest = 1;
+        for (double x : {-hw, hw})
+            for (double z : {-hh, hh}) {
+                const auto v = ViewPoint(cam, {x, 0, z});
+                EXPECT_GT(v[2], 0);
+                EXPECT_GE(v[0], 0);
+                EXPECT_LE(v[0], 1);
+                EXPECT_GE(v[1], 0);
+                EXPECT_LE(v[1], 1);
+                tightest = std::min({tightest, v[0], 1 - v[0], v[1], 1 - v[1]});
+            }
+        EXPECT_LT(tightest, 0.01) << "the camera is no farther than needed";
+        const double distance = std::hypot(cam.position[1], cam.position[2]);
+        EXPECT_GT(distance, lastDistance);
+        lastDistance = distance;
+        // The board's far edge shows above its near edge: the camera looks at +z from below it on screen.
+        EXPECT_GT(ViewPoint(cam, {0, 0, s.height / 2.0})[1], ViewPoint(cam, {0, 0, -s.height / 2.0})[1]);
+        // A dog walking off the board along any line passes the removal margins (10 % above the top, 15 %
+        // right of the right edge, the plain left and bottom edges) while still in front of the camera.
+        auto leaves = [&](std::array<double, 3> p, std::array<double, 3> step) {
+            for (int i = 0; i < 4000; ++i, p = {p[0] + step[0], p[1], p[2] + step[2]}) {
+                const auto v = ViewPoint(cam, p);
+                if (v[2] <= 0) return false;
+                if (v[1] > 1.1 || v[1] < 0 || v[0] < 0 || v[0] > 1.15) return true;
+            }
+            return false;
+        };
+        for (double edge : {-1.0, 1.0}) {
+            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, s.height / 2.0}, {0, 0, 0.05}));
+            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, -s.height / 2.0}, {0, 0, -0.05}));
+            EXPECT_TRUE(leaves({s.width / 2.0, 0, edge * s.height / 2.0}, {0.05, 0, 0}));
+            EXPECT_TRUE(leaves({-s.width / 2.0, 0, edge * s.height / 2.0}, {-0.05, 0, 0}));
+        }
+    }
+}
+
+struct BadScene {
+    const char* name;
+    const char* patch;  // JSON merge patch applied to one object of the small scene
+    int object;
+    std::string says;
+};
+
+TEST(LevelScene, MalformedScenesNameTheFileAndPointer) {
+    const Json base = Json::parse(R"json({"name": "Level9", "objects": [
+        {"id": 1, "name": "Level", "template": "templates/level_base.json"},
+        {"id": 2, "name": "Board", "template": "templates/board.json", "transform": {"scale": [3, 1, 2]}},
+        {"id": 3, "name": "Dog (1)", "template": "templates/dog.json",
+         "transform": {
+    "position" : [ -1, 0, -0.5 ], "euler" : [ 0, 90, 0 ]}},
+        {"id": 4, "name": "Dog (2)", "template": "templates/dog.json",
+         "transform": {"position": [1, 0, 0.5], "euler": [0, 0, 0]}}]
+})json");
+    ASSERT_EQ(LevelFromScene(base, "Level9.json").level.dogs.size(), 2u);
+
+    const std::vector<BadScene> cases = {
+        {"off-centre", R"({"transform": {"position": [-0.7, 0, -0.5]}})", 2,
+         "Level9.json: at /objects/2/transform/position: expected the centre of a board cell"},
+        {"above the board", R"({"transform": {"position": [-1, 0.5, -0.5]}})", 2,
+         "/objects/2/transform/position"},
+        {"outside the board", R"({"transform": {"position": [2, 0, -0.5]}})", 3,
+         "at /objects/3/transform/position: expected a cell of the 3x2 board, got [2.0,0.0,-0.5]"},
+        {"same cell", R"({"transform": {"position": [-1, 0, -0.5]}})", 3,
+         "at /objects/3/transform/position: expected a free cell (taken by /objects/2)"},
+        {"diagonal yaw", R"({"transform": {"euler": [0, 45, 0]}})", 3,
+         "at /objects/3/transform: expected a yaw that is a multiple of 90 degrees, got 45"},
+        {"tilted dog", R"({"transform": {"euler": [10, 90, 0]}})", 2, "at /objects/2/transform/euler"},
+        {"no position", R"({"transform": {"position": null}})", 2,
+         "at /objects/2/transform/position: expected a cell position"},
+        {"position not numbers", R"({"transform": {"position": [1, "a", 0]}})", 2,
+         "at /objects/2/transform/position: expected an array of three numbers"},
+        {"dog not from the dog template", R"({"template": "templates/cat.json"})", 3,
+         "at /objects/3/template: expected \"templates/dog.json\", got \"templates/cat.json\""},
+        {"fractional board", R"({"transform": {"scale": [2.5, 1, 2]}})", 1, "at /objects/1/transform/scale"},
+        {"board too big", R"({"transform": {"scale": [3, 1, 99]}})", 1, "at /objects/1/transform/scale"},
+        {"no board", R"({"name": "Table"})", 1,
+         "at /objects: expected an instance of \"templates/board.json\""},
+    };
+    for (const BadScene& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json scene = base;
+        scene["objects"][static_cast<std::size_t>(c.object)].merge_patch(Json::parse(c.patch));
+        try {
+            LevelFromScene(scene, "Level9.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const LevelFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(LevelFromScene(Json::parse(R"({"objects": 3})"), "a.json"), LevelFileError);
+    EXPECT_THROW(LevelFromScene(Json::parse("[1]"), "a.json"), LevelFileError);
+    // A scene without a name takes the file's.
+    Json unnamed = base;
+    unnamed.erase("name");
+    EXPECT_EQ(LevelFromScene(unnamed, "levels/Level12.json").name, "Level12");
+}
+
+}  // namespace
+}  // namespace game
