@@ -24,7 +24,8 @@ protected:
 
 TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
     MakeHost();
-    game::SceneFlow::SetLevelScenes({TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
     game::Autoplay bot(*host, {.firstLevel = 1, .levels = 3, .levelTimeLimit = 60.0f});
     std::ostringstream out;
     EXPECT_EQ(bot.Run(out), 0) << out.str();

@@ -84,8 +84,8 @@ int Autoplay::Run(std::ostream& out) {
         const int levelNo = options_.firstLevel + i;
         LevelResult r = PlayLevel(levelNo);
         results_.push_back(r);
-        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps, r.bounces,
-                           r.seconds, r.complete ? "complete" : "STUCK");
+        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
+                           r.bounces, r.seconds, r.complete ? "complete" : "STUCK");
         out.flush();
         total += r.seconds;
         taps += r.taps;
@@ -191,8 +191,10 @@ std::vector<std::string> ShippedLevelScenes(const std::string& contentRoot) {
             const nlohmann::json j = nlohmann::json::parse(in);
             const nlohmann::json& list = j.is_array() ? j : j.value("levels", nlohmann::json::array());
             for (const auto& e : list) {
-                if (e.is_string()) scenes.push_back(e.get<std::string>());
-                else if (e.is_object() && e.contains("scene")) scenes.push_back(e["scene"].get<std::string>());
+                if (e.is_string())
+                    scenes.push_back(e.get<std::string>());
+                else if (e.is_object() && e.contains("scene"))
+                    scenes.push_back(e["scene"].get<std::string>());
             }
         } catch (const std::exception&) {
             scenes.clear();
