@@ -26,22 +26,27 @@ std::filesystem::path WriteBoard(int n) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     const float extent = side * 1.5f;
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"id", 1}, {"name", "Main Camera"}, {"tag", "MainCamera"},
-                       {"transform", {{"position", {0, extent * 2.2f + 10, -extent * 0.8f}}, {"euler", {70, 0, 0}}}},
-                       {"components", {{{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 5000}}}}});
+    objects.push_back(
+        {{"id", 1},
+         {"name", "Main Camera"},
+         {"tag", "MainCamera"},
+         {"transform", {{"position", {0, extent * 2.2f + 10, -extent * 0.8f}}, {"euler", {70, 0, 0}}}},
+         {"components", {{{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 5000}}}}});
     objects.push_back({{"id", 2}, {"name", "Level"}, {"template", "templates/level_base.json"}});
     for (int i = 0; i < n; ++i) {
         const float x = (i % side - side / 2) * 1.5f;
         const float z = (i / side - side / 2) * 1.5f;
-        objects.push_back({{"id", 10 + i},
-                           {"name", "Dog"},
-                           {"template", "templates/dog.json"},
-                           {"transform", {{"position", {x, 0, z}}}},
-                           {"overrides",
-                            {{"MoveSerialized",
-                              {{"component", {{"DogMaterial", i % 4}, {"minspeed", 0.01}, {"maxspeed", 0.01}}}}}}}});
+        objects.push_back(
+            {{"id", 10 + i},
+             {"name", "Dog"},
+             {"template", "templates/dog.json"},
+             {"transform", {{"position", {x, 0, z}}}},
+             {"overrides",
+              {{"MoveSerialized",
+                {{"component", {{"DogMaterial", i % 4}, {"minspeed", 0.01}, {"maxspeed", 0.01}}}}}}}});
     }
-    auto path = std::filesystem::temp_directory_path() / ("pawpath_bench_board_" + std::to_string(n) + ".json");
+    auto path =
+        std::filesystem::temp_directory_path() / ("pawpath_bench_board_" + std::to_string(n) + ".json");
     std::ofstream(path) << nlohmann::json{{"name", "BenchBoard"}, {"objects", objects}}.dump();
     return path;
 }
@@ -65,7 +70,8 @@ struct Board {
         kel::Q(*host->Controller()->world).For<game::MoveComp>([](kel::Entity e, game::MoveComp& m) {
             e.AddComponent<game::StartMoveComp>({1, 0.0f});
             m.speed = m.minspeed;
-            if (engine::GameObject* go = kel::GetGameObject(e)) go->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
+            if (engine::GameObject* go = kel::GetGameObject(e))
+                go->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
         });
         host->RunFrames(3);
     }
@@ -90,10 +96,10 @@ void FrameDogsBaseline(benchmark::State& state) {
         float speed;
     };
     std::vector<Dog> dogs(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) dogs[static_cast<std::size_t>(i)] = {{i * 1.5f, 0, 0}, {i * 1.5f, 0, 0}, {0, 0, 1}, {}, 0.01f};
-    const glm::mat4 viewProj =
-        glm::perspective(glm::radians(50.0f), 540.0f / 960.0f, 0.3f, 5000.0f) *
-        glm::lookAt(glm::vec3(0, 80, -30), glm::vec3(0), glm::vec3(0, 1, 0));
+    for (int i = 0; i < n; ++i)
+        dogs[static_cast<std::size_t>(i)] = {{i * 1.5f, 0, 0}, {i * 1.5f, 0, 0}, {0, 0, 1}, {}, 0.01f};
+    const glm::mat4 viewProj = glm::perspective(glm::radians(50.0f), 540.0f / 960.0f, 0.3f, 5000.0f) *
+                               glm::lookAt(glm::vec3(0, 80, -30), glm::vec3(0), glm::vec3(0, 1, 0));
     int removed = 0;
     for (auto _ : state) {
         for (Dog& d : dogs) {
@@ -103,7 +109,8 @@ void FrameDogsBaseline(benchmark::State& state) {
             const glm::vec3 rel = d.pos - d.start;
             d.pos = d.start + glm::dot(rel, d.dir) * d.dir;
             const glm::vec4 clip = viewProj * glm::vec4(d.pos, 1.0f);
-            const float sx = (clip.x / clip.w * 0.5f + 0.5f) * 540.0f, sy = (clip.y / clip.w * 0.5f + 0.5f) * 960.0f;
+            const float sx = (clip.x / clip.w * 0.5f + 0.5f) * 540.0f,
+                        sy = (clip.y / clip.w * 0.5f + 0.5f) * 960.0f;
             removed += (sy > 1056.0f || sy < -0.1f || sx < -0.15f || sx > 621.0f) ? 1 : 0;
         }
         benchmark::DoNotOptimize(dogs.data());
@@ -111,10 +118,18 @@ void FrameDogsBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(removed);
 }
 
-void BM_Frame100Dogs(benchmark::State& s) { FrameDogs(s); }
-void BM_Frame100DogsBaseline(benchmark::State& s) { FrameDogsBaseline(s); }
-void BM_Frame1000Dogs(benchmark::State& s) { FrameDogs(s); }
-void BM_Frame1000DogsBaseline(benchmark::State& s) { FrameDogsBaseline(s); }
+void BM_Frame100Dogs(benchmark::State& s) {
+    FrameDogs(s);
+}
+void BM_Frame100DogsBaseline(benchmark::State& s) {
+    FrameDogsBaseline(s);
+}
+void BM_Frame1000Dogs(benchmark::State& s) {
+    FrameDogs(s);
+}
+void BM_Frame1000DogsBaseline(benchmark::State& s) {
+    FrameDogsBaseline(s);
+}
 
 }  // namespace
 
