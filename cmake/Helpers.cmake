@@ -13,8 +13,9 @@ function(pawpath_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock pawpath_options)
   target_compile_definitions(${name} PRIVATE PAWPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;PAWPATH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The test presets set the environment (SDL_AUDIODRIVER, PAWPATH_SOURCE_DIR): a list-valued ENVIRONMENT
+  # property does not survive test discovery.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # pawpath_bench(NAME SOURCES ... [DEPS ...]) - one Google Benchmark executable.

@@ -21,7 +21,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
             ->default_str("0")
             ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
-    app.add_flag("--touch", o.touch, "Treat the mouse as a touch screen");
+    app.add_flag("--touch", o.touch, "Act as a mobile platform: the mouse acts as a touch screen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

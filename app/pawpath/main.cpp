@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "MainCameraRays.h"
 #include "Options.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
@@ -14,7 +16,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSubsystem.h"
+#include "engine/render/Renderer.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
@@ -42,7 +46,6 @@ int RefuseMissingPieces(const pawpath::Options& o) {
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.level && !o.autoplay)
         return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
-    if (o.touch) return Fail(2, "--touch needs the input library, which this build does not include");
     return 0;
 }
 
@@ -87,21 +90,21 @@ int main(int argc, char** argv) {
     }
 
     try {
-        // The window (or offscreen context) outlives the engine, which shuts its subsystems down.
-        engine::WindowSettings window;
-        window.mode = options.headless    ? engine::RunMode::Null
-                      : options.offscreen ? engine::RunMode::Offscreen
-                                          : engine::RunMode::Window;
-        engine::RenderSubsystem render(window);
-        render.renderer().keepLastFrame = !options.screenshot.empty();
-
-        engine::EngineConfig config;
-        config.headless = options.headless;
-        config.deterministic = options.headless || options.offscreen;  // reproducible offscreen frames
-        config.developmentMode = options.dev;
-        config.dataDir = options.dataDir;
-        engine::Engine engine(config);
-        engine.AddSubsystem(render);
+        engine::PlatformOptions po;
+        po.mode = options.headless    ? engine::RunMode::Null
+                  : options.offscreen ? engine::RunMode::Offscreen
+                                      : engine::RunMode::Window;
+        po.touch = options.touch;
+        po.engine.headless = options.headless;
+        po.engine.deterministic = options.headless || options.offscreen;  // reproducible offscreen frames
+        po.engine.developmentMode = options.dev;
+        po.engine.dataDir = options.dataDir;
+        engine::Platform platform(po);
+        engine::Engine& engine = platform.engine();
+        if (!options.screenshot.empty()) platform.renderer().keepLastFrame = true;
+        if (!options.screenshot.empty() && platform.mode() == engine::RunMode::Null)
+            return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
+        pawpath::InstallMainCameraRays();
 
         std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
         if (scene.empty()) {
@@ -120,7 +123,7 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
-        if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot))
+        if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);
         std::printf("ran %lld frames, %.3f s of game time, scene '%s' with %zu objects\n",
                     static_cast<long long>(ran), engine::Time::GameTime(),

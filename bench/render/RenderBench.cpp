@@ -1,32 +1,46 @@
-// Offscreen frame cost: a board of 200 lit objects with 50 quads and texts on top, beside an empty frame
-// (clear and swap only) measured the same way in the same run.
+// Offscreen frame cost. BM_RenderFrame200 is a whole engine frame of the platform set-up: 200 lit scene
+// objects and an overlay canvas of 50 widgets (30 images, 20 texts). Beside it, in the same run: the same
+// picture drawn by direct renderer calls, an engine frame of an empty scene, and an empty frame (clear and
+// swap only).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/widgets/WidgetComponents.h"
 
 namespace {
 
-struct Context {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-};
+// One GL context for the whole run: the platform's. The direct-renderer benchmarks draw through its renderer
+// without running engine frames.
+std::unique_ptr<engine::Platform> g_platform;
 
-Context& Shared() {
-    static Context c = [] {
-        Context ctx;
-        ctx.window = std::make_unique<engine::Window>(engine::WindowSettings{engine::RunMode::Offscreen});
-        ctx.renderer = std::make_unique<engine::Renderer>(*ctx.window);
-        return ctx;
-    }();
-    return c;
+engine::Platform& Shared() {
+    if (!g_platform) {
+        engine::PlatformOptions o;
+        o.mode = engine::RunMode::Offscreen;
+        o.audio = false;
+        o.immediateGui = false;
+        o.engine.deterministic = true;
+        o.engine.dataDir = std::filesystem::temp_directory_path() / "pawpath_bench_render";
+        g_platform = std::make_unique<engine::Platform>(o);
+    }
+    return *g_platform;
 }
 
 struct Board {
@@ -56,14 +70,13 @@ struct Board {
     }
 };
 
-void BM_RenderFrame200(benchmark::State& state) {
-    Context& ctx = Shared();
-    if (!ctx.renderer->active()) {
+void BM_RenderFrame200Renderer(benchmark::State& state) {
+    engine::Renderer& r = Shared().renderer();
+    if (!r.active()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
     Board board;
-    engine::Renderer& r = *ctx.renderer;
     for (auto _ : state) {
         r.BeginFrame();
         for (size_t i = 0; i < board.models.size(); ++i)
@@ -87,15 +100,14 @@ void BM_RenderFrame200(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = r.stats().drawCalls;
 }
-BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame200Renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderFrame200Baseline(benchmark::State& state) {
-    Context& ctx = Shared();
-    if (!ctx.renderer->active()) {
+    engine::Renderer& r = Shared().renderer();
+    if (!r.active()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    engine::Renderer& r = *ctx.renderer;
     for (auto _ : state) {
         r.BeginFrame();
         r.EndFrame();
@@ -107,6 +119,97 @@ void BM_RenderFrame200Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame200Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The board of BM_RenderFrame200Renderer as scene objects: a camera, a light, 200 mesh renderers, and a
+// canvas of 30 rounded panels and 20 labels.
+void BuildBoardScene(bool withContent) {
+    const auto empty = std::filesystem::temp_directory_path() / "pawpath_bench_empty_scene.json";
+    std::ofstream(empty) << R"({"objects": []})";
+    engine::SceneManager::LoadScene(empty.string());
+    engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 14, -16});
+    cam.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(45, 0, 0))));
+    cam.AddComponent<engine::CameraComponent>().fieldOfView = 40.0f;
+    engine::GameObject& sun = engine::GameObject::Create("Sun");
+    sun.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50, 30, 0))));
+    sun.AddComponent<engine::Light>();
+    if (!withContent) return;
+    const engine::PrimitiveType kinds[] = {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere,
+                                           engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder};
+    for (int i = 0; i < 200; ++i) {
+        const int x = i % 10, z = i / 10;
+        engine::GameObject& go = engine::GameObject::Create("Piece");
+        go.GetTransform().SetPosition({static_cast<float>(x) - 4.5f, 0.0f, static_cast<float>(z) - 9.5f});
+        go.GetTransform().SetLocalScale(glm::vec3(0.6f));
+        auto& mr = go.AddComponent<engine::MeshRenderer>();
+        mr.mesh = engine::SharedPrimitiveMesh(kinds[i % 4]);
+        mr.material.color = {0.3f + 0.07f * static_cast<float>(x), 0.5f, 0.2f + 0.04f * static_cast<float>(z),
+                             1.0f};
+    }
+    engine::GameObject& canvas =
+        engine::GameObject::Create("Canvas", engine::TypeOf<engine::RectTransform>());
+    canvas.AddComponent<engine::CanvasComponent>();
+    auto& scaler = canvas.AddComponent<engine::CanvasScalerComponent>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {540, 960};
+    for (int i = 0; i < 50; ++i) {
+        engine::GameObject& w = engine::GameObject::Create("Widget", engine::TypeOf<engine::RectTransform>());
+        w.GetTransform().SetParent(&canvas.GetTransform(), false);
+        auto& rt = static_cast<engine::RectTransform&>(w.GetTransform());
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        if (i < 30) {
+            rt.sizeDelta = {90, 30};
+            rt.anchoredPosition = {10.0f + static_cast<float>(i % 5) * 100.0f,
+                                   10.0f + static_cast<float>(i / 5) * 40.0f};
+            auto& img = w.AddComponent<engine::ImageComponent>();
+            img.color = {0.1f, 0.1f, 0.1f, 0.8f};
+            img.shape = engine::ImageShape::RoundedRectangle;
+        } else {
+            const int j = i - 30;
+            rt.sizeDelta = {120, 36};
+            rt.anchoredPosition = {10.0f + static_cast<float>(j % 4) * 130.0f,
+                                   700.0f + static_cast<float>(j / 4) * 40.0f};
+            auto& text = w.AddComponent<engine::TextComponent>();
+            text.text = "Level " + std::to_string(j + 1);
+            text.fontSize = 20.0f;
+        }
+    }
+}
+
+void RunEngineFrames(benchmark::State& state, bool withContent) {
+    engine::Platform& p = Shared();
+    if (!p.renderer().active()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    BuildBoardScene(withContent);
+    p.engine().Run(3);  // warm: uploads, text textures, layout
+    for (auto _ : state) {
+        p.engine().RunFrame();
+        p.renderer().Finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = p.renderer().stats().drawCalls;
+}
+
+void BM_RenderFrame200(benchmark::State& state) {
+    RunEngineFrames(state, true);
+}
+BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFrame200EmptyScene(benchmark::State& state) {
+    RunEngineFrames(state, false);
+}
+BENCHMARK(BM_RenderFrame200EmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_platform.reset();  // the engine and its GL context go before the process's static objects
+    return 0;
+}

@@ -317,14 +317,14 @@ void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color
 }
 
 void Renderer::DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
-                              const Texture* texture, Shape2D shape, bool clockwise) {
+                              const Texture* texture, Shape2D shape, bool clockwise, float startDegrees) {
     if (!active_ || rect.width <= 0 || rect.height <= 0) return;
     fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (fillAmount <= 0.0f) return;
     const Shape2D outline = shape == Shape2D::Ellipse ? Shape2D::Ellipse : Shape2D::Rectangle;
     const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
     const glm::vec2 centre(rect.x + hw, rect.y + hh);
-    const float start = 1.5707963f;  // straight up
+    const float start = glm::radians(startDegrees);
     const float sweep = 6.2831853f * fillAmount * (clockwise ? -1.0f : 1.0f);
     // Sample the outline finely, and exactly at the rectangle's corners, so the wedge is cut straight.
     shapePoints_.clear();

@@ -67,10 +67,11 @@ public:
     void DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius = 0.0f);
     // A radial fill: the wedge from the top centre, clockwise (or counter-clockwise), covering fillAmount
     // (clamped to 0..1) of a full turn, cut to the rectangle or its ellipse. With a texture, the image is
-    // mapped onto rect (uv (0,0) bottom-left) and shows through the wedge.
+    // mapped onto rect (uv (0,0) bottom-left) and shows through the wedge. startDegrees moves where the wedge
+    // begins (counter-clockwise from the right: 90 top, 180 left, 270 bottom, 0 right).
     void DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
                         const Texture* texture = nullptr, Shape2D shape = Shape2D::Rectangle,
-                        bool clockwise = true);
+                        bool clockwise = true, float startDegrees = 90.0f);
     // Text placed inside rect by anchor; pixelSize is the font's pixel height. Returns the text's size.
     glm::ivec2 DrawText(std::string_view text, const Rect& rect, int pixelSize, const glm::vec4& color,
                         TextAnchor anchor = TextAnchor::UpperLeft);

@@ -1,0 +1,32 @@
+#include "MainCameraRays.h"
+
+#include "engine/render/CameraComponent.h"
+#include "input/CameraRay.h"
+#include "input/Finger.h"
+
+namespace pawpath {
+
+namespace {
+
+class MainCameraRays final : public kel::ICameraRays {
+public:
+    kel::Ray ScreenPointToRay(const glm::vec2& screenPos) const override {
+        engine::CameraComponent* cam = engine::CameraComponent::main();
+        if (!cam) return {};
+        const engine::Ray r = cam->ScreenPointToRay(screenPos);
+        return kel::Ray{r.origin, r.direction};
+    }
+};
+
+const kel::ICameraRays* MainCamera() {
+    static const MainCameraRays rays;
+    return engine::CameraComponent::main() ? &rays : nullptr;
+}
+
+}  // namespace
+
+void InstallMainCameraRays() {
+    kel::Finger::SetMainCamera(&MainCamera);
+}
+
+}  // namespace pawpath
