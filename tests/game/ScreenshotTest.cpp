@@ -6,7 +6,9 @@
 
 #include "GameFixture.h"
 #include "ecs_bridge/GameObjectEntity.h"
+#include "engine/AssetStore.h"
 #include "engine/Transform.h"
+#include "engine/platform/PresentationDrawer.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Window.h"
@@ -21,6 +23,7 @@ protected:
     FakeSceneFlow flow;
     engine::Input input;
     std::unique_ptr<game::GameHost> host;
+    std::unique_ptr<engine::PresentationDrawer> drawer;
     std::filesystem::path outDir = std::filesystem::path(PAWPATH_BINARY_DIR) / "screenshots";
 
     ScreenshotTest() {
@@ -33,10 +36,15 @@ protected:
         options.config.deterministic = true;
         options.render = &render;
         host = std::make_unique<game::GameHost>(options, input);
+        // The platform's drawer puts the widgets and particles over the 3D frame.
+        drawer = std::make_unique<engine::PresentationDrawer>(host->Widgets(), host->Engine().GetAssets());
+        render.AddHook(engine::RenderSubsystem::Stage::Overlay,
+                       [this](engine::Renderer& r) { drawer->Draw(r); });
         std::filesystem::create_directories(outDir);
     }
     ~ScreenshotTest() override {
         host.reset();
+        drawer.reset();
         game::SceneFlow::Install(nullptr);
     }
     void Shot(const std::string& name) {

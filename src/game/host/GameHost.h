@@ -42,6 +42,7 @@ public:
 
     engine::Engine& Engine() { return *engine_; }
     engine::Input& Input() { return input_; }
+    engine::WidgetSubsystem& Widgets() { return widgets_; }
 
     // Loads a scene at once (between frames); throws engine::LoadError for a bad file.
     void LoadScene(const std::string& pathOrName);
