@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -19,7 +18,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Renderer.h"
+#include "game/GameComponents.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/boot/QuitSignals.h"
+#include "game/boot/Startup.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
 
@@ -44,8 +46,7 @@ int RefuseMissingPieces(const pawpath::Options& o) {
     if (o.headless && !o.screenshot.empty())
         return Fail(2,
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
-    if (o.level && !o.autoplay)
-        return Fail(2, "--level needs the game's scene flow, which this build does not include; use --scene");
+    if (o.level && !o.scene.empty()) return Fail(2, "--level and --scene exclude each other");
     return 0;
 }
 
@@ -106,13 +107,16 @@ int main(int argc, char** argv) {
             return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
         pawpath::InstallMainCameraRays();
 
-        std::string scene = options.scene.empty() ? std::string() : SceneArgument(options.scene);
-        if (scene.empty()) {
-            const auto& list = engine::ProjectSettings::Instance().Scenes();
-            if (list.empty()) return Fail(2, "no --scene given and the project lists no scenes");
-            scene = list.front();
+        // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
+        if (options.scene.empty()) {
+            game::PrepareGame(options.dev);
+            game::StartupOptions boot;
+            boot.level = options.level;
+            game::Startup(engine, boot);
+        } else {
+            engine::SceneManager::LoadScene(SceneArgument(options.scene));
+            game::WatchQuitSignals(engine);
         }
-        engine::SceneManager::LoadScene(scene);
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);

@@ -19,6 +19,9 @@ using GameComponents = kel::ComponentLists<kel::TweenComponents, DogComponents, 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).
 void RegisterGame();
+// What the game needs before the boot flow's start-up: the registrations, the bridge's start-up and the cheat
+// registry (active in development mode only).
+void PrepareGame(bool developmentMode);
 // Only the scene types (for tools that build no world).
 void RegisterGameSceneTypes();
 

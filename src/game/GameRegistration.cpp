@@ -150,3 +150,14 @@ void RegisterGame() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void PrepareGame(bool developmentMode) {
+    RegisterGame();
+    kel::BridgeStartup();
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = developmentMode;
+}
+
+}  // namespace game

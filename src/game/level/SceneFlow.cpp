@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/boot/CustomSceneManager.h"
 #include "save/DataEntry.h"
 
 namespace game {
@@ -16,12 +17,16 @@ public:
     std::vector<std::string> scenes;
     kel::DataEntry<int> lastUnlocked{"last_unlocked_level", 1};
 
-    int CurrentLevelNo() override { return currentLevelNo; }
+    // Without a list of its own the boot flow's scene manager answers.
+    bool OwnList() const { return !scenes.empty(); }
+    int CurrentLevelNo() override {
+        return OwnList() ? currentLevelNo : CustomSceneManager::CurrentLevelNo();
+    }
     int LastUnlockedLevel() override { return lastUnlocked.V(); }
     void SetLastUnlockedLevel(int value) override { lastUnlocked.V(value); }
     void LoadLevel(int levelNo) override {
-        if (scenes.empty()) {
-            engine::Log::Error("[SceneFlow] no level scenes to load level {}", levelNo);
+        if (!OwnList()) {
+            CustomSceneManager::LoadLevel(levelNo);
             return;
         }
         currentLevelNo = levelNo;

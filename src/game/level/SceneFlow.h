@@ -6,10 +6,10 @@
 
 namespace game {
 
-// The level numbers and level loading the game's systems need. The scene manager of the boot flow answers
-// them once it is installed; until then the built-in answer keeps the current level number in memory, the
-// last unlocked level in the game save ("last_unlocked_level", default 1) and maps level numbers onto the
-// scene list given to SetLevelScenes (levels past its end repeat it).
+// The level numbers and level loading the game's systems need. By default the boot flow's scene manager
+// answers them; once SetLevelScenes has been given a list (the bot, tests) the built-in answer keeps the
+// current level number in memory and maps level numbers onto that list (levels past its end repeat it). The
+// last unlocked level is the game-save entry "last_unlocked_level" (default 1) either way.
 class ISceneFlow {
 public:
     virtual ~ISceneFlow() = default;

@@ -55,6 +55,4 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver "$exe" --scene 
 
 "$exe" --headless --touch --scene scenes/widget_sample.json --frames 2 --data-dir "$work/data" >/dev/null 2>"$work/err" ||
   fail "--touch refused: $(cat "$work/err")"
-"$exe" --headless --level 1 --frames 1 --data-dir "$work/data" >/dev/null 2>&1
-[[ $? -eq 2 ]] || fail "--level not refused"
 echo "ok"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct StartupOptions {
+    std::optional<int32_t> level;                // open this level instead of the stored one
+    std::string bootScene = "scenes/Boot.json";  // content path
+};
+
+// Registers every scene component type of the modules in this build (idempotent).
+void RegisterGameComponents();
+
+// The start-up hooks in their fixed order, then the boot scene (loaded at once; throws engine::LoadError):
+// the core's reset, the save store, the component types, the finger manager after the first scene load, the
+// quit signals. Call after the engine and its subsystems are set up, outside a frame.
+void Startup(engine::Engine& engine, const StartupOptions& options = {});
+
+}  // namespace game
