@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "core/CollisionRelays.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
@@ -213,6 +214,30 @@ TEST_F(DogMovementTest, AContactOfARestingDogIsIgnored) {
     DogObject("Dog (1)").GetComponent<kel::CollisionEnter>()->listener.Invoke(hit);
     EXPECT_FALSE(Dog("Dog (1)").HasComponent<LastHitComp>());
     EXPECT_FALSE(Dog("Dog (1)").HasComponent<JumpBackComp>());
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(DogMovementTest, ABadSkinIndexIsAnErrorNamingTheObjectAndFieldNotACrash) {
+    std::vector<std::string> errors;
+    const auto id = engine::Log::Subscribe([&](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    kel::Entity dog = Dog("Dog (2)");
+    dog.GetComponent<MoveComp>().DogMaterial = 9;
+    dog.AddComponent<game::DogSpawnComp>();
+    host->RunFrame();
+    engine::Log::Unsubscribe(id);
+    bool named = false;
+    for (const std::string& e : errors)
+        named =
+            named || (e.find("Dog (2)") != std::string::npos && e.find("DogMaterial") != std::string::npos);
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(dog.IsAlive());
 }
 
 }  // namespace

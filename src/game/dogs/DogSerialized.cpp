@@ -4,8 +4,7 @@
 
 namespace game {
 
-std::string MoveSerialized::CH_Validate() const {
-    const MoveComp& c = component;
+std::string ValidateDog(const MoveComp& c) {
     if (c.DogMaterial < 0 || static_cast<std::size_t>(c.DogMaterial) >= c.SkinMaterials.size())
         return "DogMaterial: expected an index below the " + std::to_string(c.SkinMaterials.size()) +
                " SkinMaterials, got " + std::to_string(c.DogMaterial);
@@ -19,13 +18,19 @@ std::string MoveSerialized::CH_Validate() const {
     return {};
 }
 
-std::string DogSoundSerialized::CH_Validate() const {
-    const DogSoundComp& c = component;
+std::string ValidateDogSound(const DogSoundComp& c) {
     if (c.AudioSources.size() < 2 || !c.AudioSources[0] || !c.AudioSources[1])
         return "AudioSources: expected two audio sources (taps, barks)";
     if (c.clicksOther.empty()) return "clicksOther: expected at least one clip";
     if (c.barksOther.empty()) return "barksOther: expected at least one clip";
     return {};
+}
+
+std::string MoveSerialized::CH_Validate() const {
+    return ValidateDog(component);
+}
+std::string DogSoundSerialized::CH_Validate() const {
+    return ValidateDogSound(component);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 namespace game {
 
+// What the dog systems rely on without checking it each frame: "field: expected ...", or empty when sound.
+std::string ValidateDog(const MoveComp& move);
+std::string ValidateDogSound(const DogSoundComp& sound);
+
 class MoveSerialized : public kel::SerializedComponent<MoveComp> {
 public:
     // The scene data the dog systems rely on without checking it each frame; empty when it is sound.

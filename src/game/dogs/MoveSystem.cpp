@@ -23,6 +23,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/dogs/DogRandom.h"
+#include "game/dogs/DogSerialized.h"
 #include "game/dogs/DogTint.h"
 #include "game/dogs/Vibration.h"
 #include "input/FingerInput.h"
@@ -137,15 +138,21 @@ void MoveSystem::SetVelocity(kel::Entity entity, const glm::vec3& velocity) {
 void MoveSystem::DogSpawned() {
     Q().Include<DogSpawnComp>().For<MoveComp>([](kel::Entity entity, MoveComp& move) {
         entity.RemoveComponent<DogSpawnComp>();
-        if (move.DogMaterial >= 0 && static_cast<std::size_t>(move.DogMaterial) < move.SkinMaterials.size()) {
-            DogTint::ApplySkin(move, move.SkinMaterials[static_cast<std::size_t>(move.DogMaterial)]);
-        } else {
+        if (const std::string problem = ValidateDog(move); !problem.empty()) {
             engine::GameObject* go = kel::GetGameObject(entity);
-            engine::Log::Error(
-                "[MoveSystem] {}: MoveSerialized.DogMaterial: expected an index below {}, got {}",
-                go != nullptr ? go->GetName() : std::string("?"), move.SkinMaterials.size(),
-                move.DogMaterial);
+            engine::Log::Error("[MoveSystem] {}: MoveSerialized.{}",
+                               go != nullptr ? go->GetName() : std::string("?"), problem);
         }
+        if (entity.HasComponent<DogSoundComp>()) {
+            if (const std::string problem = ValidateDogSound(entity.GetComponent<DogSoundComp>());
+                !problem.empty()) {
+                engine::GameObject* go = kel::GetGameObject(entity);
+                engine::Log::Error("[MoveSystem] {}: DogSoundSerialized.{}",
+                                   go != nullptr ? go->GetName() : std::string("?"), problem);
+            }
+        }
+        if (move.DogMaterial >= 0 && static_cast<std::size_t>(move.DogMaterial) < move.SkinMaterials.size())
+            DogTint::ApplySkin(move, move.SkinMaterials[static_cast<std::size_t>(move.DogMaterial)]);
         DogCollisionHandler handler{std::make_shared<MoveComp>(move), entity, false};
         engine::Transform* transform = kel::GetTransform(entity);
         if (transform != nullptr) move.StartPos = transform->GetPosition();
