@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "MainCameraRays.h"
 #include "Options.h"
+#include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
@@ -11,10 +14,16 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/Renderer.h"
+#include "game/GameComponents.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/boot/QuitSignals.h"
 #include "game/boot/Startup.h"
+#include "game/host/GameHost.h"
+#include "game/level/SceneFlow.h"
 
 namespace {
 
@@ -37,9 +46,34 @@ int RefuseMissingPieces(const pawpath::Options& o) {
     if (o.headless && !o.screenshot.empty())
         return Fail(2,
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
-    if (o.autoplay) return Fail(2, "--autoplay needs the game, which this build does not include");
     if (o.level && !o.scene.empty()) return Fail(2, "--level and --scene exclude each other");
     return 0;
+}
+
+// --autoplay [N]: the bot plays N levels (all shipped levels when N is 0) from --level (default 1), one line
+// per level and a summary; exit 1 when a level got stuck.
+int RunAutoplay(const pawpath::Options& o) {
+    engine::WindowSettings window;
+    window.mode = o.headless    ? engine::RunMode::Null
+                  : o.offscreen ? engine::RunMode::Offscreen
+                                : engine::RunMode::Window;
+    engine::RenderSubsystem render(window, o.screenshot);
+    game::GameHost::Options host;
+    host.config.headless = o.headless;
+    host.config.deterministic = o.headless || o.offscreen;
+    host.config.developmentMode = o.dev;
+    host.config.dataDir = o.dataDir;
+    if (!o.headless) host.render = &render;
+    game::GameHost game(host, engine::Input::Main());
+    const std::vector<std::string> scenes =
+        game::ShippedLevelScenes(game.Engine().GetAssets().ContentRoot().string());
+    if (scenes.empty()) return Fail(2, "--autoplay: the build lists no level scenes");
+    game::SceneFlow::SetLevelScenes(scenes);
+    game::Autoplay::Options bot;
+    bot.firstLevel = o.level.value_or(1);
+    bot.levels = o.autoplayLevels > 0 ? o.autoplayLevels : static_cast<int>(scenes.size());
+    game::Autoplay player(game, bot);
+    return player.Run(std::cout) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -48,6 +82,13 @@ int main(int argc, char** argv) {
     pawpath::Options options;
     if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
+    if (options.autoplay) {
+        try {
+            return RunAutoplay(options);
+        } catch (const std::exception& e) {
+            return Fail(1, e.what());
+        }
+    }
 
     try {
         engine::PlatformOptions po;
@@ -68,6 +109,7 @@ int main(int argc, char** argv) {
 
         // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
         if (options.scene.empty()) {
+            game::PrepareGame(options.dev);
             game::StartupOptions boot;
             boot.level = options.level;
             game::Startup(engine, boot);

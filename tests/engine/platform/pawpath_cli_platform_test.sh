@@ -55,8 +55,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver "$exe" --scene 
 
 "$exe" --headless --touch --scene scenes/widget_sample.json --frames 2 --data-dir "$work/data" >/dev/null 2>"$work/err" ||
   fail "--touch refused: $(cat "$work/err")"
-"$exe" --headless --autoplay --frames 1 --data-dir "$work/data" >/dev/null 2>&1
-[[ $? -eq 2 ]] || fail "--autoplay not refused"
 "$exe" --headless --level 1 --scene scenes/widget_sample.json --frames 1 --data-dir "$work/data" >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "--level with --scene not refused"
 echo "ok"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ecs/ComponentIdManager.h"
+#include "ecs_bridge/FrameworkComponents.h"
+#include "game/dogs/DogComponents.h"
+#include "game/screens/ScreenComponents.h"
+#include "tween/TweenComp.h"
+
+namespace game {
+
+using DogComponents =
+    kel::ComponentList<MoveComp, DogSpawnComp, DogSoundComp, StartMoveComp, DogMoveComp, JumpBackComp,
+                       DogHitComp, LastHitComp, DogTapComp, CollidableComp, CollisionComp, CubeComp>;
+using ScreenComponents =
+    kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
+// The game's part of the one registration list; it follows the framework's.
+using GameComponents = kel::ComponentLists<kel::TweenComponents, DogComponents, ScreenComponents>;
+
+// Registers the framework's list and then the game's, once per process (ids are fixed before the first
+// world), and the game's scene types with the engine (idempotent).
+void RegisterGame();
+// What the game needs before the boot flow's start-up: the registrations, the bridge's start-up and the cheat
+// registry (active in development mode only).
+void PrepareGame(bool developmentMode);
+// Only the scene types (for tools that build no world).
+void RegisterGameSceneTypes();
+
+}  // namespace game

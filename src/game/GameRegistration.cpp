@@ -1,0 +1,163 @@
+#include "game/GameComponents.h"
+
+#include "core/CollisionRelays.h"
+#include "devtools/CheatManager.h"
+#include "ecs_bridge/BridgeStartup.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/animation/AnimatorComponent.h"
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/particles/ParticleSystemComponent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
+#include "engine/widgets/WidgetComponents.h"
+#include "game/dogs/DogSerialized.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelSettingsMono.h"
+#include "game/level/PrefabReferences.h"
+#include "game/screens/ScreenSerialized.h"
+#include "input/FingerManagerMono.h"
+#include "misc/MiscStartup.h"
+#include "save/SaveStartup.h"
+#include "ui/UIStartup.h"
+
+namespace game {
+
+void Describe(engine::FieldTable<MoveComp>& t) {
+    t.Add("DogMaterial", &MoveComp::DogMaterial)
+        .Add("SkinMaterials", &MoveComp::SkinMaterials)
+        .Add("DogModel", &MoveComp::DogModel)
+        .Add("body", &MoveComp::body)
+        .Add("stick", &MoveComp::stick)
+        .Add("speed", &MoveComp::speed)
+        .Add("minspeed", &MoveComp::minspeed)
+        .Add("maxspeed", &MoveComp::maxspeed)
+        .Add("acceleration", &MoveComp::acceleration)
+        .Add("jumpbackspeed", &MoveComp::jumpbackspeed)
+        .Add("turnbackspeed", &MoveComp::turnbackspeed)
+        .Add("jumpbackacceleration", &MoveComp::jumpbackacceleration)
+        .Add("hitParticle", &MoveComp::hitParticle)
+        .Add("myAnimator", &MoveComp::myAnimator)
+        .Add("particles", &MoveComp::particles)
+        .Add("StartPos", &MoveComp::StartPos)
+        .Add("stickLength", &MoveComp::stickLength)
+        .Add("collisionLength", &MoveComp::collisionLength);
+}
+void Describe(engine::FieldTable<DogSpawnComp>&) {}
+void Describe(engine::FieldTable<DogSoundComp>& t) {
+    t.Add("AudioSources", &DogSoundComp::AudioSources)
+        .Add("clicksOther", &DogSoundComp::clicksOther)
+        .Add("barksOther", &DogSoundComp::barksOther)
+        .Add("pitchRangeClick", &DogSoundComp::pitchRangeClick)
+        .Add("pitchRangeBark", &DogSoundComp::pitchRangeBark);
+}
+void Describe(engine::FieldTable<StartMoveComp>& t) {
+    t.Add("back", &StartMoveComp::back).Add("speed", &StartMoveComp::speed);
+}
+void Describe(engine::FieldTable<DogMoveComp>& t) {
+    t.Add("direction", &DogMoveComp::direction)
+        .Add("free", &DogMoveComp::free)
+        .Add("clickedPos", &DogMoveComp::clickedPos)
+        .Add("maxDistance", &DogMoveComp::maxDistance);
+}
+void Describe(engine::FieldTable<JumpBackComp>& t) {
+    t.Add("direction", &JumpBackComp::direction)
+        .Add("speed", &JumpBackComp::speed)
+        .Add("turnbackspeed", &JumpBackComp::turnbackspeed)
+        .Add("acceleration", &JumpBackComp::acceleration)
+        .Add("original", &JumpBackComp::original);
+}
+void Describe(engine::FieldTable<DogHitComp>& t) {
+    t.Add("redAmount", &DogHitComp::redAmount);
+}
+void Describe(engine::FieldTable<LastHitComp>& t) {
+    t.Add("lastHitNo", &LastHitComp::lastHitNo);
+}
+void Describe(engine::FieldTable<DogTapComp>&) {}
+void Describe(engine::FieldTable<CollidableComp>&) {}
+void Describe(engine::FieldTable<CollisionComp>&) {}
+void Describe(engine::FieldTable<CubeComp>& t) {
+    t.Add("speed", &CubeComp::speed);
+}
+void Describe(engine::FieldTable<GameUIComp>& t) {
+    t.Add("restartButton", &GameUIComp::restartButton).Add("levelNoText", &GameUIComp::levelNoText);
+}
+void Describe(engine::FieldTable<ContinueButtonComp>& t) {
+    t.Add("buttonMono", &ContinueButtonComp::buttonMono);
+}
+void Describe(engine::FieldTable<RestartButtonComp>& t) {
+    t.Add("buttonMono", &RestartButtonComp::buttonMono);
+}
+void Describe(engine::FieldTable<SettingsUIComp>& t) {
+    t.Add("settingsButton", &SettingsUIComp::settingsButton)
+        .Add("vibrationButton", &SettingsUIComp::vibrationButton)
+        .Add("policyButton", &SettingsUIComp::policyButton)
+        .Add("soundButton", &SettingsUIComp::soundButton)
+        .Add("animator", &SettingsUIComp::animator)
+        .Add("enabledSettingsIconColor", &SettingsUIComp::enabledSettingsIconColor)
+        .Add("disabledSettingsIconColor", &SettingsUIComp::disabledSettingsIconColor)
+        .Add("vibrationSettingsIcon", &SettingsUIComp::vibrationSettingsIcon)
+        .Add("soundSettingsIcon", &SettingsUIComp::soundSettingsIcon);
+}
+void Describe(engine::FieldTable<ParticleComp>&) {}
+
+void RegisterGameSceneTypes() {
+    engine::RegisterRenderComponents();
+    engine::RegisterAnimationComponents();
+    engine::RegisterParticleComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterWidgetComponents();
+    kel::RegisterBridgeComponents();
+    kel::RegisterMiscComponents();
+    kel::RegisterUIComponents();
+    kel::RegisterCollisionRelays();
+    kel::RegisterInputKitComponents();
+    kel::RegisterSaveComponents();
+
+    kel::RegisterSerialized<MoveSerialized>("MoveSerialized");
+    kel::RegisterSerialized<DogSpawnSerialized>("DogSpawnSerialized");
+    kel::RegisterSerialized<DogSoundSerialized>("DogSoundSerialized");
+    kel::RegisterSerialized<StartMoveSerialized>("StartMoveSerialized");
+    kel::RegisterSerialized<DogMoveSerialized>("DogMoveSerialized");
+    kel::RegisterSerialized<JumpBackSerialized>("JumpBackSerialized");
+    kel::RegisterSerialized<DogHitSerialized>("DogHitSerialized");
+    kel::RegisterSerialized<LastHitSerialized>("LastHitSerialized");
+    kel::RegisterSerialized<DogTutorialSerialized>("DogTutorialSerialized");
+    kel::RegisterSerialized<CollidableSerialized>("CollidableSerialized");
+    kel::RegisterSerialized<CollisionSerialized>("CollisionSerialized");
+    kel::RegisterSerialized<CubeSerialized>("CubeSerialized");
+    kel::RegisterSerialized<GameUISerialized>("GameUISerialized");
+    kel::RegisterSerialized<ContinueButtonSerialized>("ContinueButtonSerialized");
+    kel::RegisterSerialized<RestartButtonSerialized>("RestartButtonSerialized");
+    kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
+    kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
+
+    engine::RegisterComponent<PrefabReferences>("PrefabReferences")
+        .Field("levelComplete", &PrefabReferences::levelComplete)
+        .Field("levelFailed", &PrefabReferences::levelFailed);
+    engine::RegisterComponent<LevelSettingsMono>("LevelSettingsMono");
+    engine::RegisterComponent<LevelController>("LevelController")
+        .Field("prefabReferences", &LevelController::prefabReferences);
+}
+
+void RegisterGame() {
+    static const bool listed = [] {
+        kel::FrameworkComponents::Register();
+        GameComponents::Register();
+        return true;
+    }();
+    (void)listed;
+    RegisterGameSceneTypes();
+}
+
+}  // namespace game
+
+namespace game {
+
+void PrepareGame(bool developmentMode) {
+    RegisterGame();
+    kel::BridgeStartup();
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = developmentMode;
+}
+
+}  // namespace game

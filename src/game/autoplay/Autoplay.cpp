@@ -1,0 +1,210 @@
+#include "game/autoplay/Autoplay.h"
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "ecs/World.h"
+#include "ecs_bridge/EntityAccessors.h"
+#include "ecs_bridge/TransformComp.h"
+#include "engine/GameObject.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/widgets/WidgetComponents.h"
+#include "game/dogs/DogComponents.h"
+#include "game/host/GameHost.h"
+#include "game/level/LevelController.h"
+#include "game/level/SceneFlow.h"
+#include "game/screens/ScreenComponents.h"
+
+namespace game {
+namespace {
+
+struct SeenDog {
+    kel::Entity entity;
+    glm::vec3 position;
+    glm::vec3 forward;
+    bool moving;
+};
+
+// How far to the side another dog may sit and still be in the way: half a dog's width plus half its length
+// (the other may stand across the line), and a little room.
+constexpr float kLaneHalfWidth = 0.7f;
+
+std::vector<SeenDog> ReadBoard(kel::World& world) {
+    std::vector<SeenDog> dogs;
+    kel::Q(world).Include<MoveComp>().For<kel::TransformComp>([&](kel::Entity e, kel::TransformComp& t) {
+        engine::Transform* transform = t.transform.Get();
+        if (transform == nullptr) return;
+        const bool moving = e.HasComponent<DogMoveComp>() || e.HasComponent<JumpBackComp>() ||
+                            e.HasComponent<StartMoveComp>();
+        dogs.push_back({e, transform->GetPosition(), transform->Forward(), moving});
+    });
+    return dogs;
+}
+
+bool WayIsClear(const SeenDog& dog, const std::vector<SeenDog>& all) {
+    const glm::vec3 f = glm::normalize(glm::vec3(dog.forward.x, 0.0f, dog.forward.z));
+    for (const SeenDog& other : all) {
+        if (other.entity == dog.entity) continue;
+        const glm::vec3 rel = other.position - dog.position;
+        const float along = glm::dot(rel, f);
+        if (along <= 0.0f) continue;
+        const glm::vec3 side = rel - along * f;
+        if (std::sqrt(side.x * side.x + side.z * side.z) < kLaneHalfWidth) return false;
+    }
+    return true;
+}
+
+std::optional<glm::vec2> BodyScreenPoint(kel::Entity dog) {
+    engine::CameraComponent* camera = engine::CameraComponent::main();
+    if (camera == nullptr || !dog.HasComponent<MoveComp>()) return std::nullopt;
+    engine::GameObject* body = dog.GetComponent<MoveComp>().body.Get();
+    if (body == nullptr) return std::nullopt;
+    const glm::vec3 p = camera->WorldToScreenPoint(body->GetTransform().GetPosition());
+    return glm::vec2(p.x, p.y);
+}
+
+}  // namespace
+
+Autoplay::Autoplay(GameHost& host, Options options) : host_(host), options_(options) {}
+
+int Autoplay::Run(std::ostream& out) {
+    int failed = 0;
+    float total = 0.0f;
+    int taps = 0, bounces = 0;
+    SceneFlow::LoadLevel(options_.firstLevel);
+    for (int i = 0; i < options_.levels; ++i) {
+        const int levelNo = options_.firstLevel + i;
+        LevelResult r = PlayLevel(levelNo);
+        results_.push_back(r);
+        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
+                           r.bounces, r.seconds, r.complete ? "complete" : "STUCK");
+        out.flush();
+        total += r.seconds;
+        taps += r.taps;
+        bounces += r.bounces;
+        if (!r.complete) ++failed;
+        if (i + 1 == options_.levels) break;
+        if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
+    }
+    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
+                       options_.levels - failed, options_.levels, taps, bounces, total);
+    return failed;
+}
+
+Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
+    LevelResult r;
+    r.levelNo = levelNo;
+    // The load takes effect between frames; the controller starts in the first frame of the new scene.
+    host_.RunUntil([&] { return host_.Controller() != nullptr && host_.Controller()->world != nullptr; }, 10);
+    LevelController* controller = host_.Controller();
+    if (controller == nullptr) return r;
+    const float start = engine::Time::GameTime();
+    auto elapsed = [&] { return engine::Time::GameTime() - start; };
+    host_.RunFrame();
+    while (elapsed() < options_.levelTimeLimit) {
+        LevelController* c = host_.Controller();
+        if (c == nullptr || c != controller) break;
+        kel::World& world = *c->world;
+        if (c->State().state == GameState::LevelComplete) {
+            const bool shown = host_.RunUntil(
+                [&] {
+                    bool found = false;
+                    kel::Q(world).For<ContinueButtonComp>([&](ContinueButtonComp&) { found = true; });
+                    return found;
+                },
+                600);
+            r.complete = shown;
+            break;
+        }
+        if (c->State().state == GameState::LevelFailed) break;
+        const std::vector<SeenDog> dogs = ReadBoard(world);
+        bool anyMoving = false;
+        for (const SeenDog& d : dogs) anyMoving = anyMoving || d.moving;
+        if (anyMoving) {
+            host_.RunFrame();
+            continue;
+        }
+        const SeenDog* pick = nullptr;
+        for (const SeenDog& d : dogs)
+            if (WayIsClear(d, dogs)) {
+                pick = &d;
+                break;
+            }
+        if (pick == nullptr && !dogs.empty()) pick = &dogs.front();  // nothing clear: try one anyway
+        if (pick == nullptr) {
+            host_.RunFrame();
+            continue;
+        }
+        const kel::Entity target = pick->entity;
+        const std::optional<glm::vec2> point = BodyScreenPoint(target);
+        if (!point) {
+            host_.RunFrame();
+            continue;
+        }
+        host_.Tap(*point);
+        ++r.taps;
+        bool bounced = false;
+        host_.RunUntil(
+            [&] {
+                if (!target.IsAlive()) return true;
+                if (target.HasComponent<JumpBackComp>()) bounced = true;
+                return !target.HasComponent<DogMoveComp>() && !target.HasComponent<StartMoveComp>();
+            },
+            static_cast<int>(options_.levelTimeLimit * 60.0f));
+        if (bounced) ++r.bounces;
+    }
+    r.seconds = elapsed();
+    return r;
+}
+
+bool Autoplay::ClickContinue() {
+    LevelController* c = host_.Controller();
+    if (c == nullptr) return false;
+    std::optional<glm::vec2> point;
+    kel::Q(*c->world).For<ContinueButtonComp>([&](ContinueButtonComp& b) {
+        kel::ButtonMono* mono = b.buttonMono.Get();
+        if (mono == nullptr) return;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&mono->GetTransform());
+        if (rect == nullptr) return;
+        const engine::UIRect s = rect->ScreenRect();
+        point = glm::vec2(s.x + s.width * 0.5f, s.y + s.height * 0.5f);
+    });
+    if (!point) return false;
+    host_.Tap(*point);
+    // The continue handler loads the next level between frames.
+    return host_.RunUntil([&] { return host_.Controller() != c; }, 5);
+}
+
+std::vector<std::string> ShippedLevelScenes(const std::string& contentRoot) {
+    std::vector<std::string> scenes;
+    std::ifstream in(contentRoot + "/levels/levels.json");
+    if (in) {
+        try {
+            const nlohmann::json j = nlohmann::json::parse(in);
+            const nlohmann::json& list = j.is_array() ? j : j.value("levels", nlohmann::json::array());
+            for (const auto& e : list) {
+                if (e.is_string())
+                    scenes.push_back(e.get<std::string>());
+                else if (e.is_object() && e.contains("scene"))
+                    scenes.push_back(e["scene"].get<std::string>());
+            }
+        } catch (const std::exception&) {
+            scenes.clear();
+        }
+    }
+    if (scenes.empty()) {
+        for (const std::string& s : engine::ProjectSettings::Instance().Scenes())
+            if (s.find("boot") == std::string::npos) scenes.push_back(s);
+    }
+    return scenes;
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/host/GameHost.h"
+
+#include "devtools/CheatManager.h"
+#include "ecs/EcsStartup.h"
+#include "ecs_bridge/BridgeStartup.h"
+#include "engine/SceneManager.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/RenderSubsystem.h"
+#include "game/GameComponents.h"
+#include "game/level/LevelController.h"
+#include "input/FingerInput.h"
+#include "input/FingerManagerMono.h"
+#include "save/SaveStartup.h"
+
+namespace game {
+
+GameHost::GameHost(Options options, engine::Input& input)
+    : input_(input),
+      width_(options.screenWidth),
+      height_(options.screenHeight),
+      widgets_(input),
+      inputFrames_(input),
+      fingerSource_(input),
+      render_(options.render) {
+    engine_ = std::make_unique<engine::Engine>(options.config);
+    kel::EcsStartupReset();
+    RegisterGame();
+    kel::BridgeStartup();
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = options.config.developmentMode;
+    input_.SetScreenSize(width_, height_, 1.0f);
+    engine::CameraComponent::SetScreenSize({width_, height_});
+    if (render_ != nullptr) engine_->AddSubsystem(*render_);
+    engine_->AddSubsystem(physics_);
+    engine_->AddSubsystem(widgets_);
+    engine_->AddSubsystem(inputFrames_);
+    engine_->AddSubsystem(animation_);
+    engine_->AddSubsystem(particles_);
+    engine_->AddSubsystem(audio_);
+    kel::SaveStartup::Run(*engine_);
+    kel::FingerInput::State() = kel::FingerManagerState();
+    kel::FingerInput::SetSource(&fingerSource_);
+    kel::FingerManagerMono::InitRuntime();
+}
+
+GameHost::~GameHost() {
+    engine_.reset();
+    kel::FingerInput::SetSource(nullptr);
+    kel::FingerInput::State() = kel::FingerManagerState();
+    kel::CheatManager::Init();
+}
+
+void GameHost::LoadScene(const std::string& pathOrName) {
+    engine::SceneManager::LoadScene(pathOrName);
+}
+
+void GameHost::RunFrame() {
+    if (render_ == nullptr) engine::CameraComponent::SetScreenSize({width_, height_});
+    engine_->RunFrame();
+}
+
+void GameHost::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) RunFrame();
+}
+
+void GameHost::Tap(glm::vec2 screenPoint) {
+    input_.PressAt(screenPoint, -1);
+    RunFrame();
+    input_.ReleaseAt(screenPoint, -1);
+    RunFrame();
+}
+
+LevelController* GameHost::Controller() const {
+    return LevelController::Current();
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/level/LevelController.h"
+
+#include <memory>
+
+#include "devtools/CheatManager.h"
+#include "ecs_bridge/GameObjectEntity.h"
+#include "ecs_bridge/GameObjectEntityCreation.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/dogs/MoveSystem.h"
+#include "game/dogs/TempSystem.h"
+#include "game/level/GameCheats.h"
+#include "game/level/KillDogSystem.h"
+#include "game/level/LevelEndDetectionSystem.h"
+#include "game/level/LevelSettingsMono.h"
+#include "game/screens/GameUISystem.h"
+#include "game/screens/SettingsSystem.h"
+#include "misc/CoroutineSystem.h"
+#include "misc/DestroySystem.h"
+#include "tween/TweenSystem.h"
+#include "ui/UISystem.h"
+
+namespace game {
+namespace {
+LevelController* current = nullptr;
+}
+
+LevelController* LevelController::Current() {
+    return current;
+}
+
+LevelState& LevelController::State() {
+    return *levelState_;
+}
+
+void LevelController::Start() {
+    current = this;
+    RegisterGameCheats();
+    world = std::make_unique<kel::World>(64);
+    sm = std::make_unique<kel::SystemManager>(*world);
+    engine::Log::Info("Number Of Entities: {}", kel::GameObjectEntity::SpawnedEntities().size());
+    kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(*world);
+    kel::CheatManager::Add(*this, false);
+    sm->onNewSystem.Add([](kel::SystemBase& system) { kel::CheatManager::Add(system, false); });
+
+    LevelSettingsMono* settingsMono = engine::FindObjectOfType<LevelSettingsMono>();
+    levelSettings_ = settingsMono != nullptr ? std::make_shared<LevelSettings>(settingsMono->levelSettings)
+                                             : std::make_shared<LevelSettings>();
+    levelState_ = std::make_shared<LevelState>();
+    levelEvents_ = std::make_shared<LevelEvents>();
+    world->Inject(levelState_);
+    // The references belong to the scene, which outlives the world.
+    PrefabReferences* prefabs = prefabReferences.Get();
+    if (prefabs == nullptr) prefabs = GetGameObject().GetComponent<PrefabReferences>();
+    if (prefabs != nullptr)
+        world->Inject(std::shared_ptr<PrefabReferences>(prefabs, [](PrefabReferences*) {}));
+    else
+        engine::Log::Error("[LevelController] {}: field prefabReferences: expected a PrefabReferences",
+                           GetGameObject().GetName());
+    world->Inject(levelEvents_);
+    world->Inject(levelSettings_);
+    kel::CheatManager::Add(*levelState_, true);
+    // The developer console's tabs join here once the console exists.
+
+    sm->Get<SettingsSystem>().UpdateSettingsButtons();
+    sm->Get<GameUISystem>().UpdateLevelNo();
+    sm->Get<LevelEndDetectionSystem>().Awake();
+    sm->Get<ParticleSystem>().TestAwake();
+    // The tutorials and the peel playground join the start here once they exist.
+    started_ = true;
+}
+
+void LevelController::Update() {
+    if (!started_) return;
+    LevelState& state = *levelState_;
+    state.nFixedUpdateCall = fixedUpdateCounter;
+    sm->Get<SettingsSystem>().Update();
+    sm->Get<kel::UISystem>().Update();
+    sm->Get<GameUISystem>().Update();
+    if (state.paused) return;
+    sm->Get<TempSystem>().MoveCube();
+    MoveSystem& move = sm->Get<MoveSystem>();
+    move.DogSpawned();
+    move.DogClick();
+    move.DogClicked();
+    move.DogMove();
+    move.JumpBack();
+    move.DogHitColor();
+    sm->Get<KillDogSystem>().KillDog();
+    sm->Get<LevelEndDetectionSystem>().Update();
+    sm->Get<LevelEndUISystem>().Update();
+    sm->Get<kel::TweenSystem>().Update();
+    sm->Get<kel::CoroutineSystem>().Update();
+}
+
+void LevelController::FixedUpdate() {
+    ++fixedUpdateCounter;
+}
+
+void LevelController::LateUpdate() {
+    fixedUpdateCounter = 0;
+    if (!started_) return;
+    sm->Get<kel::UISystem>().LateUpdate();
+    sm->Get<kel::DestroySystem>().LateUpdate();
+}
+
+void LevelController::OnDestroy() {
+    if (current == this) current = nullptr;
+    // Registered objects die with the level; the registry must not keep calling into them.
+    kel::CheatManager::Remove(this);
+    if (levelState_) kel::CheatManager::Remove(levelState_.get());
+    if (sm) {
+        for (auto& [type, system] : sm->systems) kel::CheatManager::Remove(dynamic_cast<void*>(system.get()));
+    }
+    sm.reset();
+    world.reset();
+}
+
+void LevelController::LoadGameObjectEntities() {
+    if (world) kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(*world);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "game/level/LevelState.h"
+
+namespace game {
+
+class LevelSettingsMono : public engine::Component {
+public:
+    LevelSettings levelSettings;
+};
+
+}  // namespace game

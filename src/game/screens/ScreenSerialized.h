@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ecs_bridge/SerializedComponent.h"
+#include "game/screens/ScreenComponents.h"
+
+namespace game {
+
+class GameUISerialized : public kel::SerializedComponent<GameUIComp> {};
+class ContinueButtonSerialized : public kel::SerializedComponent<ContinueButtonComp> {};
+class RestartButtonSerialized : public kel::SerializedComponent<RestartButtonComp> {};
+class SettingsUISerialized : public kel::SerializedComponent<SettingsUIComp> {};
+class ParticleSerialized : public kel::SerializedComponent<ParticleComp> {};
+
+}  // namespace game

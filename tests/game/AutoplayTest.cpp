@@ -1,0 +1,53 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "game/autoplay/Autoplay.h"
+
+namespace game_test {
+namespace {
+
+// The bot over the built-in scene flow: it continues from level to level through the complete screen.
+class AutoplayTest : public GameTest {
+protected:
+    AutoplayTest() { game::SceneFlow::Install(nullptr); }
+    void MakeHost() {
+        game::GameHost::Options options;
+        options.config.contentRoot = SourceDir() + "/content";
+        options.config.dataDir = dataDir;
+        options.config.deterministic = true;
+        options.config.headless = true;
+        host = std::make_unique<game::GameHost>(options, input);
+    }
+};
+
+TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
+    MakeHost();
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    game::Autoplay bot(*host, {.firstLevel = 1, .levels = 3, .levelTimeLimit = 60.0f});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    ASSERT_EQ(bot.Results().size(), 3u);
+    EXPECT_EQ(bot.Results()[0].taps, 3) << out.str();
+    EXPECT_EQ(bot.Results()[1].bounces, 0) << "the bot taps only dogs whose way is clear\n" << out.str();
+    EXPECT_EQ(bot.Results()[2].taps, 5);
+    for (const auto& r : bot.Results()) EXPECT_TRUE(r.complete) << r.levelNo;
+    EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), 4);
+    EXPECT_NE(out.str().find("3 of 3 levels complete"), std::string::npos) << out.str();
+}
+
+TEST_F(AutoplayTest, ALevelThatCannotBeClearedIsReportedStuck) {
+    MakeHost();
+    game::SceneFlow::SetLevelScenes({TestLevel("TestLevelStuck")});
+    game::Autoplay bot(*host, {.firstLevel = 1, .levels = 1, .levelTimeLimit = 5.0f});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 1);
+    EXPECT_FALSE(bot.Results()[0].complete);
+    EXPECT_GT(bot.Results()[0].bounces, 0);
+    EXPECT_NE(out.str().find("STUCK"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game_test
