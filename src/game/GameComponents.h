@@ -4,7 +4,6 @@
 #include "ecs_bridge/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
 #include "game/screens/ScreenComponents.h"
-#include "tween/TweenComp.h"
 
 namespace game {
 
@@ -13,8 +12,8 @@ using DogComponents =
                        DogHitComp, LastHitComp, DogTapComp, CollidableComp, CollisionComp, CubeComp>;
 using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
-// The game's part of the one registration list; it follows the framework's.
-using GameComponents = kel::ComponentLists<kel::TweenComponents, DogComponents, ScreenComponents>;
+// The game's part of the one registration list; it follows the framework's (which holds the tweens).
+using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).
