@@ -13,6 +13,10 @@ endif()
 add_library(pawpath_options INTERFACE)
 target_compile_options(pawpath_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual>)
+# GCC 12 at -O2/-O3 reports false overlaps inside std::string concatenation (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pawpath_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 if(PAWPATH_WERROR)
   target_compile_options(pawpath_options INTERFACE -Werror)
 endif()
