@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the debug build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; last, the release build of the programs the play command runs.
+# AddressSanitizer and UndefinedBehaviorSanitizer. First it builds the release programs the play command runs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+echo "== release: the programs the play command runs"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target pawpath pawpath-levels
+
 for preset in debug asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
@@ -13,7 +17,3 @@ for preset in debug asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
-
-echo "== release: the programs"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target pawpath pawpath-levels
