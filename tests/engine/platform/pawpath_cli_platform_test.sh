@@ -10,34 +10,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$exe" --offscreen --scene scenes/widget_sample.json --frames 3 --screenshot "$work/out.png" --data-dir "$work/data" \
   >"$work/out" 2>"$work/err" || fail "offscreen run: exit $? $(cat "$work/err")"
 # Pixels (x, y from the top) of the picture, the button and the green cube.
-python3 - "$work/out.png" <<'PY' || fail "unexpected picture"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b"IHDR":
-        w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-    if kind == b"IDAT":
-        idat += body
-    pos += 12 + n
-assert (w, h) == (540, 960), (w, h)
-bpp = {2: 3, 6: 4}[ctype]
-raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-for y in range(h):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        p = a + b - c
-        pred = [0, a, b, (a + b) // 2, a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else (b if abs(p - b) <= abs(p - c) else c)][f]
-        line[i] = (line[i] + pred) & 255
-    rows.append(line)
-    prev = line
-def px(x, y):
-    return tuple(rows[y][x * bpp:x * bpp + 3])
+PYTHONPATH="$(dirname "$0")" python3 - "$work/out.png" <<'PY' || fail "unexpected picture"
+import sys
+from png_pixels import load
+size, px = load(sys.argv[1])
+assert size == (540, 960), size
 def near(a, b):
     return all(abs(p - q) <= 10 for p, q in zip(a, b))
 checks = {"picture": ((270, 120), (255, 140, 26)), "button": ((165, 790), (51, 179, 242)),

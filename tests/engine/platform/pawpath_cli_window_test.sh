@@ -16,32 +16,9 @@ grep -q 'running in' "$work/err" && fail "fell back instead of opening a window:
 "$exe" --offscreen --scene scenes/widget_sample.json --frames 3 --screenshot "$work/offscreen.png" \
   --data-dir "$work/data" >/dev/null 2>&1 || fail "offscreen run failed"
 # Window frames run on the real clock, so only the still parts (picture, cubes, button) must match.
-python3 - "$work/window.png" "$work/offscreen.png" <<'PY' || fail "window and offscreen frames differ"
-import struct, sys, zlib
-def load(path):
-    data = open(path, "rb").read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, _, ctype = struct.unpack(">IIBB", body[:10])
-        if kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    bpp = {2: 3, 6: 4}[ctype]
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + [0, a, b, (a + b) // 2, a if pa <= pb and pa <= pc else (b if pb <= pc else c)][f]) & 255
-        rows.append(line)
-        prev = line
-    return (w, h), lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+PYTHONPATH="$(dirname "$0")" python3 - "$work/window.png" "$work/offscreen.png" <<'PY' || fail "window and offscreen frames differ"
+import sys
+from png_pixels import load
 (size_a, a), (size_b, b) = load(sys.argv[1]), load(sys.argv[2])
 assert size_a == size_b == (540, 960), (size_a, size_b)
 for x, y in [(270, 120), (90, 420), (450, 420), (270, 790), (20, 20)]:
