@@ -15,13 +15,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --scene scenes/widget_sample.json
 grep -q 'running in' "$work/err" && fail "fell back instead of opening a window: $(grep 'running in' "$work/err")"
 "$exe" --offscreen --scene scenes/widget_sample.json --frames 3 --screenshot "$work/offscreen.png" \
   --data-dir "$work/data" >/dev/null 2>&1 || fail "offscreen run failed"
-# Window frames run on the real clock, so only the still parts (picture, cubes, button) must match.
+# Window frames run on the real clock, so the particle burst spreads by a different amount: the widgets (drawn
+# over it) must match exactly, and the cubes wherever no spark has flown over them.
 PYTHONPATH="$(dirname "$0")" python3 - "$work/window.png" "$work/offscreen.png" <<'PY' || fail "window and offscreen frames differ"
 import sys
 from png_pixels import load
 (size_a, a), (size_b, b) = load(sys.argv[1]), load(sys.argv[2])
 assert size_a == size_b == (540, 960), (size_a, size_b)
-for x, y in [(270, 120), (90, 420), (450, 420), (270, 790), (20, 20)]:
+def spark(c):
+    return c[0] > 200 and c[1] > 200 and c[2] < 130
+for x, y in [(270, 120), (270, 790), (20, 20), (520, 20)]:
     assert a(x, y) == b(x, y), ((x, y), a(x, y), b(x, y))
+for x, y in [(90, 420), (450, 420)]:
+    assert a(x, y) == b(x, y) or spark(a(x, y)) or spark(b(x, y)), ((x, y), a(x, y), b(x, y))
 PY
 echo "window mode opened and drew the widget sample"
