@@ -16,7 +16,6 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderSubsystem.h"
 #include "engine/render/Renderer.h"
 #include "game/GameComponents.h"
 #include "game/autoplay/Autoplay.h"
@@ -52,19 +51,8 @@ int RefuseMissingPieces(const pawpath::Options& o) {
 
 // --autoplay [N]: the bot plays N levels (all shipped levels when N is 0) from --level (default 1), one line
 // per level and a summary; exit 1 when a level got stuck.
-int RunAutoplay(const pawpath::Options& o) {
-    engine::WindowSettings window;
-    window.mode = o.headless    ? engine::RunMode::Null
-                  : o.offscreen ? engine::RunMode::Offscreen
-                                : engine::RunMode::Window;
-    engine::RenderSubsystem render(window, o.screenshot);
-    game::GameHost::Options host;
-    host.config.headless = o.headless;
-    host.config.deterministic = o.headless || o.offscreen;
-    host.config.developmentMode = o.dev;
-    host.config.dataDir = o.dataDir;
-    if (!o.headless) host.render = &render;
-    game::GameHost game(host, engine::Input::Main());
+// The bot's levels and its report, on whichever host runs the frames.
+int PlayAutoplay(game::GameHost& game, const pawpath::Options& o) {
     const std::vector<std::string> scenes =
         game::ShippedLevelScenes(game.Engine().GetAssets().ContentRoot().string());
     if (scenes.empty()) return Fail(2, "--autoplay: the build lists no level scenes");
@@ -74,6 +62,41 @@ int RunAutoplay(const pawpath::Options& o) {
     bot.levels = o.autoplayLevels > 0 ? o.autoplayLevels : static_cast<int>(scenes.size());
     game::Autoplay player(game, bot);
     return player.Run(std::cout) == 0 ? 0 : 1;
+}
+
+int RunAutoplay(const pawpath::Options& o) {
+    if (o.headless) {
+        // The end-to-end run: no window, the deterministic clock.
+        game::GameHost::Options host;
+        host.config.headless = true;
+        host.config.deterministic = true;
+        host.config.developmentMode = o.dev;
+        host.config.dataDir = o.dataDir;
+        game::GameHost game(host, engine::Input::Main());
+        return PlayAutoplay(game, o);
+    }
+    // In a window or offscreen the bot plays on the same platform as a person: everything drawn, the
+    // window's events pumped.
+    engine::PlatformOptions po;
+    po.mode = o.offscreen ? engine::RunMode::Offscreen : engine::RunMode::Window;
+    po.touch = o.touch;
+    po.engine.deterministic = o.offscreen;
+    po.engine.developmentMode = o.dev;
+    po.engine.dataDir = o.dataDir;
+    engine::Platform platform(po);
+    if (!o.screenshot.empty()) platform.renderer().keepLastFrame = true;
+    if (!o.screenshot.empty() && platform.mode() == engine::RunMode::Null)
+        return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
+    pawpath::InstallMainCameraRays();
+    int code = 0;
+    {
+        game::GameHost game(platform.engine(), platform.input(), o.dev);
+        code = PlayAutoplay(game, o);
+    }
+    platform.engine().NotifyQuit();
+    if (!o.screenshot.empty() && !platform.SaveScreenshot(o.screenshot))
+        return Fail(1, "no screenshot written to " + o.screenshot);
+    return code;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "devtools/CheatManager.h"
 #include "ecs_bridge/GameObjectEntity.h"
+#include "engine/input/Input.h"
 
 namespace game_test {
 namespace {
@@ -17,6 +18,14 @@ protected:
     }
 };
 class DeviceCheatTest : public GameTest {};
+
+// The level reads the keyboard from the window's input; the host here retires only its own, so each
+// press is cleared after the frame that should have seen it.
+void PressKeyForOneFrame(game::GameHost& host, char key) {
+    engine::Input::Main().PressKey(key);
+    host.RunFrame();
+    engine::Input::Main().Reset();
+}
 
 TEST_F(DevCheatTest, RegistersTheControllerItsStateAndTheLevelEndTriggers) {
     Start("TestLevel1");
@@ -46,6 +55,25 @@ TEST_F(DevCheatTest, KeyCCompletesKeyFFails) {
     EXPECT_EQ(State().state, game::GameState::LevelFailed);
 }
 
+TEST_F(DevCheatTest, KeysPressedInTheWindowReachTheCheats) {
+    Start("TestLevel1");
+    ASSERT_GT(DogCount(), 0);
+    PressKeyForOneFrame(*host, 'C');
+    EXPECT_EQ(DogCount(), 0);
+    EXPECT_EQ(State().state, game::GameState::LevelComplete);
+
+    Start("TestLevel1");
+    PressKeyForOneFrame(*host, 'F');
+    EXPECT_EQ(State().state, game::GameState::LevelFailed);
+    EXPECT_EQ(DogCount(), 3);
+
+    // A key with no cheat on it does nothing.
+    Start("TestLevel1");
+    PressKeyForOneFrame(*host, 'Q');
+    EXPECT_EQ(DogCount(), 3);
+    EXPECT_EQ(State().state, game::GameState::Game);
+}
+
 TEST_F(DevCheatTest, KeyLBindsObjectsSpawnedSinceTheLastBindingOnce) {
     Start("TestLevel1");
     const int before = Entities();
@@ -64,6 +92,14 @@ TEST_F(DeviceCheatTest, OutsideDevelopmentModeNothingIsRegisteredAndKeysDoNothin
     EXPECT_EQ(kel::CheatManager::OnKey('C'), 0);
     host->RunFrame();
     EXPECT_EQ(DogCount(), 3);
+}
+
+TEST_F(DeviceCheatTest, OutsideDevelopmentModeWindowKeysDoNothing) {
+    Start("TestLevel1");
+    PressKeyForOneFrame(*host, 'C');
+    PressKeyForOneFrame(*host, 'F');
+    EXPECT_EQ(DogCount(), 3);
+    EXPECT_EQ(State().state, game::GameState::Game);
 }
 
 }  // namespace

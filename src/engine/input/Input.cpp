@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 #include <SDL2/SDL_video.h>
@@ -11,7 +12,13 @@ namespace engine {
 
 namespace {
 constexpr std::int64_t kMouseTouch = -2;  // marks touch 0 driven by the mouse (SDL uses -1 for its own)
+
+// SDL names letters by their lower-case character; a scripted 'C' means the same key.
+int KeySlot(int keycode) {
+    if (keycode >= 'A' && keycode <= 'Z') keycode += 'a' - 'A';
+    return keycode >= 0 && keycode < 128 ? keycode : -1;
 }
+}  // namespace
 
 Input& Input::Main() {
     static Input instance;
@@ -155,9 +162,23 @@ void Input::HandleEvent(const SDL_Event& event) {
             if (i >= 0) End(i, NormalizedToPixels(event.tfinger.x, event.tfinger.y), TouchPhase::Ended);
             break;
         }
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) break;
+            if (const int slot = KeySlot(event.key.keysym.sym); slot >= 0)
+                keysDown_.set(static_cast<std::size_t>(slot));
+            break;
         default:
             break;
     }
+}
+
+bool Input::GetKeyDown(int keycode) const {
+    const int slot = KeySlot(keycode);
+    return slot >= 0 && keysDown_.test(static_cast<std::size_t>(slot));
+}
+
+void Input::PressKey(int keycode) {
+    if (const int slot = KeySlot(keycode); slot >= 0) keysDown_.set(static_cast<std::size_t>(slot));
 }
 
 void Input::PressAt(glm::vec2 pixels, int touchId) {
@@ -198,6 +219,7 @@ void Input::CancelTouch(int touchId) {
 }
 
 void Input::EndFrame() {
+    keysDown_.reset();
     mouseDown_ = false;
     mouseUp_ = false;
     std::size_t out = 0;
@@ -221,6 +243,7 @@ void Input::EndFrame() {
 
 void Input::Reset() {
     mouseDown_ = mouseHeld_ = mouseUp_ = false;
+    keysDown_.reset();
     touches_.clear();
     tracked_.clear();
 }

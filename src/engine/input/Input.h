@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     bool GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
     glm::vec2 MousePosition() const { return mousePos_; }
+
+    // Keys pressed this frame, by SDL keycode. Only the ASCII range is tracked (letters, digits, space);
+    // held keys repeating do not count again. PressKey scripts a press ('A' counts as SDLK_a).
+    bool GetKeyDown(int keycode) const;
+    void PressKey(int keycode);
 
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const;  // std::out_of_range names the index
@@ -95,6 +101,7 @@ private:
     bool mouseHeld_ = false;
     bool mouseUp_ = false;
     glm::vec2 mousePos_{0.0f};
+    std::bitset<128> keysDown_;
 
     std::vector<Touch> touches_;
     std::vector<Tracked> tracked_;  // parallel to touches_

@@ -91,7 +91,7 @@ int Autoplay::Run(std::ostream& out) {
         taps += r.taps;
         bounces += r.bounces;
         if (!r.complete) ++failed;
-        if (i + 1 == options_.levels) break;
+        if (i + 1 == options_.levels || host_.QuitRequested()) break;
         if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
     }
     out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
@@ -109,7 +109,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
     const float start = engine::Time::GameTime();
     auto elapsed = [&] { return engine::Time::GameTime() - start; };
     host_.RunFrame();
-    while (elapsed() < options_.levelTimeLimit) {
+    while (elapsed() < options_.levelTimeLimit && !host_.QuitRequested()) {
         LevelController* c = host_.Controller();
         if (c == nullptr || c != controller) break;
         kel::World& world = *c->world;

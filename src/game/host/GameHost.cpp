@@ -22,12 +22,9 @@ GameHost::GameHost(Options options, engine::Input& input)
       inputFrames_(input),
       fingerSource_(input),
       render_(options.render) {
-    engine_ = std::make_unique<engine::Engine>(options.config);
-    kel::EcsStartupReset();
-    RegisterGame();
-    kel::BridgeStartup();
-    kel::CheatManager::Init();
-    kel::CheatManager::enabled = options.config.developmentMode;
+    ownedEngine_ = std::make_unique<engine::Engine>(options.config);
+    engine_ = ownedEngine_.get();
+    RegisterTypes(options.config.developmentMode);
     input_.SetScreenSize(width_, height_, 1.0f);
     engine::CameraComponent::SetScreenSize({width_, height_});
     if (render_ != nullptr) engine_->AddSubsystem(*render_);
@@ -37,6 +34,33 @@ GameHost::GameHost(Options options, engine::Input& input)
     engine_->AddSubsystem(animation_);
     engine_->AddSubsystem(particles_);
     engine_->AddSubsystem(audio_);
+    StartGame();
+}
+
+// The engine's owner brings the subsystems and keeps the screen size in step with the window; the host's
+// own subsystems stay unplugged.
+GameHost::GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode)
+    : input_(input),
+      width_(input.ScreenWidth()),
+      height_(input.ScreenHeight()),
+      widgets_(input),
+      inputFrames_(input),
+      fingerSource_(input),
+      engine_(&engine),
+      external_(true) {
+    RegisterTypes(developmentMode);
+    StartGame();
+}
+
+void GameHost::RegisterTypes(bool developmentMode) {
+    kel::EcsStartupReset();
+    RegisterGame();
+    kel::BridgeStartup();
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = developmentMode;
+}
+
+void GameHost::StartGame() {
     kel::SaveStartup::Run(*engine_);
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::FingerInput::SetSource(&fingerSource_);
@@ -44,7 +68,7 @@ GameHost::GameHost(Options options, engine::Input& input)
 }
 
 GameHost::~GameHost() {
-    engine_.reset();
+    ownedEngine_.reset();
     kel::FingerInput::SetSource(nullptr);
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::CheatManager::Init();
@@ -55,7 +79,7 @@ void GameHost::LoadScene(const std::string& pathOrName) {
 }
 
 void GameHost::RunFrame() {
-    if (render_ == nullptr) engine::CameraComponent::SetScreenSize({width_, height_});
+    if (render_ == nullptr && !external_) engine::CameraComponent::SetScreenSize({width_, height_});
     engine_->RunFrame();
 }
 
@@ -68,6 +92,11 @@ void GameHost::Tap(glm::vec2 screenPoint) {
     RunFrame();
     input_.ReleaseAt(screenPoint, -1);
     RunFrame();
+}
+
+glm::ivec2 GameHost::ScreenSize() const {
+    if (external_) return {input_.ScreenWidth(), input_.ScreenHeight()};
+    return {width_, height_};
 }
 
 LevelController* GameHost::Controller() const {

@@ -17,7 +17,7 @@
 
 namespace engine {
 class RenderSubsystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -36,6 +36,9 @@ public:
     };
 
     explicit GameHost(Options options, engine::Input& input);
+    // The game on an engine that already has its subsystems, such as engine::Platform's (which draws and
+    // pumps the window's events) with its input; both must outlive the host.
+    GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -53,6 +56,7 @@ public:
     bool RunUntil(P pred, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
+            if (QuitRequested()) return false;
             RunFrame();
         }
         return pred();
@@ -61,7 +65,9 @@ public:
     void Tap(glm::vec2 screenPoint);
 
     LevelController* Controller() const;
-    glm::ivec2 ScreenSize() const { return {width_, height_}; }
+    glm::ivec2 ScreenSize() const;
+    // The window was closed (or the engine asked to stop).
+    bool QuitRequested() const { return engine_->QuitRequested(); }
 
 private:
     engine::Input& input_;
@@ -74,8 +80,13 @@ private:
     engine::ParticleSubsystem particles_;
     engine::AudioSubsystem audio_{false};
     kel::EngineFingerSource fingerSource_;
-    std::unique_ptr<engine::Engine> engine_;
+    void RegisterTypes(bool developmentMode);
+    void StartGame();
+
+    std::unique_ptr<engine::Engine> ownedEngine_;
+    engine::Engine* engine_ = nullptr;
     engine::RenderSubsystem* render_ = nullptr;
+    bool external_ = false;  // the engine is someone else's, with its own subsystems
 };
 
 }  // namespace game

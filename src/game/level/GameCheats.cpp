@@ -2,6 +2,7 @@
 
 #include "devtools/CheatManager.h"
 #include "ecs/World.h"
+#include "engine/input/Input.h"
 #include "game/dogs/DogComponents.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelEndDetectionSystem.h"
@@ -54,6 +55,12 @@ void RegisterGameCheats() {
         return true;
     }();
     (void)registered;
+}
+
+void PollCheatKeys(const engine::Input& input) {
+    if (!kel::CheatManager::enabled) return;
+    for (char key = 'a'; key <= 'z'; ++key)
+        if (input.GetKeyDown(key)) kel::CheatManager::OnKey(key);
 }
 
 }  // namespace game

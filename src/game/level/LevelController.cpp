@@ -7,6 +7,7 @@
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/input/Input.h"
 #include "game/dogs/MoveSystem.h"
 #include "game/dogs/TempSystem.h"
 #include "game/level/GameCheats.h"
@@ -78,6 +79,8 @@ void LevelController::Update() {
     sm->Get<kel::UISystem>().Update();
     sm->Get<GameUISystem>().Update();
     if (state.paused) return;
+    // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
+    PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();

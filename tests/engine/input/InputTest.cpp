@@ -168,3 +168,36 @@ TEST(Input, DensityAndPlatformDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+
+TEST(Input, KeysCountInTheFrameTheyWentDown) {
+    Input in;
+    in.HandleEvent(Key(SDLK_c));
+    in.HandleEvent(Key(SDLK_F1));  // outside the tracked range: ignored, not a crash
+    EXPECT_TRUE(in.GetKeyDown(SDLK_c));
+    EXPECT_TRUE(in.GetKeyDown('C'));
+    EXPECT_FALSE(in.GetKeyDown(SDLK_f));
+    EXPECT_FALSE(in.GetKeyDown(SDLK_F1));
+    in.EndFrame();
+    EXPECT_FALSE(in.GetKeyDown(SDLK_c));
+
+    // A held key's auto-repeat is not a new press.
+    in.HandleEvent(Key(SDLK_f, 1));
+    EXPECT_FALSE(in.GetKeyDown(SDLK_f));
+
+    in.PressKey('L');
+    EXPECT_TRUE(in.GetKeyDown(SDLK_l));
+    in.Reset();
+    EXPECT_FALSE(in.GetKeyDown(SDLK_l));
+}
+
+}  // namespace
