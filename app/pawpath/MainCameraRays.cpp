@@ -13,8 +13,7 @@ public:
     kel::Ray ScreenPointToRay(const glm::vec2& screenPos) const override {
         engine::CameraComponent* cam = engine::CameraComponent::main();
         if (!cam) return {};
-        const engine::Ray r = cam->ScreenPointToRay(screenPos);
-        return kel::Ray{r.origin, r.direction};
+        return cam->ScreenPointToRay(screenPos);
     }
 };
 

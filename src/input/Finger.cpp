@@ -11,9 +11,6 @@
 
 namespace kel {
 
-Plane::Plane(const glm::vec3& normal, const glm::vec3& point)
-    : normal(normal), distance(-glm::dot(normal, point)) {}
-
 float Finger::DPI() {
     const IFingerSource* source = FingerInput::Source();
     float dpi = source != nullptr ? source->ScreenDpi() : 0.0f;
