@@ -10,28 +10,15 @@
 #include <system_error>
 #include <vector>
 
+#include "save/PosixFile.h"
+
 namespace kel::safe_delete {
 namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using posix_file::Fail;
+using posix_file::Fd;
 
 void RemoveEntry(int parentFd, const std::string& name, const fs::path& path);
 
