@@ -1,43 +1,11 @@
 // Steady-state iterations and command-buffer recording allocate nothing: every allocation of this
-// program passes through the counting operator new below.
+// program passes through the counting operator new of tests/support.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "TestComponents.h"
 #include "ecs/BitSetFactory.h"
 #include "ecs/World.h"
-
-namespace {
-long allocations = 0;
-bool counting = false;
-// Out of line, so that the compiler does not pair an inlined free() with operator new and warn.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace ecs_test;
 using kel::Entity;
@@ -77,15 +45,12 @@ TEST(Allocation, SteadyStateIterationAndRecordingAllocateNothing) {
     }
     for (int warmUp = 0; warmUp < 3; ++warmUp) Frame(world);
 
-    allocations = 0;
-    counting = true;
+    const std::size_t before = kel_test::AllocationCount();
     for (int frame = 0; frame < 10; ++frame) Frame(world);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
 
     // The counter does see allocations (the test would pass vacuously otherwise).
-    counting = true;
+    const std::size_t beforeArchetype = kel_test::AllocationCount();
     world.CreateArchetype(kel::BitSetFactory::CreateComponentBitSet());
-    counting = false;
-    EXPECT_GT(allocations, 0);
+    EXPECT_GT(kel_test::AllocationCount() - beforeArchetype, 0u);
 }

@@ -1,39 +1,9 @@
 // Binding allocates nothing of its own: every allocation of this program passes through the counting
-// operator new below.
-#include <cstdlib>
-#include <new>
+// operator new of tests/support.
 
 #include "BridgeFixture.h"
 #include "ecs_bridge/FrameworkComponents.h"
-
-namespace {
-long allocations = 0;
-bool counting = false;
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace bridge_test;
 
@@ -47,13 +17,14 @@ TEST_F(BridgeTest, RebindingRegisteredMarkersIntoAWarmWorldAllocatesNothing) {
         objects.push_back(&go);
     }
     RecordingInitializer::seenSpeeds.reserve(64);
+    std::size_t allocations = 0;
     // Warm-up: the archetype, the entity slots and the world's tracking exist after the first round.
     for (int round = 0; round < 3; ++round) {
         for (engine::GameObject* go : objects) Marker(*go).RegisterOnAwake();
-        if (round == 2) counting = true;
+        const std::size_t before = kel_test::AllocationCount();
         const kel::Entity first =
             kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(world, 0, false);
-        counting = false;
+        if (round == 2) allocations = kel_test::AllocationCount() - before;
         EXPECT_EQ(first, Marker(*objects[0]).entity);
         for (engine::GameObject* go : objects) {
             ASSERT_TRUE(Marker(*go).entity.IsAlive());
@@ -63,7 +34,7 @@ TEST_F(BridgeTest, RebindingRegisteredMarkersIntoAWarmWorldAllocatesNothing) {
             e.Destroy();
         }
     }
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

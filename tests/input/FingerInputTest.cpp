@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "ScriptedFingerSource.h"
 #include "core/GameTime.h"
 #include "input/FakeInput.h"

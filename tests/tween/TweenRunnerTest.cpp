@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "FakeTransform.h"
 #include "tween/Easing.h"
 #include "tween/JumpInterpolation.h"
