@@ -104,7 +104,7 @@ StepSequence Starter(kel::CoroutineSystem* system) {
 
 TEST_F(Misc, ARoutineStartedWhileTheRunnerIteratesIsNotSteppedInThatFrame) {
     steps.clear();
-    kel::StartCoroutine(Routines(), Starter(&Routines()));
+    kel::EntityCoroutineExtensions::StartCoroutine(Routines(), Starter(&Routines()));
     std::vector<std::vector<std::string>> perFrame;
     for (int frame = 0; frame < 4; ++frame) {
         steps.clear();

@@ -146,7 +146,8 @@ TEST_F(Buttons, ButtonMonoInputSwitchTurnsTheButtonComponentsOffAndOnWithoutGrey
     child.GetTransform().SetParent(&go.GetTransform(), false);
     auto& second = child.AddComponent<engine::ButtonComponent>();
     auto& mono = go.AddComponent<kel::ButtonMono>();
-    mono.buttons = {engine::Ref<engine::ButtonComponent>(first), engine::Ref<engine::ButtonComponent>(second)};
+    mono.buttons = {engine::Ref<engine::ButtonComponent>(first),
+                    engine::Ref<engine::ButtonComponent>(second)};
     go.SetActive(true);
 
     mono.SetInputActive(false);
