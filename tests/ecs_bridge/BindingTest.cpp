@@ -140,6 +140,23 @@ TEST_F(Binding, AMarkerLeftUnregisteredIsBoundAfterSpawn) {
     EXPECT_FLOAT_EQ(marker.entity.GetComponent<SpeedComp>().speed, 5);
 }
 
+TEST_F(Binding, SpawnOnAnInactiveObjectThatWouldRegisterOnWakingRegistersItOnce) {
+    engine::GameObject& go = engine::GameObject::Create("waiting");
+    go.SetActive(false);
+    auto& marker = go.AddComponent<GameObjectEntity>();  // spawnOnAwake stays true
+    go.AddComponent<SpeedSerialized>().component.speed = 3;
+    go.AddComponent<RecordingInitializer>();
+    RecordingInitializer::calls = 0;
+
+    marker.Spawn();
+    EXPECT_EQ(Spawned(), 1u);
+    const int slotsBefore = world.entityDataList.items.numberOfItems;  // nothing freed yet
+    EXPECT_EQ(GameObjectEntityCreation::BindNewGameObjectsToEntities(world), 1);
+    EXPECT_EQ(world.entityDataList.items.numberOfItems - slotsBefore, 1);
+    EXPECT_EQ(RecordingInitializer::calls, 1);
+    EXPECT_FLOAT_EQ(marker.entity.GetComponent<SpeedComp>().speed, 3);
+}
+
 TEST_F(Binding, EntityAndSceneObjectDieTogetherFromEitherSide) {
     engine::GameObject& a = Marked("a");
     engine::GameObject& b = Marked("b");
