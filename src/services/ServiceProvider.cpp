@@ -54,10 +54,9 @@ ServiceProvider* ServiceProvider::Build() {
     }
 
     // The copy starts inactive, so nothing in it wakes before the handlers are sorted out.
-    const bool wasActive = prefab->ActiveSelf();
     prefab->SetActive(false);
     engine::GameObject& copy = engine::Instantiate(*prefab);
-    prefab->SetActive(wasActive);
+    prefab->SetActive(true);
 
     ServiceProvider* provider = copy.GetComponent<ServiceProvider>();
     if (provider == nullptr) {

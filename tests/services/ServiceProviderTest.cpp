@@ -190,6 +190,17 @@ TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {
     EXPECT_THROW(test->GetHandler<IAnalyticsHandler>(), std::out_of_range);
 }
 
+// The template is switched off only while it is copied; it is active again afterwards, also one that was
+// kept inactive.
+TEST_F(ServiceProviderTest, TheTemplateIsActiveAgainAfterTheBuild) {
+    StartEngine(true);
+    prefab->SetActive(false);
+    ASSERT_NE(ServiceProvider::Instance(), nullptr);
+    EXPECT_TRUE(prefab->ActiveSelf());
+    EXPECT_TRUE(ServiceProvider::Instance()->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(AnalyticsService::Instance(), nullptr);
+}
+
 TEST_F(ServiceProviderTest, AMissingTemplateIsLoggedOnEveryAttempt) {
     StartEngine(true);
     ServiceProvider::SetTemplateSource([](std::string_view) -> engine::GameObject* { return nullptr; });
