@@ -77,6 +77,17 @@ TEST_F(GameSaveTest, AnUnreadableValueFallsBackToTheDefaultWithAnError) {
     }
 }
 
+// A text that is not UTF-8 must not make every save of the run fail: its bad bytes are replaced.
+TEST_F(GameSaveTest, ATextValueThatIsNotUtf8IsStillSaved) {
+    kLevel.V(6);
+    DataEntry<std::string>("name", "").V("Rex\xff");
+    EXPECT_NO_THROW(SaveUtils::SaveAll());
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 6);
+    EXPECT_EQ(DataEntry<std::string>("name", "").V(), "Rex\xEF\xBF\xBD");
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(GameSaveTest, ReadingAKeyAsAnotherTypeIsAnInvalidCast) {
     kLevel.V(3);
     try {
