@@ -74,9 +74,11 @@ ServiceProvider* ServiceProvider::Build() {
     for (Handler* handler : handlers)
         if (handler->executionType == switchedOff) SwitchOff(*handler);
 
+    // Live before the services wake: one that reaches the provider (or another service) at start-up must
+    // find this copy, not build another.
+    instance() = provider;
     copy.SetActive(true);
     engine::DontDestroyOnLoad(copy);
-    instance() = provider;
     return provider;
 }
 

@@ -34,7 +34,11 @@ struct RecordingHandler : Handler, IAnalyticsHandler {
 // A handler of some other service kind: never an analytics handler.
 struct OtherHandler : Handler {};
 
-struct TestService : Service<TestService> {};
+// Reaches the provider while it wakes, as a service that looks up another one at start-up does.
+struct TestService : Service<TestService> {
+    ServiceProvider* providerAtWake = nullptr;
+    void Awake() override { providerAtWake = ServiceProvider::Instance(); }
+};
 struct AbsentService : Service<AbsentService> {};
 
 class ServiceProviderTest : public ::testing::Test {
@@ -181,6 +185,7 @@ TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ(AnalyticsService::Instance(), analytics);
     EXPECT_EQ(templateLoads, 1);
+    EXPECT_EQ(test->providerAtWake, ServiceProvider::Instance());
     EXPECT_EQ(AbsentService::Instance(), nullptr);
     // Only the analytics handlers of the service, active ones, in hierarchy order; OtherHandler is skipped.
     const auto handlers = analytics->GetHandlers<IAnalyticsHandler>();
