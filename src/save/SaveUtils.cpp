@@ -121,7 +121,14 @@ ISerializedData& SaveUtils::LoadInto(std::type_index type, const SaveSettingsAtt
                                      const Factory& factory) {
     const fs::path directory = GetDirectory(settings.fileName);
     std::error_code ec;
-    if (!fs::is_directory(directory, ec)) return Store(type, factory());
+    const fs::file_status status = fs::status(directory, ec);
+    if (!fs::is_directory(status)) {
+        // A missing folder is a first run; one that cannot be reached is worth a line, since the new object
+        // does not hold the player's progress.
+        if (ec && status.type() != fs::file_type::not_found)
+            SaveEnvironment::LogError("[SaveUtils] Cannot reach " + directory.string() + ": " + ec.message());
+        return Store(type, factory());
+    }
 
     for (const auto& file : ListNewestFirst(directory, RingPaths(settings))) {
         try {

@@ -185,6 +185,16 @@ TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeListedStillLoadsTheRingFiles) {
     EXPECT_EQ(kLevel.V(), 7);
 }
 
+// A folder that cannot even be looked at gives a new object, but not silently as a first run would.
+TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeReachedIsReported) {
+    WriteAged(File(1), GameSaveText(1, 3), 10);
+    ASSERT_EQ(::chmod(Dir().parent_path().c_str(), 0600), 0);
+    EXPECT_EQ(kLevel.V(), 1);
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Cannot reach " + Dir().string()), std::string::npos) << errors[0];
+}
+
 // A folder that cannot be written ends the save with an error; its files stay as they were.
 TEST_F(UnprivilegedSaveTest, AReadOnlyFolderIsAFailedSave) {
     WriteAged(File(1), GameSaveText(1, 3), 10);
