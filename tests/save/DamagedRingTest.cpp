@@ -28,6 +28,12 @@ struct DamagedRingCase {
 
 const std::string kCut = GameSaveText(2, 9).substr(0, 40);
 
+// Valid JSON, but nested so deep that reading it naively overflows the stack.
+std::string DeeplyNested(size_t depth) {
+    return R"({"extra":)" + std::string(depth, '[') + std::string(depth, ']') +
+           R"(,"keys":["last_unlocked_level"],"jsonValues":["{\"data\":8}"]})";
+}
+
 std::vector<DamagedRingCase> Cases() {
     return {
         {"newest cut off mid-write",
@@ -56,6 +62,11 @@ std::vector<DamagedRingCase> Cases() {
          3,
          {"game_save_1.data"},
          "member 'keys' has 0 entries"},
+        {"newest nested too deep",
+         {{"game_save_0.data", DeeplyNested(200000), 1}, {"game_save_2.data", GameSaveText(2, 4), 2}},
+         4,
+         {"game_save_0.data"},
+         "nested deeper than 256 levels"},
         {"keys longer than jsonValues is fine",
          {{"game_save_1.data", R"({"keys":["last_unlocked_level","x"],"jsonValues":["{\"data\":8}"]})", 1}},
          8,
