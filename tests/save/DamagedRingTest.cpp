@@ -160,6 +160,29 @@ TEST_F(RingFallbackTest, AFreshObjectAfterEveryFileFailedIsKeptAndSaved) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// After falling back, the next save goes to the file after the one that was read: the damaged newer one is
+// replaced, the good one is kept, also where the ring wraps round.
+TEST_F(RingFallbackTest, TheSaveAfterAFallbackReplacesTheDamagedFileNotTheGoodOne) {
+    struct Case {
+        int damaged, good;
+    };
+    for (Case c : {Case{2, 1}, Case{0, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(c.damaged);
+        NewRun();
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        WriteAged(File(c.good), GameSaveText(c.good, 5), 2);
+        WriteAged(File(c.damaged), kCut, 1);
+        ASSERT_EQ(kLevel.V(), 5);
+        kLevel.V(6);
+        SaveUtils::SaveAll();
+        EXPECT_EQ(ReadText(File(c.good)), GameSaveText(c.good, 5));
+        EXPECT_NE(ReadText(File(c.damaged)).find(R"({\"data\":6})"), std::string::npos);
+        NewRun();
+        EXPECT_EQ(kLevel.V(), 6);
+    }
+}
+
 // An oversized file is refused from its size alone; a sparse file makes that cheap to show.
 TEST_F(RingFallbackTest, AFileOverTheSizeLimitIsDamagedWithoutBeingRead) {
     fs::create_directories(Dir());
