@@ -224,7 +224,10 @@ TEST(SceneListScriptable, RepeatsWithinTheArrayAndNeverReturnsElementZero) {
     EXPECT_EQ(asset.GetScene(20, 5), "s" + std::to_string(20 % 15 + 5));   // 10
     EXPECT_EQ(asset.GetScene(34, 5), "s" + std::to_string(34 % 15 + 5));   // 9
     EXPECT_EQ(asset.GetScene(21, -1), "s" + std::to_string(21 % 14 + 6));  // start 20 / 3 = 6
-    EXPECT_EQ(asset.GetScene(25, 20), "s" + std::to_string(25 % 2 + 18)) << "start kept below the end";
+    // A start on the last element repeats that element alone; one past it is kept there.
+    for (int32_t level : {20, 25, 26})
+        for (int32_t start : {19, 20, 40})
+            EXPECT_EQ(asset.GetScene(level, start), "s19") << level << " " << start;
     EXPECT_THROW(asset.GetScene(-1, 5), std::out_of_range);
     EXPECT_THROW(kel::SceneListScriptable{}.GetScene(1, 5), std::out_of_range);
 
