@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,14 @@ protected:
         engine::Transform* t = r->GetTransform().Find(path);
         if (t == nullptr) throw std::out_of_range("no " + root + "/" + path);
         return t->GetGameObject();
+    }
+    engine::UIRect ScreenRect(const std::string& root, const std::string& path) {
+        return dynamic_cast<engine::RectTransform&>(Widget(root, path).GetTransform()).ScreenRect();
+    }
+    // A press and release at the widget's centre, through the pointer events.
+    void TapWidget(const std::string& root, const std::string& path) {
+        const engine::UIRect r = ScreenRect(root, path);
+        host->Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     }
     void Click(const std::string& root, const std::string& path) {
         Widget(root, path).GetComponent<engine::ButtonComponent>()->Click();
@@ -119,6 +128,35 @@ TEST_F(ScreensTest, SwitchesChangeOnlyWhileThePanelIsOpenAndPersistAcrossARestar
     EXPECT_EQ(IconColor("SoundButton"), Enabled());
 }
 
+// The panel starts scaled to nothing; once revealed its switches must be laid out inside it and answer taps.
+TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
+    Start("TestLevel1");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TapWidget("Level", "Settings/SettingsButton");
+        host->RunFrames(30);
+        ASSERT_TRUE(State().paused);
+        const engine::UIRect panel = ScreenRect("Level", "Settings/Panel");
+        EXPECT_GT(panel.width, 400.0f);
+        for (const char* child : {"Title", "VibrationButton", "VibrationButton/Icon", "SoundButton",
+                                  "SoundButton/Label", "PolicyButton"}) {
+            const engine::UIRect r = ScreenRect("Level", std::string("Settings/Panel/") + child);
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y)) << child;
+            EXPECT_GE(r.x, panel.x) << child;
+            EXPECT_GE(r.y, panel.y) << child;
+            EXPECT_LE(r.x + r.width, panel.x + panel.width) << child;
+            EXPECT_LE(r.y + r.height, panel.y + panel.height) << child;
+        }
+        const bool before = game::SettingsSystem::SoundOn().V();
+        TapWidget("Level", "Settings/Panel/SoundButton");
+        EXPECT_NE(game::SettingsSystem::SoundOn().V(), before);
+        EXPECT_EQ(IconColor("SoundButton"), before ? Disabled() : Enabled());
+        TapWidget("Level", "Settings/SettingsButton");
+        host->RunFrames(30);
+        ASSERT_FALSE(State().paused);
+    }
+}
+
 TEST_F(ScreensTest, ContinueReportsAndLoadsTheNextLevelRestartReportsAndReloads) {
     flow.current = 3;
     flow.lastUnlocked = 3;
@@ -142,6 +180,20 @@ TEST_F(ScreensTest, ContinueReportsAndLoadsTheNextLevelRestartReportsAndReloads)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], std::make_pair(std::string("level_failed_common"), 3));
     EXPECT_EQ(flow.reloads, 1);
+}
+
+TEST_F(ScreensTest, TheCompleteScreenAlsoReplaysTheLevel) {
+    flow.current = 2;
+    flow.lastUnlocked = 2;
+    Start("TestLevelEmpty");
+    ASSERT_TRUE(host->RunUntil([&] { return FindRoot("LevelComplete(Clone)") != nullptr; }, 120));
+    host->RunFrame();
+    events.clear();
+    TapWidget("LevelComplete(Clone)", "Card/RestartButton");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], std::make_pair(std::string("level_failed_common"), 2));
+    EXPECT_EQ(flow.reloads, 1);
+    EXPECT_TRUE(flow.loads.empty());
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
     host->RunFrames(20);
     Shot("board.png");
 
+    // The settings button, top right, opens the panel over the paused board; a second tap closes it.
+    const glm::vec2 settingsButton{540 - 22 - 42, 960 - 30 - 42};
+    host->Tap(settingsButton);
+    host->RunFrames(20);
+    ASSERT_TRUE(host->Controller()->State().paused);
+    Shot("settings.png");
+    host->Tap(settingsButton);
+    host->RunFrames(20);
+    ASSERT_FALSE(host->Controller()->State().paused);
+
     // Level 1: "Dog (1)" faces +X towards "Dog (2)"; tapped first, it runs into it and bounces red (and then
     // stands in the lane of "Dog (3)", so it leaves before that one).
     host->Tap(DogPoint("Dog (1)"));
