@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -6,13 +9,16 @@
 
 #include "GameFixture.h"
 #include "core/CollisionRelays.h"
+#include "ecs_bridge/EntityAccessors.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CameraComponent.h"
 #include "game/dogs/DogTint.h"
+#include "game/dogs/MoveSystem.h"
 
 namespace game_test {
 namespace {
@@ -64,6 +70,29 @@ TEST_F(DogMovementTest, OneTapStartsOneDogAndTappingAWalkingDogDoesNothing) {
     TapDog("Dog (1)");
     EXPECT_GT(dog.GetComponent<MoveComp>().speed, before);
     EXPECT_EQ(dog.GetComponent<DogMoveComp>().free, 1);
+}
+
+// With "Dog (2)" standing between the camera and the body of "Dog (0)", one tap's sphere hits both: the dog
+// first in the filter's order starts, not the nearer one.
+TEST_F(DogMovementTest, ATapThroughTwoDogsStartsTheFirstInFilterOrder) {
+    std::vector<std::string> order;
+    kel::Q(World()).For<MoveComp>([&](kel::Entity e, MoveComp&) {
+        order.push_back(kel::GetGameObject(e)->GetName());
+    });
+    const auto first = std::find(order.begin(), order.end(), "Dog (0)");
+    ASSERT_LT(first, std::find(order.begin(), order.end(), "Dog (2)"));
+
+    engine::Transform& near = DogObject("Dog (2)").GetTransform();
+    const glm::vec3 far = DogObject("Dog (0)").GetTransform().Find("body")->GetPosition();
+    const glm::vec3 eye = engine::CameraComponent::main()->GetTransform().GetPosition();
+    const glm::vec3 bodyOffset = near.Find("body")->GetPosition() - near.GetPosition();
+    near.SetPosition(glm::mix(eye, far, 0.5f) - bodyOffset);
+    ASSERT_LT(glm::distance(ScreenPointOf("Dog (2)"), ScreenPointOf("Dog (0)")), 1.0f);
+
+    input.PressAt(ScreenPointOf("Dog (0)"), -1);
+    host->RunFrame();
+    EXPECT_TRUE(Dog("Dog (0)").HasComponent<DogMoveComp>());
+    EXPECT_FALSE(Dog("Dog (2)").HasComponent<DogMoveComp>());
 }
 
 TEST_F(DogMovementTest, ATapOverTheUserInterfaceStartsNoDog) {
@@ -203,6 +232,24 @@ TEST_F(DogMovementTest, ContactsTurnTheDogBackOnlyWhenHeadOn) {
             EXPECT_NE(engine::GameObject::Find("HitEffect(Clone)"), nullptr);
         }
     }
+}
+
+TEST(DogAngleTest, DegreesBetweenVectorsAndZeroForNearlyNullOnes) {
+    struct Case {
+        glm::vec3 a, b;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {-1, 0, 0}, 180.0f},
+        {{0, 0, 2}, {0, 0, 5}, 0.0f},
+        {{1, 0, 0}, {0, 0, 1}, 90.0f},
+        {{1, 0, 0}, {0, 0, 1e-7f}, 90.0f},  // squared lengths multiply to 1e-14: still measured
+        {{1, 0, 0}, {0, 0, 1e-8f}, 0.0f},   // 1e-16: too small to have a direction
+        {{0, 0, 0}, {1, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(game::MoveSystem::Angle(c.a, c.b), c.degrees, 1e-3f)
+            << c.a.x << "," << c.a.z << " / " << c.b.x << "," << c.b.z;
 }
 
 TEST_F(DogMovementTest, AContactOfARestingDogIsIgnored) {
