@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/level/GameConstants.h"
 #include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/screens/ScreenComponents.h"
@@ -48,6 +49,9 @@ protected:
     void Click(const std::string& root, const std::string& path) {
         Widget(root, path).GetComponent<engine::ButtonComponent>()->Click();
     }
+    engine::AnimatorStateInfo PanelState() {
+        return Widget("Level", "Settings").GetComponent<engine::AnimatorComponent>()->GetCurrentAnimatorStateInfo();
+    }
     glm::vec4 IconColor(const std::string& button) {
         return Widget("Settings", "Panel/" + button + "/Icon").GetComponent<engine::ImageComponent>()->color;
     }
@@ -70,10 +74,12 @@ TEST_F(ScreensTest, PauseFreezesTheGameButNotTheInterface) {
     kel::Entity walker = Dog("Dog (2)");
     ASSERT_TRUE(walker.HasComponent<DogMoveComp>());
 
+    // The frame of the click already skips the game systems.
+    const float speed = walker.GetComponent<MoveComp>().speed;
     Click("Level", "Settings/SettingsButton");
     host->RunFrame();
     ASSERT_TRUE(State().paused);
-    const float speed = walker.GetComponent<MoveComp>().speed;
+    EXPECT_EQ(walker.GetComponent<MoveComp>().speed, speed);
     TapDog("Dog (1)");
     host->RunFrames(10);
     EXPECT_FALSE(Dog("Dog (1)").HasComponent<DogMoveComp>());
@@ -136,6 +142,7 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
         TapWidget("Level", "Settings/SettingsButton");
         host->RunFrames(30);
         ASSERT_TRUE(State().paused);
+        EXPECT_EQ(PanelState().fullPathHash, game::AnimC::StateHash::Base_Layer_SettingsReveal);
         const engine::UIRect panel = ScreenRect("Level", "Settings/Panel");
         EXPECT_GT(panel.width, 400.0f);
         for (const char* child : {"Title", "VibrationButton", "VibrationButton/Icon", "SoundButton",
@@ -154,6 +161,8 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
         TapWidget("Level", "Settings/SettingsButton");
         host->RunFrames(30);
         ASSERT_FALSE(State().paused);
+        EXPECT_EQ(PanelState().fullPathHash, game::AnimC::StateHash::Base_Layer_SettingsHide);
+        EXPECT_EQ(ScreenRect("Level", "Settings/Panel").width, 0.0f) << "hidden again";
     }
 }
 
