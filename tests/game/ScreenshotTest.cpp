@@ -12,6 +12,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Window.h"
+#include "game/level/LevelEndDetectionSystem.h"
 
 namespace game_test {
 namespace {
@@ -107,6 +108,15 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
         host->RunUntil([&] { return engine::GameObject::Find("LevelComplete(Clone)") != nullptr; }, 400));
     host->RunFrames(20);
     Shot("level_complete.png");
+
+    // Only the developer's F cheat fails a level; its screen should read as well as the complete one.
+    host->LoadScene("levels/Level1.json");
+    host->RunFrames(2);
+    host->Controller()->sm->Get<game::LevelEndDetectionSystem>().triggerLevelFail = true;
+    ASSERT_TRUE(
+        host->RunUntil([&] { return engine::GameObject::Find("LevelFailed(Clone)") != nullptr; }, 120));
+    host->RunFrames(20);
+    Shot("level_failed.png");
 }
 
 }  // namespace
