@@ -154,6 +154,9 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
             EXPECT_LE(r.x + r.width, panel.x + panel.width) << child;
             EXPECT_LE(r.y + r.height, panel.y + panel.height) << child;
         }
+        // The dim behind the open panel lets taps through to the HUD.
+        TapWidget("Level", "HUD/RestartButton");
+        EXPECT_EQ(flow.reloads, round + 1);
         const bool before = game::SettingsSystem::SoundOn().V();
         TapWidget("Level", "Settings/Panel/SoundButton");
         EXPECT_NE(game::SettingsSystem::SoundOn().V(), before);
