@@ -49,6 +49,17 @@ protected:
     void Click(const std::string& root, const std::string& path) {
         Widget(root, path).GetComponent<engine::ButtonComponent>()->Click();
     }
+    // An empty board of level `levelNo`, the last unlocked one, with its complete screen up and the events
+    // seen so far cleared.
+    bool OpenCompleteScreen(int levelNo) {
+        flow.current = levelNo;
+        flow.lastUnlocked = levelNo;
+        Start("TestLevelEmpty");
+        if (!host->RunUntil([&] { return FindRoot("LevelComplete(Clone)") != nullptr; }, 120)) return false;
+        host->RunFrame();
+        events.clear();
+        return true;
+    }
     engine::AnimatorStateInfo PanelState() {
         return Widget("Level", "Settings").GetComponent<engine::AnimatorComponent>()->GetCurrentAnimatorStateInfo();
     }
@@ -170,12 +181,7 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
 }
 
 TEST_F(ScreensTest, ContinueReportsAndLoadsTheNextLevelRestartReportsAndReloads) {
-    flow.current = 3;
-    flow.lastUnlocked = 3;
-    Start("TestLevelEmpty");
-    ASSERT_TRUE(host->RunUntil([&] { return FindRoot("LevelComplete(Clone)") != nullptr; }, 120));
-    host->RunFrame();
-    events.clear();
+    ASSERT_TRUE(OpenCompleteScreen(3));
     Click("LevelComplete(Clone)", "Card/Button");
     host->RunFrame();
     ASSERT_EQ(events.size(), 1u);
@@ -195,12 +201,7 @@ TEST_F(ScreensTest, ContinueReportsAndLoadsTheNextLevelRestartReportsAndReloads)
 }
 
 TEST_F(ScreensTest, TheCompleteScreenAlsoReplaysTheLevel) {
-    flow.current = 2;
-    flow.lastUnlocked = 2;
-    Start("TestLevelEmpty");
-    ASSERT_TRUE(host->RunUntil([&] { return FindRoot("LevelComplete(Clone)") != nullptr; }, 120));
-    host->RunFrame();
-    events.clear();
+    ASSERT_TRUE(OpenCompleteScreen(2));
     TapWidget("LevelComplete(Clone)", "Card/RestartButton");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], std::make_pair(std::string("level_failed_common"), 2));
