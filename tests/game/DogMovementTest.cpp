@@ -130,6 +130,11 @@ TEST_F(DogMovementTest, HeadOnHitBouncesTintsRedForTheWholeJumpThenFades) {
         EXPECT_NEAR(c.r, skin.r, 1e-5f);
         EXPECT_NEAR(c.g, skin.g * (1.0f - red), 1e-5f);
         EXPECT_NEAR(c.b, skin.b * (1.0f - red), 1e-5f);
+        // The jump back sets the velocity after the walk did, so the dog moves backwards.
+        if (jumpFrames > 0) {
+            const glm::vec3 v = DogObject("Dog (0)").GetComponent<engine::Rigidbody>()->GetVelocity();
+            EXPECT_LT(glm::dot(v, dog.GetComponent<JumpBackComp>().direction), 0.0f) << jumpFrames;
+        }
         host->RunFrame();
         ++jumpFrames;
     }
