@@ -85,6 +85,9 @@ TEST_F(ScreensTest, PauseFreezesTheGameButNotTheInterface) {
     kel::Entity walker = Dog("Dog (2)");
     ASSERT_TRUE(walker.HasComponent<DogMoveComp>());
 
+    std::vector<bool> pauses;
+    World().GetInjection<game::LevelEvents>()->onPause.Add([&](bool paused) { pauses.push_back(paused); });
+
     // The frame of the click already skips the game systems.
     const float speed = walker.GetComponent<MoveComp>().speed;
     Click("Level", "Settings/SettingsButton");
@@ -96,15 +99,18 @@ TEST_F(ScreensTest, PauseFreezesTheGameButNotTheInterface) {
     EXPECT_FALSE(Dog("Dog (1)").HasComponent<DogMoveComp>());
     EXPECT_EQ(walker.GetComponent<MoveComp>().speed, speed) << "no dog is accelerated while paused";
 
+    events.clear();
     Click("Level", "HUD/RestartButton");
     host->RunFrame();
     EXPECT_EQ(flow.reloads, 1) << "the HUD restart works while paused";
+    EXPECT_TRUE(events.empty()) << "and reports nothing";
 
     Click("Level", "Settings/SettingsButton");
     host->RunFrame();
     EXPECT_FALSE(State().paused);
     host->RunFrame();
     EXPECT_GT(walker.GetComponent<MoveComp>().speed, speed);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ScreensTest, PausedTimeDoesNotCountTowardsTheEndScreen) {
