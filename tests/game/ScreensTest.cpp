@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/dogs/Vibration.h"
 #include "game/level/GameConstants.h"
 #include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
@@ -184,6 +185,22 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
         EXPECT_EQ(PanelState().fullPathHash, game::AnimC::StateHash::Base_Layer_SettingsHide);
         EXPECT_EQ(ScreenRect("Level", "Settings/Panel").width, 0.0f) << "hidden again";
     }
+}
+
+// Single haptics never reach the device here; repeating ones come every 0.1 s while vibration is on.
+TEST_F(ScreensTest, RepeatingHapticsFollowTheVibrationSwitch) {
+    Start("TestLevel1");
+    const int start = game::Vibration::requested;
+    for (int i = 0; i < 3; ++i) game::Vibration::PlayHaptic(game::HapticType::LightImpact);
+    EXPECT_EQ(game::Vibration::requested, start);
+    for (int i = 0; i < 20; ++i) game::Vibration::PlayRepeatingHaptic(game::HapticType::LightImpact, 0.05f);
+    EXPECT_NEAR(game::Vibration::requested - start, 10, 1);
+
+    game::SettingsSystem::VibrationOn().V(false);
+    const int off = game::Vibration::requested;
+    for (int i = 0; i < 20; ++i) game::Vibration::PlayRepeatingHaptic(game::HapticType::LightImpact, 0.05f);
+    EXPECT_EQ(game::Vibration::requested, off);
+    game::SettingsSystem::VibrationOn().V(true);
 }
 
 TEST_F(ScreensTest, ContinueReportsAndLoadsTheNextLevelRestartReportsAndReloads) {
