@@ -9,14 +9,17 @@
 
 #include "GameFixture.h"
 #include "core/CollisionRelays.h"
+#include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/EntityAccessors.h"
 #include "engine/Log.h"
+#include "input/FingerInput.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CameraComponent.h"
+#include "game/dogs/DogSerialized.h"
 #include "game/dogs/DogTint.h"
 #include "game/dogs/MoveSystem.h"
 
@@ -237,6 +240,35 @@ TEST_F(DogMovementTest, ContactsTurnTheDogBackOnlyWhenHeadOn) {
             EXPECT_NE(engine::GameObject::Find("HitEffect(Clone)"), nullptr);
         }
     }
+}
+
+// The test cube of the board: it follows a drag off the widgets and jumps when the finger lifts.
+TEST_F(DogMovementTest, TheTestCubeFollowsADragAndJumpsOnRelease) {
+    engine::GameObject& cube = engine::GameObject::Create("Cube");
+    cube.AddComponent<kel::GameObjectEntity>();
+    cube.AddComponent<game::CubeSerialized>().component.speed = 2.0f;
+    Controller().LoadGameObjectEntities();
+    ASSERT_TRUE(cube.GetComponent<kel::GameObjectEntity>()->entity.HasComponent<game::CubeComp>());
+    const glm::vec3 start = cube.GetTransform().GetPosition();
+
+    const glm::vec2 at{270, 300};
+    input.PressAt(at, -1);
+    host->RunFrame();
+    input.MoveTo(at + glm::vec2(40, 25), -1);
+    host->RunFrame();
+    const glm::vec2 inches = kel::FingerInput::Default().DeltaInch();
+    ASSERT_GT(inches.x, 0.0f);
+    const glm::vec3 dragged = cube.GetTransform().GetPosition();
+    EXPECT_NEAR(dragged.x - start.x, inches.x * 2.0f, 1e-4f);
+    EXPECT_NEAR(dragged.z - start.z, inches.y * 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(dragged.y, start.y);
+
+    input.ReleaseAt(at + glm::vec2(40, 25), -1);
+    host->RunFrames(30);
+    EXPECT_GT(cube.GetTransform().GetPosition().y, start.y + 1.0f) << "half way up the jump";
+    host->RunFrames(40);
+    EXPECT_NEAR(cube.GetTransform().GetPosition().y, start.y, 1e-4f);
+    EXPECT_EQ(DogCount(), 3);
 }
 
 TEST(DogAngleTest, DegreesBetweenVectorsAndZeroForNearlyNullOnes) {
