@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "engine/widgets/WidgetDrawItem.h"
 #include "game/dogs/Vibration.h"
 #include "game/level/GameConstants.h"
 #include "game/level/LevelAnalytics.h"
@@ -60,6 +61,12 @@ protected:
         host->RunFrame();
         events.clear();
         return true;
+    }
+    // Pixels per unit the panel's title is drawn at (0 when it is not drawn).
+    float TitleScale() {
+        for (const engine::WidgetDrawItem& item : host->Widgets().BuildDrawList())
+            if (item.text != nullptr && item.text->text == "Settings") return item.scaleFactor;
+        return 0.0f;
     }
     engine::AnimatorStateInfo PanelState() {
         return Widget("Level", "Settings").GetComponent<engine::AnimatorComponent>()->GetCurrentAnimatorStateInfo();
@@ -158,7 +165,11 @@ TEST_F(ScreensTest, TheRevealedPanelShowsItsSwitchesInsideItAndTheyAnswerTaps) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         TapWidget("Level", "Settings/SettingsButton");
-        host->RunFrames(30);
+        // Its words grow with it.
+        host->RunFrame();
+        EXPECT_LT(TitleScale(), 0.6f);
+        host->RunFrames(29);
+        EXPECT_NEAR(TitleScale(), 1.0f, 1e-4f);
         ASSERT_TRUE(State().paused);
         EXPECT_EQ(PanelState().fullPathHash, game::AnimC::StateHash::Base_Layer_SettingsReveal);
         const engine::UIRect panel = ScreenRect("Level", "Settings/Panel");

@@ -74,7 +74,9 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
     // The settings button, top right, opens the panel over the paused board; a second tap closes it.
     const glm::vec2 settingsButton{540 - 22 - 42, 960 - 30 - 42};
     host->Tap(settingsButton);
-    host->RunFrames(20);
+    host->RunFrames(1);
+    Shot("settings_mid.png");
+    host->RunFrames(19);
     ASSERT_TRUE(host->Controller()->State().paused);
     Shot("settings.png");
     host->Tap(settingsButton);
