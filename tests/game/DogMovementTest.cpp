@@ -9,10 +9,9 @@
 
 #include "GameFixture.h"
 #include "core/CollisionRelays.h"
-#include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/EntityAccessors.h"
+#include "ecs_bridge/GameObjectEntity.h"
 #include "engine/Log.h"
-#include "input/FingerInput.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
@@ -22,6 +21,7 @@
 #include "game/dogs/DogSerialized.h"
 #include "game/dogs/DogTint.h"
 #include "game/dogs/MoveSystem.h"
+#include "input/FingerInput.h"
 
 namespace game_test {
 namespace {
@@ -79,9 +79,8 @@ TEST_F(DogMovementTest, OneTapStartsOneDogAndTappingAWalkingDogDoesNothing) {
 // first in the filter's order starts, not the nearer one.
 TEST_F(DogMovementTest, ATapThroughTwoDogsStartsTheFirstInFilterOrder) {
     std::vector<std::string> order;
-    kel::Q(World()).For<MoveComp>([&](kel::Entity e, MoveComp&) {
-        order.push_back(kel::GetGameObject(e)->GetName());
-    });
+    kel::Q(World()).For<MoveComp>(
+        [&](kel::Entity e, MoveComp&) { order.push_back(kel::GetGameObject(e)->GetName()); });
     const auto first = std::find(order.begin(), order.end(), "Dog (0)");
     ASSERT_LT(first, std::find(order.begin(), order.end(), "Dog (2)"));
 
@@ -277,9 +276,7 @@ TEST(DogAngleTest, DegreesBetweenVectorsAndZeroForNearlyNullOnes) {
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {-1, 0, 0}, 180.0f},
-        {{0, 0, 2}, {0, 0, 5}, 0.0f},
-        {{1, 0, 0}, {0, 0, 1}, 90.0f},
+        {{1, 0, 0}, {-1, 0, 0}, 180.0f},   {{0, 0, 2}, {0, 0, 5}, 0.0f}, {{1, 0, 0}, {0, 0, 1}, 90.0f},
         {{1, 0, 0}, {0, 0, 1e-7f}, 90.0f},  // squared lengths multiply to 1e-14: still measured
         {{1, 0, 0}, {0, 0, 1e-8f}, 0.0f},   // 1e-16: too small to have a direction
         {{0, 0, 0}, {1, 0, 0}, 0.0f},

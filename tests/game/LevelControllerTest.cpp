@@ -5,8 +5,8 @@
 
 #include "GameFixture.h"
 #include "devtools/CheatManager.h"
-#include "engine/SceneManager.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/widgets/WidgetComponents.h"
@@ -58,11 +58,18 @@ protected:
 TEST_F(DevLevelControllerTest, TheFirstFrameCreatesEverySystemAndLaterFramesNone) {
     Start("TestLevel1");
     const auto& made = Controller().sm->systems;
-    const std::type_index firstFrame[] = {
-        typeid(kel::UISystem),          typeid(game::TempSystem),         typeid(game::MoveSystem),
-        typeid(game::KillDogSystem),    typeid(game::LevelEndUISystem),   typeid(kel::TweenSystem),
-        typeid(kel::CoroutineSystem),   typeid(kel::DestroySystem),       typeid(game::SettingsSystem),
-        typeid(game::GameUISystem),     typeid(game::LevelEndDetectionSystem), typeid(game::ParticleSystem)};
+    const std::type_index firstFrame[] = {typeid(kel::UISystem),
+                                          typeid(game::TempSystem),
+                                          typeid(game::MoveSystem),
+                                          typeid(game::KillDogSystem),
+                                          typeid(game::LevelEndUISystem),
+                                          typeid(kel::TweenSystem),
+                                          typeid(kel::CoroutineSystem),
+                                          typeid(kel::DestroySystem),
+                                          typeid(game::SettingsSystem),
+                                          typeid(game::GameUISystem),
+                                          typeid(game::LevelEndDetectionSystem),
+                                          typeid(game::ParticleSystem)};
     for (const std::type_index& t : firstFrame) EXPECT_TRUE(made.contains(t)) << t.name();
     const std::size_t systems = made.size();
     auto registrations = [] {
@@ -117,10 +124,14 @@ TEST_F(LevelRunTest, HudRestartRebuildsTheBoardAndContinueOpensTheNextLevel) {
     EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), lastUnlocked) << "a restart unlocks nothing";
 
     for (const char* d : {"Dog (0)", "Dog (1)", "Dog (2)"}) Dog(d).Destroy();
-    ASSERT_TRUE(host->RunUntil([] { return engine::GameObject::Find("LevelComplete(Clone)") != nullptr; }, 60));
+    ASSERT_TRUE(
+        host->RunUntil([] { return engine::GameObject::Find("LevelComplete(Clone)") != nullptr; }, 60));
     host->RunFrame();
     EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), 2);
-    TapWidget(engine::GameObject::Find("LevelComplete(Clone)")->GetTransform().Find("Card/Button")->GetGameObject());
+    TapWidget(engine::GameObject::Find("LevelComplete(Clone)")
+                  ->GetTransform()
+                  .Find("Card/Button")
+                  ->GetGameObject());
     host->RunFrames(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().GetPath(), TestLevel("TestLevel2"));
     EXPECT_EQ(game::SceneFlow::CurrentLevelNo(), 2);

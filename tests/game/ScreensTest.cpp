@@ -69,7 +69,9 @@ protected:
         return 0.0f;
     }
     engine::AnimatorStateInfo PanelState() {
-        return Widget("Level", "Settings").GetComponent<engine::AnimatorComponent>()->GetCurrentAnimatorStateInfo();
+        return Widget("Level", "Settings")
+            .GetComponent<engine::AnimatorComponent>()
+            ->GetCurrentAnimatorStateInfo();
     }
     glm::vec4 IconColor(const std::string& button) {
         return Widget("Settings", "Panel/" + button + "/Icon").GetComponent<engine::ImageComponent>()->color;
