@@ -104,10 +104,13 @@ TEST_F(ScreensTest, PauseFreezesTheGameButNotTheInterface) {
     host->RunFrame();
     ASSERT_TRUE(State().paused);
     EXPECT_EQ(walker.GetComponent<MoveComp>().speed, speed);
+    const glm::vec3 pausedAt = DogObject("Dog (2)").GetTransform().GetPosition();
     TapDog("Dog (1)");
     host->RunFrames(10);
     EXPECT_FALSE(Dog("Dog (1)").HasComponent<DogMoveComp>());
     EXPECT_EQ(walker.GetComponent<MoveComp>().speed, speed) << "no dog is accelerated while paused";
+    EXPECT_NE(DogObject("Dog (2)").GetTransform().GetPosition(), pausedAt)
+        << "the physics goes on: the walker keeps its last velocity";
 
     events.clear();
     Click("Level", "HUD/RestartButton");
