@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -24,10 +25,8 @@ struct Pusher : Component, CollisionListener {
 
 // A board at rest: dogs resting kinematic, dogs pushing into a wall, a tap-like query every frame.
 TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
+    EngineConfig config = enginetest::TestConfig();
     config.headless = true;
-    config.loadProjectSettings = false;
     Engine engine{config};
     PhysicsSubsystem physics;
     engine.AddSubsystem(physics);

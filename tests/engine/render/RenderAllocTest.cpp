@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,10 +19,7 @@ TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
         SCOPED_TRACE(std::string(RunModeName(mode)));
         RenderSubsystem render({mode});
         render.renderer().keepLastFrame = true;  // a --screenshot run copies every frame back
-        EngineConfig config;
-        config.deterministic = true;
-        config.loadProjectSettings = false;
-        Engine engine(config);
+        Engine engine(enginetest::TestConfig());
         engine.AddSubsystem(render);
         GameObject& cam = GameObject::Create("cam");
         cam.SetTag("MainCamera");

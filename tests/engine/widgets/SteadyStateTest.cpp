@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/input/Input.h"
@@ -20,9 +21,7 @@ using namespace engine;
 // A screen of 50 widgets, a walking animator, a looping effect and a playing looped sound: once warm, frames
 // (including a finger dragging over the widgets) allocate nothing.
 TEST(MediaSteadyState, FramesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
-    config.loadProjectSettings = false;
+    EngineConfig config = enginetest::TestConfig();
     config.contentRoot = std::string(PAWPATH_SOURCE_DIR) + "/content";
     Engine engine(config);
     Input input;
