@@ -37,9 +37,12 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
         GameObject::Find("Play Button")->GetComponent<ButtonComponent>()->onClick.AddListener([&] {
             ++clicks;
         });
-        auto click = [&] {
+        auto centre = [&] {
             const UIRect r = rt->ScreenRect();
-            const glm::vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            return glm::vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        };
+        auto click = [&] {
+            const glm::vec2 c = centre();
             platform.input().PressAt(c);
             platform.engine().RunFrame();
             platform.input().ReleaseAt(c);
@@ -51,8 +54,7 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
 
         // Held on the button (its pressed tint drawn), then idle. A click itself may allocate: the button's
         // handler list is invoked on a copy, so handlers can change it.
-        const UIRect r = rt->ScreenRect();
-        const glm::vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        const glm::vec2 c = centre();
         platform.input().PressAt(c);
         platform.engine().Run(2);
         const std::size_t before = kel_test::AllocationCount();
