@@ -8,7 +8,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
-#include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
 
 namespace game_test {
@@ -16,15 +15,8 @@ namespace {
 
 using game::GameState;
 
-class LevelEndTest : public GameTest {
+class LevelEndTest : public AnalyticsGameTest {
 protected:
-    std::vector<std::pair<std::string, int>> events;
-    LevelEndTest() {
-        game::LevelAnalytics::observer = [this](const std::string& name, int level) {
-            events.emplace_back(name, level);
-        };
-    }
-    ~LevelEndTest() override { game::LevelAnalytics::observer = nullptr; }
     void RemoveDog(const std::string& name) {
         Dog(name).Destroy();
         host->RunFrame();
