@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GameAllocCounter.h"
 #include "GameFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace game_test {
 namespace {
@@ -15,14 +15,14 @@ TEST_F(GameAllocTest, WalkingFramesAllocateNothingOnceWarm) {
     Start("TestLevel3");
     TapDog("Dog (1)");
     host->RunFrames(5);
-    const std::size_t before = game_test::AllocationCount();
+    const std::size_t before = kel_test::AllocationCount();
     host->RunFrames(10);
-    EXPECT_EQ(game_test::AllocationCount() - before, 0u);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     Controller().SetEnabled(false);
     host->RunFrames(2);
-    const std::size_t off = game_test::AllocationCount();
+    const std::size_t off = kel_test::AllocationCount();
     host->RunFrames(10);
-    EXPECT_EQ(game_test::AllocationCount() - off, 0u) << "without the level controller";
+    EXPECT_EQ(kel_test::AllocationCount() - off, 0u) << "without the level controller";
     Controller().SetEnabled(true);
     EXPECT_TRUE(Dog("Dog (1)").HasComponent<game::DogMoveComp>());
 }

@@ -9,7 +9,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
-#include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/level/PrefabReferences.h"
 
@@ -18,15 +17,8 @@ namespace {
 
 using game::GameState;
 
-class LevelEndTest : public GameTest {
+class LevelEndTest : public AnalyticsGameTest {
 protected:
-    std::vector<std::pair<std::string, int>> events;
-    LevelEndTest() {
-        game::LevelAnalytics::observer = [this](const std::string& name, int level) {
-            events.emplace_back(name, level);
-        };
-    }
-    ~LevelEndTest() override { game::LevelAnalytics::observer = nullptr; }
     void RemoveDog(const std::string& name) {
         Dog(name).Destroy();
         host->RunFrame();

@@ -12,7 +12,6 @@
 #include "engine/widgets/WidgetDrawItem.h"
 #include "game/dogs/Vibration.h"
 #include "game/level/GameConstants.h"
-#include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/screens/SettingsSystem.h"
@@ -23,16 +22,8 @@ namespace {
 using game::DogMoveComp;
 using game::MoveComp;
 
-class ScreensTest : public GameTest {
+class ScreensTest : public AnalyticsGameTest {
 protected:
-    std::vector<std::pair<std::string, int>> events;
-    ScreensTest() {
-        game::LevelAnalytics::observer = [this](const std::string& name, int level) {
-            events.emplace_back(name, level);
-        };
-    }
-    ~ScreensTest() override { game::LevelAnalytics::observer = nullptr; }
-
     engine::GameObject& Widget(const std::string& root, const std::string& path) {
         engine::GameObject* r = engine::GameObject::Find(root);
         if (r == nullptr) throw std::out_of_range("no " + root);

@@ -1,36 +1,17 @@
+// Steady-state frames allocate nothing: every allocation of this program passes through the counting
+// operator new of tests/support.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -44,10 +25,8 @@ struct Pusher : Component, CollisionListener {
 
 // A board at rest: dogs resting kinematic, dogs pushing into a wall, a tap-like query every frame.
 TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
+    EngineConfig config = enginetest::TestConfig();
     config.headless = true;
-    config.loadProjectSettings = false;
     Engine engine{config};
     PhysicsSubsystem physics;
     engine.AddSubsystem(physics);
@@ -68,14 +47,14 @@ TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
     for (int i = 0; i < 200; ++i) engine.RunFrame();  // walk into the wall, settle, warm the buffers
     ASSERT_GT(pusher->touching, 0);
     std::array<Collider*, 8> found{};
-    const long before = gAllocations.load();
+    const std::size_t before = kel_test::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         engine.RunFrame();
         RaycastHit hit;
         EXPECT_TRUE(Physics::Raycast({-15, 5, 0}, {0, -1, 0}, hit, 100.0f));
         EXPECT_GT(Physics::OverlapBoxNonAlloc({0, 0.5f, 2.5f}, {20, 0.1f, 0.1f}, found), 0);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     engine.RemoveSubsystem(physics);
 }
 
