@@ -1,13 +1,29 @@
 #include "ecs/World.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "ecs/ComponentIdManager.h"
 #include "ecs/Filter.h"
 #include "ecs/FilterExtensions.h"
 
 namespace kel {
 
+namespace {
+
+// A quarter of the capacity starts the free-index stack, which needs at least one place.
+int CheckedEntityCapacity(int entityCapacity) {
+    if (entityCapacity < 4)
+        throw std::invalid_argument("World: entityCapacity must be at least 4, got " +
+                                    std::to_string(entityCapacity));
+    return entityCapacity;
+}
+
+}  // namespace
+
 World::World(int entityCapacity)
-    : entityDataList(entityCapacity, entityCapacity / 4), entityCommandBuffer(*this) {
+    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4), entityCommandBuffer(*this) {
     ComponentIdManager::Init();
 }
 
@@ -43,25 +59,28 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     newArchetype.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
     slot.archetype = &newArchetype;
     slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
+    const int newRow = slot.archetypeIdx;
     // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
 
+    // Every pool of the target gets its row before anything leaves the old archetype, so a reset hook
+    // that runs during the merge finds the target's pools and entity list of one length.
     const std::size_t newCount = newArchetype.componentIds.size();
-    if (!old) {
-        for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
-        return;
-    }
-    // Merge of the two ascending id lists: kept types move over, new ones get a row for the caller to
-    // write, lost ones leave through SwapAndRemove (their reset hooks see them).
+    for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
+    if (!old) return;
+    // Merge of the two ascending id lists: kept types are copied over, new ones keep their row for the
+    // caller to write, lost ones leave through SwapAndRemove (their reset hooks see them).
     const std::size_t oldCount = old->componentIds.size();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < newCount || j < oldCount) {
-        if (j >= oldCount || (i < newCount && newArchetype.componentIds[i] < old->componentIds[j])) {
-            newArchetype.componentPools[i++]->AddComponent();
-        } else if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
+    while (j < oldCount) {
+        if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
             old->componentPools[j++]->SwapAndRemove(oldRow);
+        } else if (newArchetype.componentIds[i] < old->componentIds[j]) {
+            ++i;
         } else {
-            newArchetype.componentPools[i++]->AddMovedComponent(*old->componentPools[j++], oldRow);
+            IComponentPool& from = *old->componentPools[j++];
+            newArchetype.componentPools[i++]->CopyComponentData(from, oldRow, newRow);
+            from.SwapAndRemoveComponentMoved(oldRow);
         }
     }
 
@@ -122,9 +141,12 @@ void World::UpdateQueries(Archetype& newArchetype) {
     const std::size_t n = queries.size();
     for (std::size_t i = 0; i < n; ++i) {
         Query& query = *queries[i];
-        // A query made between the archetype's creation and this call (by a hook) already lists it last.
-        if (!query.archetypes.empty() && query.archetypes.back() == &newArchetype) continue;
-        if (query.componentMask.IsCompatible(newArchetype.componentBitSet)) query.AddArchetype(newArchetype);
+        if (!query.componentMask.IsCompatible(newArchetype.componentBitSet)) continue;
+        // A query made between the archetype's creation and this call (by a hook) lists it already,
+        // possibly followed by archetypes the hook made.
+        auto& listed = query.archetypes;
+        if (std::find(listed.begin(), listed.end(), &newArchetype) == listed.end())
+            query.AddArchetype(newArchetype);
     }
 }
 

@@ -260,3 +260,84 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     EXPECT_EQ(world.entityDataList[early.id.idx].archetype->ToString(), "A,C");
     ExpectConsistent(world);
 }
+
+namespace {
+
+// Installs a reset hook on A for one test; A has a lower id than C, so in a move out of {A, C} the hook runs
+// before C's row is copied over.
+struct ResetHookOnA {
+    explicit ResetHookOnA(kel::ComponentPool<A>::ResetFunction hook) { kel::ComponentPool<A>::Reset = hook; }
+    ~ResetHookOnA() { kel::ComponentPool<A>::Reset = nullptr; }
+    ResetHookOnA(const ResetHookOnA&) = delete;
+    ResetHookOnA& operator=(const ResetHookOnA&) = delete;
+};
+
+}  // namespace
+
+TEST(Archetype, TargetRowsExistWhenAResetHookRunsDuringAMove) {
+    // Rows of every target pool before anything leaves the old archetype: a reset hook in the middle of
+    // the move finds the target's pools as long as its entity list.
+    struct Case {
+        const char* name;
+        bool deferred;  // inside an iteration, together with an addition of B
+        const char* target;
+    };
+    static World* world = nullptr;
+    static kel::EntityId watched;
+    static std::vector<std::pair<int, int>> rowsSeen;  // (entity rows, rows of C's pool) in the target
+    for (Case c : {Case{"remove", false, "C"}, Case{"remove and add in one batch", true, "B,C"}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        world = &w;
+        rowsSeen.clear();
+        ResetHookOnA hook([](A&) {
+            const kel::Archetype& target = *world->entityDataList[watched.idx].archetype;
+            rowsSeen.emplace_back(target.Count(), target.GetComponentPool<C>()->Count());
+        });
+        Entity e = w.CreateEntity();
+        e.AddComponent<A>({1});
+        e.AddComponent<C>({3});
+        watched = e.id;
+        if (c.deferred) {
+            Entity driver = w.CreateEntity();
+            driver.AddComponent<D>();
+            kel::Q(w).For<D>([&](D&) {
+                e.RemoveComponent<A>();
+                e.AddComponent<B>({2});
+            });
+        } else {
+            e.RemoveComponent<A>();
+        }
+        EXPECT_EQ(rowsSeen, (std::vector<std::pair<int, int>>{{1, 1}}));
+        EXPECT_EQ(w.entityDataList[e.id.idx].archetype->ToString(), c.target);
+        EXPECT_EQ(e.GetComponent<C>().value, 3);
+        ExpectConsistent(w);
+    }
+}
+
+TEST(Archetype, QueryMadeByAHookListsTheNewArchetypeOnce) {
+    // An assign hook runs before the new archetype is announced to the queries. If it makes a query (which
+    // lists the archetype at once) and then another archetype, the announcement must not list it again.
+    HookedFixture hooks;
+    World world;
+    static World* target = nullptr;
+    static kel::Query* madeByHook = nullptr;
+    target = &world;
+    madeByHook = nullptr;
+    kel::ComponentPool<Hooked>::Assign = [](Hooked& row, const Hooked& value) {
+        row = value;
+        if (madeByHook) return;
+        madeByHook = &kel::Q(*target).Include<Hooked>().GetQuery();
+        kel::BitSet wider = kel::BitSetFactory::CreateComponentBitSet();
+        wider.SetBit(Id(Hooked{}));
+        wider.SetBit(Id(C{}));
+        target->CreateArchetype(wider);
+    };
+    Entity e = world.CreateEntity();
+    e.AddComponent<Hooked>({5});
+    ASSERT_NE(madeByHook, nullptr);
+    EXPECT_EQ(madeByHook->archetypes.size(), 2u);
+    int visits = 0;
+    kel::Q(world).For<Hooked>([&](Hooked&) { ++visits; });
+    EXPECT_EQ(visits, 1);
+}
