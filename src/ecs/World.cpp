@@ -59,28 +59,35 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     newArchetype.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
     slot.archetype = &newArchetype;
     slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
-    const int newRow = slot.archetypeIdx;
     // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
 
-    // Every pool of the target gets its row before anything leaves the old archetype, so a reset hook
-    // that runs during the merge finds the target's pools and entity list of one length.
     const std::size_t newCount = newArchetype.componentIds.size();
-    for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
-    if (!old) return;
-    // Merge of the two ascending id lists: kept types are copied over, new ones keep their row for the
-    // caller to write, lost ones leave through SwapAndRemove (their reset hooks see them).
+    if (!old) {
+        for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
+        return;
+    }
+    // The target is complete before anything leaves the entity: kept types move over and new ones get a
+    // row for the caller to write (both lists ascend, so this is a merge). Only then do the lost types
+    // leave through SwapAndRemove, in ascending order, so their reset hooks find the target whole, with
+    // the entity's kept values in it.
     const std::size_t oldCount = old->componentIds.size();
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (j < oldCount) {
-        if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
-            old->componentPools[j++]->SwapAndRemove(oldRow);
-        } else if (newArchetype.componentIds[i] < old->componentIds[j]) {
-            ++i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0, j = 0; i < newCount; ++i) {
+        const int id = newArchetype.componentIds[i];
+        while (j < oldCount && old->componentIds[j] < id) ++j;
+        if (j < oldCount && old->componentIds[j] == id) {
+            newArchetype.componentPools[i]->AddMovedComponent(*old->componentPools[j++], oldRow);
+            ++kept;
         } else {
-            IComponentPool& from = *old->componentPools[j++];
-            newArchetype.componentPools[i++]->CopyComponentData(from, oldRow, newRow);
-            from.SwapAndRemoveComponentMoved(oldRow);
+            newArchetype.componentPools[i]->AddComponent();
+        }
+    }
+    if (kept != oldCount) {
+        for (std::size_t j = 0, i = 0; j < oldCount; ++j) {
+            const int id = old->componentIds[j];
+            while (i < newCount && newArchetype.componentIds[i] < id) ++i;
+            if (i == newCount || newArchetype.componentIds[i] != id)
+                old->componentPools[j]->SwapAndRemove(oldRow);
         }
     }
 

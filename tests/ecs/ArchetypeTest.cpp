@@ -274,25 +274,30 @@ struct ResetHookOnA {
 
 }  // namespace
 
-TEST(Archetype, TargetRowsExistWhenAResetHookRunsDuringAMove) {
-    // Rows of every target pool before anything leaves the old archetype: a reset hook in the middle of
-    // the move finds the target's pools as long as its entity list.
+TEST(Archetype, TargetIsCompleteWhenAResetHookRunsDuringAMove) {
+    // The lost types leave last: a reset hook in the middle of a move finds every pool of the target as
+    // long as its entity list, and the entity's kept values already in it.
     struct Case {
         const char* name;
         bool deferred;  // inside an iteration, together with an addition of B
         const char* target;
     };
+    struct Seen {
+        int entityRows, rowsOfC, keptC;
+        bool operator==(const Seen&) const = default;
+    };
     static World* world = nullptr;
     static kel::EntityId watched;
-    static std::vector<std::pair<int, int>> rowsSeen;  // (entity rows, rows of C's pool) in the target
+    static std::vector<Seen> seen;
     for (Case c : {Case{"remove", false, "C"}, Case{"remove and add in one batch", true, "B,C"}}) {
         SCOPED_TRACE(c.name);
         World w;
         world = &w;
-        rowsSeen.clear();
+        seen.clear();
         ResetHookOnA hook([](A&) {
             const kel::Archetype& target = *world->entityDataList[watched.idx].archetype;
-            rowsSeen.emplace_back(target.Count(), target.GetComponentPool<C>()->Count());
+            seen.push_back({target.Count(), target.GetComponentPool<C>()->Count(),
+                            world->GetComponent<C>(watched).value});
         });
         Entity e = w.CreateEntity();
         e.AddComponent<A>({1});
@@ -308,7 +313,7 @@ TEST(Archetype, TargetRowsExistWhenAResetHookRunsDuringAMove) {
         } else {
             e.RemoveComponent<A>();
         }
-        EXPECT_EQ(rowsSeen, (std::vector<std::pair<int, int>>{{1, 1}}));
+        EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, 3}}));
         EXPECT_EQ(w.entityDataList[e.id.idx].archetype->ToString(), c.target);
         EXPECT_EQ(e.GetComponent<C>().value, 3);
         ExpectConsistent(w);
