@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "TestComponents.h"
+#include "WorldChecks.h"
 #include "ecs/ArchetypeMap.h"
 #include "ecs/BitSetFactory.h"
 #include "ecs/World.h"
@@ -21,20 +22,6 @@ kel::BitSet SetOf(std::initializer_list<int> ids) {
 
 int Id(auto tag) {
     return kel::ComponentInfo<decltype(tag)>::Id();
-}
-
-// Every live entity's slot agrees with its archetype row and bit set; every pool has the list's count.
-void ExpectConsistent(World& world) {
-    for (auto& archetype : world.archetypeMap.archetypes) {
-        for (int r = 0; r < archetype->Count(); ++r) {
-            const Entity e = archetype->entities.items[std::size_t(r)];
-            ASSERT_TRUE(e.IsAlive());
-            const auto& slot = world.entityDataList[e.id.idx];
-            ASSERT_EQ(slot.archetype, archetype.get());
-            ASSERT_EQ(slot.archetypeIdx, r);
-            ASSERT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet));
-        }
-    }
 }
 
 }  // namespace

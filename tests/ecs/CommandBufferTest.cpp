@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestComponents.h"
+#include "WorldChecks.h"
 #include "ecs/World.h"
 
 using namespace ecs_test;
@@ -238,4 +239,26 @@ TEST(EntityCommandBuffer, ImmediateChangeFromAHookDuringMovesFindsTheRightArchet
             const auto& slot = world.entityDataList[archetype->entities.items[std::size_t(r)].id.idx];
             EXPECT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet)) << archetype->ToString();
         }
+}
+
+TEST(EntityCommandBuffer, HookAddingATypeWhoseBitIsAheadOfTheMove) {
+    // The playback has set B's bit on y but not moved y yet when a reset hook adds B to y at once: y has no
+    // row of B to overwrite, so it moves now; the recorded value still comes last, in the values phase.
+    HookedFixture hooks;
+    World world;
+    static Entity target;
+    kel::ComponentPool<Hooked>::Reset = [](Hooked&) { target.AddComponent<B>({9}); };
+    Entity x = world.CreateEntity();
+    x.AddComponent<A>();
+    x.AddComponent<Hooked>();
+    Entity y = world.CreateEntity();
+    y.AddComponent<A>();
+    target = y;
+    InsideIteration(world, [&] {
+        x.RemoveComponent<Hooked>();
+        y.AddComponent<B>({4});
+    });
+    EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), "A,B");
+    EXPECT_EQ(y.GetComponent<B>().value, 4);
+    ExpectConsistent(world);
 }
