@@ -1,6 +1,8 @@
 #include "ecs/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -66,30 +68,32 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
         for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
         return;
     }
-    // The target is complete before anything leaves the entity: kept types move over and new ones get a
-    // row for the caller to write (both lists ascend, so this is a merge). Only then do the lost types
-    // leave through SwapAndRemove, in ascending order, so their reset hooks find the target whole, with
-    // the entity's kept values in it.
+    // The target is complete before anything leaves the entity: one pass over the target's ascending ids
+    // moves the kept types over and gives the new ones a row for the caller to write. Lost types leave
+    // through SwapAndRemove only after that, in ascending order, so their reset hooks find the target
+    // whole, with the entity's kept values in it.
     const std::size_t oldCount = old->componentIds.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0, j = 0; i < newCount; ++i) {
-        const int id = newArchetype.componentIds[i];
-        while (j < oldCount && old->componentIds[j] < id) ++j;
-        if (j < oldCount && old->componentIds[j] == id) {
-            newArchetype.componentPools[i]->AddMovedComponent(*old->componentPools[j++], oldRow);
-            ++kept;
-        } else {
-            newArchetype.componentPools[i]->AddComponent();
-        }
+    const auto& newIds = newArchetype.componentIds;
+    const auto& oldIds = old->componentIds;
+    const auto& newPools = newArchetype.componentPools;
+    const auto& oldPools = old->componentPools;
+    std::uint64_t waiting = 0;  // lost types met before the target was complete, by place below 64
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < newCount; ++i) {
+        const int id = newIds[i];
+        for (; j < oldCount && oldIds[j] < id; ++j) waiting |= std::uint64_t{j < 64} << (j & 63);
+        if (j < oldCount && oldIds[j] == id)
+            newPools[i]->AddMovedComponent(*oldPools[j++], oldRow);
+        else
+            newPools[i]->AddComponent();
     }
-    if (kept != oldCount) {
-        for (std::size_t j = 0, i = 0; j < oldCount; ++j) {
-            const int id = old->componentIds[j];
-            while (i < newCount && newArchetype.componentIds[i] < id) ++i;
-            if (i == newCount || newArchetype.componentIds[i] != id)
-                old->componentPools[j]->SwapAndRemove(oldRow);
-        }
+    if (waiting != 0 || j > 64) [[unlikely]] {
+        for (; waiting != 0; waiting &= waiting - 1)
+            oldPools[std::countr_zero(waiting)]->SwapAndRemove(oldRow);
+        for (std::size_t k = 64; k < j; ++k)
+            if (!newArchetype.componentBitSet.IsBitSet(oldIds[k])) oldPools[k]->SwapAndRemove(oldRow);
     }
+    for (; j < oldCount; ++j) oldPools[j]->SwapAndRemove(oldRow);  // above every id of the target
 
     auto& list = old->entities;
     const int last = --list.numberOfItems;
