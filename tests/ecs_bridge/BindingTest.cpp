@@ -1,4 +1,7 @@
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BridgeFixture.h"
 #include "ecs/Tag.h"
@@ -7,6 +10,7 @@
 #include "ecs_bridge/TagSerialized.h"
 #include "ecs_bridge/TransformComp.h"
 #include "engine/Lifecycle.h"
+#include "engine/Log.h"
 
 using namespace bridge_test;
 using kel::Entity;
@@ -354,6 +358,17 @@ TEST_F(Binding, ObjectsThatOutliveTheirWorldDieQuietly) {
     EXPECT_EQ(Marker(*go).CH_Note(), "DEAD");
     engine::Destroy(*go);
     Frame();
+}
+
+TEST_F(Binding, StartupSendsTheRegistryLineToTheEngineLog) {
+    std::vector<std::pair<engine::LogLevel, std::string>> seen;
+    const auto token = engine::Log::Subscribe(
+        [&](engine::LogLevel level, std::string_view message) { seen.emplace_back(level, message); });
+    kel::ComponentIdManager::logSink("Number of Components:3");
+    engine::Log::Unsubscribe(token);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, engine::LogLevel::Info);
+    EXPECT_EQ(seen[0].second, "Number of Components:3");
 }
 
 }  // namespace
