@@ -1,6 +1,10 @@
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
 #include "game/autoplay/Autoplay.h"
@@ -36,6 +40,17 @@ TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
     for (const auto& r : bot.Results()) EXPECT_TRUE(r.complete) << r.levelNo;
     EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), 4);
     EXPECT_NE(out.str().find("3 of 3 levels complete"), std::string::npos) << out.str();
+
+    // The bot started the services as the boot does, so the analytics handler wrote every event; the
+    // completions show that the continue button itself opened levels 2 and 3.
+    std::ifstream events(dataDir / "analytics_events.jsonl");
+    std::vector<std::string> seen;
+    for (std::string line; std::getline(events, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        seen.push_back(j["event"].get<std::string>() + " " + std::to_string(j["level"].get<int>()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2",
+                                              "level_completed 2", "level_started 3"}));
 }
 
 TEST_F(AutoplayTest, ALevelThatCannotBeClearedIsReportedStuck) {

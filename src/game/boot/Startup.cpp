@@ -21,6 +21,7 @@
 #include "save/SaveStartup.h"
 #include "scene_list/SceneList.h"
 #include "services/RegisterServices.h"
+#include "services/ServiceProvider.h"
 
 namespace game {
 
@@ -43,6 +44,11 @@ void RegisterGameComponents() {
     engine::RegisterComponent<SceneLoaderMono>("SceneLoaderMono")
         .Field("sceneName", &SceneLoaderMono::sceneName);
     engine::RegisterComponent<PreloadMono>("PreloadMono");
+}
+
+void StartServices() {
+    kel::RegisterServiceComponents();
+    kel::ServiceProvider::LoadServices();
 }
 
 void Startup(engine::Engine& engine, const StartupOptions& options) {
