@@ -28,7 +28,8 @@ public:
     static inline std::vector<Sample> samples;
 
     void LateUpdate() override {
-        auto* ui = engine::FindObjectOfType<game::LoadingUIMono>();
+        auto* loader = engine::FindObjectOfType<game::SceneLoaderMono>();
+        game::LoadingUIMono* ui = loader ? loader->LoadingUI().Get() : nullptr;
         if (!ui || !ui->bar) return;
         samples.push_back({engine::Time::GameTime(), engine::SceneManager::GetActiveScene().GetName(),
                            ui->bar->FillAmount()});
@@ -88,9 +89,14 @@ TEST_F(BootTest, FirstRunOpensLevelOneAfterHalfASecondThroughTheLoadingScreen) {
             EXPECT_GE(sample.fill, 0.25f);
         }
 
-    // The services started in the boot scene and outlive it.
-    EXPECT_NE(engine::FindObjectOfType<kel::ServiceProvider>(), nullptr);
+    // The services started in the boot scene and outlive it; starting them again builds nothing new.
+    kel::ServiceProvider* provider = engine::FindObjectOfType<kel::ServiceProvider>();
+    EXPECT_NE(provider, nullptr);
     EXPECT_NE(engine::FindObjectOfType<kel::AnalyticsService>(), nullptr);
+    game::StartServices();
+    std::vector<kel::ServiceProvider*> providers;
+    engine::FindObjectsOfType<kel::ServiceProvider>(providers);
+    EXPECT_EQ(providers, std::vector<kel::ServiceProvider*>{provider});
     // So did the finger manager, made once the boot scene had loaded.
     EXPECT_NE(kel::FingerManagerMono::Instance(), nullptr);
 }

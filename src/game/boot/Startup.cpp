@@ -59,6 +59,7 @@ void Startup(engine::Engine& engine, const StartupOptions& options) {
     CustomSceneManager::ResetForRun();
     PreloadMono::startLevelOverride = options.level;
     WatchQuitSignals(engine);
+    engine.GetSceneManager().objectsPerFrame = SceneLoaderMono::kBuildStepsPerFrame;
     engine::SceneManager::LoadScene(options.bootScene);
 }
 
