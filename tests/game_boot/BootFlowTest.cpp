@@ -133,6 +133,30 @@ TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) 
     }
 }
 
+// On a list of 60 levels (as shipped), levels past the end cycle through 5 to 59: 61 is 11, 109 is 59, 110
+// is 5.
+TEST_F(BootTest, LevelsPastTheListRepeatFromLevelFive) {
+    std::ofstream list(content / "levels" / "levels.json", std::ios::trunc);
+    list << R"({"levels": [)";
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = "Level" + std::to_string(i);
+        std::ofstream(content / "levels" / (name + ".json"), std::ios::trunc)
+            << R"({"name": ")" << name << R"(", "objects": []})";
+        list << (i > 1 ? ", " : "") << "\"levels/" << name << ".json\"";
+    }
+    list << "]}";
+    list.close();
+    const std::pair<int, const char*> cases[] = {
+        {60, "Level60"}, {61, "Level11"}, {109, "Level59"}, {110, "Level5"}, {111, "Level6"}};
+    Boot();
+    ASSERT_GT(RunUntilSettledIn("Level1"), 0);
+    for (const auto& [level, scene] : cases) {
+        CustomSceneManager::LoadLevel(level);
+        ASSERT_GT(RunUntilSettledIn(scene), 0) << level << " opened " << ActiveScene();
+        EXPECT_EQ(CustomSceneManager::CurrentLevelNo(), level);
+    }
+}
+
 TEST_F(BootTest, TheLevelOptionOpensThatLevelInsteadOfTheStoredOne) {
     game::StartupOptions options;
     options.level = 3;

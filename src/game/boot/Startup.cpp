@@ -3,6 +3,7 @@
 #include "core/CollisionRelays.h"
 #include "core/EasyCoroutine.h"
 #include "ecs/EcsStartup.h"
+#include "ecs_bridge/BridgeStartup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -53,6 +54,7 @@ void StartServices() {
 
 void Startup(engine::Engine& engine, const StartupOptions& options) {
     kel::EcsStartupReset();
+    kel::BridgeStartup();
     kel::SaveStartup::Run(engine);
     RegisterGameComponents();
     kel::FingerManagerMono::InitRuntimeAfterNextSceneLoad();

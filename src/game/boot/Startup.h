@@ -24,9 +24,9 @@ void RegisterGameComponents();
 void StartServices();
 
 // The start-up hooks in their fixed order, then the boot scene (loaded at once; throws engine::LoadError):
-// the core's reset, the save store, the component types, the finger manager after the first scene load, the
-// quit signals, the build budget of background loads. Call after the engine and its subsystems are set up,
-// outside a frame.
+// the core's reset, the bridge's (markers and storage hook), the save store, the component types, the finger
+// manager after the first scene load, the quit signals, the build budget of background loads. Call after the
+// engine and its subsystems are set up, outside a frame.
 void Startup(engine::Engine& engine, const StartupOptions& options = {});
 
 }  // namespace game
