@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "game/autoplay/Autoplay.h"
 
 namespace game_test {
@@ -51,6 +53,18 @@ TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2",
                                               "level_completed 2", "level_started 3"}));
+}
+
+// The bot's list repeats past its end as the game's scene list does (from level 5, kept inside the list).
+TEST_F(AutoplayTest, LevelsPastTheListRepeatAsInTheGame) {
+    MakeHost();
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    for (const auto& [level, path] : {std::pair{3, "TestLevel3"}, {4, "TestLevel2"}, {5, "TestLevel2"}}) {
+        game::SceneFlow::LoadLevel(level);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().GetPath(), TestLevel(path)) << level;
+        EXPECT_EQ(game::SceneFlow::CurrentLevelNo(), level);
+    }
 }
 
 TEST_F(AutoplayTest, ALevelThatCannotBeClearedIsReportedStuck) {
