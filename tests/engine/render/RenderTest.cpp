@@ -340,7 +340,14 @@ TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
         return Frame{BlendedPixels(img, 0, 0, 200, 200), BlendedPixels(img, 0, 250, 540, 800), Px(img, c)};
     };
     ASSERT_EQ(renderer->samples(), 4) << "on by default";
-    ASSERT_EQ(renderer->effectiveSamples(), 4) << "the driver gives a 4-sample framebuffer";
+    if (renderer->effectiveSamples() == 1) {
+        // Softpipe (the sanitizer builds' driver) has no multisampling: frames are drawn all the same.
+        const Frame plain = draw(true);
+        EXPECT_EQ(plain.ellipseEdge, 0);
+        EXPECT_TRUE(Near(plain.centre, {255, 255, 255, 255}));
+        GTEST_SKIP() << "the driver allows no multisampled framebuffer";
+    }
+    ASSERT_EQ(renderer->effectiveSamples(), 4) << "llvmpipe gives a 4-sample framebuffer";
     for (bool endFrame : {true, false}) {
         SCOPED_TRACE(endFrame ? "read after the frame" : "read mid-frame");
         const Frame smooth = draw(endFrame);
