@@ -288,28 +288,6 @@ TEST_F(RenderTest, TextAppearsInsideItsRectAtTheAnchor) {
     EXPECT_EQ(renderer->text().size(), cached);
 }
 
-TEST_F(RenderTest, ScreenshotWritesTheLastPresentedFrameAsPng) {
-    renderer->keepLastFrame = true;
-    renderer->BeginFrame();
-    renderer->DrawRect({0, 0, 270, 960}, {1, 0, 0, 1});
-    renderer->EndFrame();
-    renderer->Present();
-    auto path = std::filesystem::temp_directory_path() / "pawpath_render_shot.png";
-    std::string error;
-    ASSERT_TRUE(renderer->SaveLastFrame(path.string(), &error)) << error;
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    EXPECT_EQ(data[0], 255);        // top-left: red half
-    EXPECT_EQ(data[(539) * 4], 0);  // top-right: clear colour
-    stbi_image_free(data);
-    std::filesystem::remove(path);
-    EXPECT_FALSE(renderer->SaveLastFrame("/nonexistent-dir/x.png", &error));
-    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
-}
-
 // Pixels of a partly covered edge: neither the shape's colour nor the background.
 int BlendedPixels(const Image& img, int x0, int y0, int x1, int y1) {
     int blended = 0;
@@ -378,6 +356,28 @@ TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
     EXPECT_GE(renderer->effectiveSamples(), 4);
     EXPECT_LT(renderer->effectiveSamples(), 1 << 20) << "clamped to what the driver allows";
     draw(true);
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheLastPresentedFrameAsPng) {
+    renderer->keepLastFrame = true;
+    renderer->BeginFrame();
+    renderer->DrawRect({0, 0, 270, 960}, {1, 0, 0, 1});
+    renderer->EndFrame();
+    renderer->Present();
+    auto path = std::filesystem::temp_directory_path() / "pawpath_render_shot.png";
+    std::string error;
+    ASSERT_TRUE(renderer->SaveLastFrame(path.string(), &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_EQ(data[0], 255);        // top-left: red half
+    EXPECT_EQ(data[(539) * 4], 0);  // top-right: clear colour
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->SaveLastFrame("/nonexistent-dir/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 }
 
 TEST(RenderNull, EverythingIsANoOpWithoutGL) {
