@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "game/levels/LevelCatalog.h"
+#include "game/levels/LevelDogData.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelSolver.h"
 
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
     solve->add_option("files", files, "level scene files")->required();
 
     std::string content = "content";
-    CLI::App* validate =
-        app.add_subcommand("validate", "solve every level of the content folder's level list");
+    CLI::App* validate = app.add_subcommand(
+        "validate", "solve every level of the content folder's level list and check its dogs' scene data");
     validate->add_option("--content", content, "content folder");
 
     CLI11_PARSE(app, argc, argv);
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
             for (const std::string& f : files) reports.push_back(game::CheckLevelFile(f, f));
             return PrintReports(reports);
         }
-        return PrintReports(game::ValidateLevelList(content));
+        std::vector<game::LevelReport> reports = game::ValidateLevelList(content);
+        game::LevelDogData(content).CheckReports(reports);
+        return PrintReports(reports);
     } catch (const std::exception& e) {
         std::cerr << "pawpath-levels: " << e.what() << "\n";
         return 1;

@@ -19,7 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameComponents.h"
 #include "game/autoplay/Autoplay.h"
-#include "game/boot/QuitSignals.h"
+#include "game/boot/PreloadMono.h"
 #include "game/boot/Startup.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
@@ -90,7 +90,7 @@ int RunAutoplay(const pawpath::Options& o) {
     pawpath::InstallMainCameraRays();
     int code = 0;
     {
-        game::GameHost game(platform.engine(), platform.input(), o.dev);
+        game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
         code = PlayAutoplay(game, o);
     }
     platform.engine().NotifyQuit();
@@ -131,15 +131,17 @@ int main(int argc, char** argv) {
         pawpath::InstallMainCameraRays();
 
         // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
-        if (options.scene.empty()) {
-            game::PrepareGame(options.dev);
-            game::StartupOptions boot;
-            boot.level = options.level;
-            game::Startup(engine, boot);
-        } else {
-            engine::SceneManager::LoadScene(SceneArgument(options.scene));
-            game::WatchQuitSignals(engine);
+        // With --scene the start-up runs as for the boot, and that scene opens in place of the boot scene,
+        // after the services the boot scene would have started.
+        game::PreloadMono::UseRenderer(&platform.renderer());
+        game::PrepareGame(options.dev);
+        game::StartupOptions boot;
+        boot.level = options.level;
+        if (!options.scene.empty()) {
+            boot.bootScene = SceneArgument(options.scene);
+            game::StartServices();
         }
+        game::Startup(engine, boot);
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
+        game::PreloadMono::UseRenderer(nullptr);
         if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);
         std::printf("ran %lld frames, %.3f s of game time, scene '%s' with %zu objects\n",

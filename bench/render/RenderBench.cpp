@@ -1,7 +1,7 @@
 // Offscreen frame cost. BM_RenderFrame200 is a whole engine frame of the platform set-up: 200 lit scene
 // objects and an overlay canvas of 50 widgets (30 images, 20 texts). Beside it, in the same run: the same
-// picture drawn by direct renderer calls, an engine frame of an empty scene, and an empty frame (clear and
-// swap only).
+// picture drawn by direct renderer calls (multisampled, and with one sample), an engine frame of an empty
+// scene, and an empty frame (clear and swap only).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,12 +70,15 @@ struct Board {
     }
 };
 
-void BM_RenderFrame200Renderer(benchmark::State& state) {
+// The picture at the renderer's default anti-aliasing, or at `samples` per pixel.
+void DrawBoardFrames(benchmark::State& state, int samples) {
     engine::Renderer& r = Shared().renderer();
     if (!r.active()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
+    const int before = r.samples();
+    if (samples > 0) r.SetSamples(samples);
     Board board;
     for (auto _ : state) {
         r.BeginFrame();
@@ -99,8 +102,20 @@ void BM_RenderFrame200Renderer(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = r.stats().drawCalls;
+    state.counters["samples"] = r.effectiveSamples();
+    r.SetSamples(before);
+}
+
+void BM_RenderFrame200Renderer(benchmark::State& state) {
+    DrawBoardFrames(state, 0);
 }
 BENCHMARK(BM_RenderFrame200Renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same without multisampling (the PowerVR rule's setting): what anti-aliasing costs.
+void BM_RenderFrame200RendererOneSample(benchmark::State& state) {
+    DrawBoardFrames(state, 1);
+}
+BENCHMARK(BM_RenderFrame200RendererOneSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderFrame200Baseline(benchmark::State& state) {
     engine::Renderer& r = Shared().renderer();

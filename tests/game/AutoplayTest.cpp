@@ -1,8 +1,14 @@
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "game/autoplay/Autoplay.h"
 
 namespace game_test {
@@ -36,6 +42,29 @@ TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
     for (const auto& r : bot.Results()) EXPECT_TRUE(r.complete) << r.levelNo;
     EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), 4);
     EXPECT_NE(out.str().find("3 of 3 levels complete"), std::string::npos) << out.str();
+
+    // The bot started the services as the boot does, so the analytics handler wrote every event; the
+    // completions show that the continue button itself opened levels 2 and 3.
+    std::ifstream events(dataDir / "analytics_events.jsonl");
+    std::vector<std::string> seen;
+    for (std::string line; std::getline(events, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        seen.push_back(j["event"].get<std::string>() + " " + std::to_string(j["level"].get<int>()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2",
+                                              "level_completed 2", "level_started 3"}));
+}
+
+// The bot's list repeats past its end as the game's scene list does (from level 5, kept inside the list).
+TEST_F(AutoplayTest, LevelsPastTheListRepeatAsInTheGame) {
+    MakeHost();
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    for (const auto& [level, path] : {std::pair{3, "TestLevel3"}, {4, "TestLevel2"}, {5, "TestLevel2"}}) {
+        game::SceneFlow::LoadLevel(level);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().GetPath(), TestLevel(path)) << level;
+        EXPECT_EQ(game::SceneFlow::CurrentLevelNo(), level);
+    }
 }
 
 TEST_F(AutoplayTest, ALevelThatCannotBeClearedIsReportedStuck) {

@@ -28,7 +28,8 @@ public:
     static inline std::vector<Sample> samples;
 
     void LateUpdate() override {
-        auto* ui = engine::FindObjectOfType<game::LoadingUIMono>();
+        auto* loader = engine::FindObjectOfType<game::SceneLoaderMono>();
+        game::LoadingUIMono* ui = loader ? loader->LoadingUI().Get() : nullptr;
         if (!ui || !ui->bar) return;
         samples.push_back({engine::Time::GameTime(), engine::SceneManager::GetActiveScene().GetName(),
                            ui->bar->FillAmount()});
@@ -88,9 +89,14 @@ TEST_F(BootTest, FirstRunOpensLevelOneAfterHalfASecondThroughTheLoadingScreen) {
             EXPECT_GE(sample.fill, 0.25f);
         }
 
-    // The services started in the boot scene and outlive it.
-    EXPECT_NE(engine::FindObjectOfType<kel::ServiceProvider>(), nullptr);
+    // The services started in the boot scene and outlive it; starting them again builds nothing new.
+    kel::ServiceProvider* provider = engine::FindObjectOfType<kel::ServiceProvider>();
+    EXPECT_NE(provider, nullptr);
     EXPECT_NE(engine::FindObjectOfType<kel::AnalyticsService>(), nullptr);
+    game::StartServices();
+    std::vector<kel::ServiceProvider*> providers;
+    engine::FindObjectsOfType<kel::ServiceProvider>(providers);
+    EXPECT_EQ(providers, std::vector<kel::ServiceProvider*>{provider});
     // So did the finger manager, made once the boot scene had loaded.
     EXPECT_NE(kel::FingerManagerMono::Instance(), nullptr);
 }
@@ -124,6 +130,30 @@ TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) 
         EXPECT_EQ(CustomSceneManager::LastUnlockedLevel.V(), c.stored) << "the stored value is left alone";
         EXPECT_EQ(Logged(engine::LogLevel::Warning, "last_unlocked_level"), c.warns);
         StopEngine();
+    }
+}
+
+// On a list of 60 levels (as shipped), levels past the end cycle through 5 to 59: 61 is 11, 109 is 59, 110
+// is 5.
+TEST_F(BootTest, LevelsPastTheListRepeatFromLevelFive) {
+    std::ofstream list(content / "levels" / "levels.json", std::ios::trunc);
+    list << R"({"levels": [)";
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = "Level" + std::to_string(i);
+        std::ofstream(content / "levels" / (name + ".json"), std::ios::trunc)
+            << R"({"name": ")" << name << R"(", "objects": []})";
+        list << (i > 1 ? ", " : "") << "\"levels/" << name << ".json\"";
+    }
+    list << "]}";
+    list.close();
+    const std::pair<int, const char*> cases[] = {
+        {60, "Level60"}, {61, "Level11"}, {109, "Level59"}, {110, "Level5"}, {111, "Level6"}};
+    Boot();
+    ASSERT_GT(RunUntilSettledIn("Level1"), 0);
+    for (const auto& [level, scene] : cases) {
+        CustomSceneManager::LoadLevel(level);
+        ASSERT_GT(RunUntilSettledIn(scene), 0) << level << " opened " << ActiveScene();
+        EXPECT_EQ(CustomSceneManager::CurrentLevelNo(), level);
     }
 }
 

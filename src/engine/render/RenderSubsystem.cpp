@@ -28,6 +28,8 @@ RenderSubsystem::~RenderSubsystem() {
 void RenderSubsystem::Startup(Engine& engine) {
     engine_ = &engine;
     RegisterRenderComponents();
+    // The device the frames are drawn on; a name set before (a test's) is kept.
+    if (engine.GraphicsDeviceName().empty()) engine.SetGraphicsDeviceName(window_->deviceName());
     if (EventPump* pump = window_->events()) {
         listener_ = pump->AddListener([this](const SDL_Event& e) {
             if (!engine_) return;

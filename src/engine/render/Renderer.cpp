@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/Log.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
@@ -116,14 +117,70 @@ Renderer::Renderer(Window& window) : window_(window) {
     FloatAttribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, u));
     FloatAttribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, r));
     glBindVertexArray(0);
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    maxSamples_ = static_cast<int>(most);
     active_ = true;
 }
 
 Renderer::~Renderer() {
     if (active_ && GlContext::CurrentGeneration() != 0) {
+        DeleteMultisampleTarget();
         glDeleteBuffers(1, &vbo2D_);
         glDeleteVertexArrays(1, &vao2D_);
     }
+}
+
+int Renderer::effectiveSamples() const {
+    if (!active_ || samples_ <= 1 || multisampleRefused_) return 1;
+    return std::max(1, std::min(samples_, maxSamples_));
+}
+
+bool Renderer::PrepareMultisampleTarget(glm::ivec2 size) {
+    const int samples = effectiveSamples();
+    if (samples <= 1) return false;
+    if (msaa_.fbo && msaa_.size == size && msaa_.samples == samples) return true;
+    DeleteMultisampleTarget();
+    glGenFramebuffers(1, &msaa_.fbo);
+    glGenRenderbuffers(1, &msaa_.color);
+    glGenRenderbuffers(1, &msaa_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        DeleteMultisampleTarget();
+        multisampleRefused_ = true;
+        Log::Warning("[Renderer] no {}-sample framebuffer (status 0x{:x}); drawing without anti-aliasing",
+                     samples, status);
+        return false;
+    }
+    msaa_.size = size;
+    msaa_.samples = samples;
+    return true;
+}
+
+void Renderer::DeleteMultisampleTarget() {
+    if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
+    if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
+    if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
+    msaa_ = MultisampleTarget{};
+}
+
+void Renderer::Resolve() const {
+    if (!drawingMultisampled_) return;
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, msaa_.size.x, msaa_.size.y, 0, 0, msaa_.size.x, msaa_.size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
 }
 
 glm::ivec2 Renderer::drawableSize() const {
@@ -139,6 +196,12 @@ void Renderer::BeginFrame() {
     text_.NextFrame();
     if (!active_) return;
     glm::ivec2 size = drawableSize();
+    drawingMultisampled_ = PrepareMultisampleTarget(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawingMultisampled_ ? msaa_.fbo : 0);
+    if (drawingMultisampled_)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -416,12 +479,22 @@ void Renderer::Flush2D() {
 
 void Renderer::EndFrame() {
     Flush2D();
+    if (!drawingMultisampled_) return;
+    Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawingMultisampled_ = false;
 }
 
 Image Renderer::ReadPixels() const {
     if (!active_) return {};
     glm::ivec2 size = drawableSize();
-    return ReadFramebuffer(size.x, size.y);
+    if (!drawingMultisampled_) return ReadFramebuffer(size.x, size.y);
+    // Mid-frame: what was drawn so far, read from the window's framebuffer.
+    Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Image image = ReadFramebuffer(size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    return image;
 }
 
 void Renderer::Finish() const {
@@ -430,6 +503,7 @@ void Renderer::Finish() const {
 
 void Renderer::Present() {
     if (!active_) return;
+    if (drawingMultisampled_) EndFrame();  // a frame that was not ended is resolved first
     if (keepLastFrame) {
         glm::ivec2 size = drawableSize();
         ReadFramebufferInto(lastFrame_, readScratch_, size.x, size.y);

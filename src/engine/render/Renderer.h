@@ -49,6 +49,14 @@ public:
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
     Lighting lighting;
 
+    // Anti-aliasing, from the next BeginFrame: frames are drawn into a framebuffer of this many samples per
+    // pixel and resolved into the window's at EndFrame; 1 draws straight into the window's, without
+    // multisampling. Clamped to what the driver allows; a driver that refuses gets 1 (logged once).
+    void SetSamples(int samples) { samples_ = samples > 1 ? samples : 1; }
+    int samples() const { return samples_; }
+    // The samples per pixel the next frame is drawn with: 1 when off, refused, or without GL.
+    int effectiveSamples() const;
+
     void BeginFrame();
 
     // 3D. The material's settings are copied; the mesh and the material's texture must stay alive until
@@ -118,6 +126,12 @@ private:
              const glm::vec4& color, const Texture& tex);
     void Flush2D();
     void ApplyClip();
+    // The multisampled framebuffer of the frame's size; false (and multisampling off for good) when the
+    // driver cannot make it.
+    bool PrepareMultisampleTarget(glm::ivec2 size);
+    void DeleteMultisampleTarget();
+    // Copies the multisampled frame into the window's framebuffer; drawing continues where it was.
+    void Resolve() const;
 
     Window& window_;
     bool active_ = false;
@@ -134,6 +148,17 @@ private:
     Image lastFrame_;
     std::vector<uint8_t> readScratch_;
     Stats stats_;
+
+    struct MultisampleTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        glm::ivec2 size{0};
+        int samples = 0;
+    };
+    int samples_ = 4;
+    int maxSamples_ = 1;
+    bool multisampleRefused_ = false;
+    MultisampleTarget msaa_;
+    bool drawingMultisampled_ = false;  // between BeginFrame and EndFrame, into msaa_
 };
 
 }  // namespace engine

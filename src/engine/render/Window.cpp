@@ -108,6 +108,9 @@ bool Window::TryCreate(RunMode mode, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Single-sampled: the renderer multisamples into its own framebuffer and resolves into this one.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == RunMode::Window && settings_.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -132,6 +135,8 @@ bool Window::TryCreate(RunMode mode, std::string& error) {
         return false;
     }
     if (mode == RunMode::Window) SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0);
+    const GLubyte* device = glGetString(GL_RENDERER);
+    deviceName_ = device ? reinterpret_cast<const char*>(device) : "";
     PinGlDriverLibraries();
     GlContext::BeginNew();
     mode_ = mode;
@@ -143,6 +148,7 @@ bool Window::TryCreate(RunMode mode, std::string& error) {
 }
 
 void Window::Destroy() {
+    deviceName_.clear();
     if (context_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;

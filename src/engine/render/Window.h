@@ -36,6 +36,8 @@ public:
     bool HasGL() const { return mode_ != RunMode::Null; }
     // Why the mode differs from the one requested (empty when it does not).
     const std::string& fallbackReason() const { return fallbackReason_; }
+    // The GL renderer string (the graphics device); empty in null mode.
+    const std::string& deviceName() const { return deviceName_; }
 
     // Size in screen points and in drawable pixels (they differ on high-density displays).
     glm::ivec2 size() const { return size_; }
@@ -69,6 +71,7 @@ private:
     RunMode requested_;
     RunMode mode_ = RunMode::Null;
     std::string fallbackReason_;
+    std::string deviceName_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInit_ = false;

@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/boot/Startup.h"
 #include "game/dogs/DogComponents.h"
 #include "game/host/GameHost.h"
 #include "game/level/LevelController.h"
@@ -79,6 +80,7 @@ int Autoplay::Run(std::ostream& out) {
     int failed = 0;
     float total = 0.0f;
     int taps = 0, bounces = 0;
+    StartServices();
     SceneFlow::LoadLevel(options_.firstLevel);
     for (int i = 0; i < options_.levels; ++i) {
         const int levelNo = options_.firstLevel + i;
@@ -169,15 +171,20 @@ bool Autoplay::ClickContinue() {
     LevelController* c = host_.Controller();
     if (c == nullptr) return false;
     std::optional<glm::vec2> point;
-    kel::Q(*c->world).For<ContinueButtonComp>([&](ContinueButtonComp& b) {
-        kel::ButtonMono* mono = b.buttonMono.Get();
-        if (mono == nullptr) return;
-        auto* rect = dynamic_cast<engine::RectTransform*>(&mono->GetTransform());
-        if (rect == nullptr) return;
-        const engine::UIRect s = rect->ScreenRect();
-        point = glm::vec2(s.x + s.width * 0.5f, s.y + s.height * 0.5f);
-    });
-    if (!point) return false;
+    const auto findButton = [&] {
+        kel::Q(*c->world).For<ContinueButtonComp>([&](ContinueButtonComp& b) {
+            kel::ButtonMono* mono = b.buttonMono.Get();
+            if (mono == nullptr) return;
+            auto* rect = dynamic_cast<engine::RectTransform*>(&mono->GetTransform());
+            if (rect == nullptr) return;
+            const engine::UIRect s = rect->ScreenRect();
+            if (s.width > 0.0f && s.height > 0.0f)
+                point = glm::vec2(s.x + s.width * 0.5f, s.y + s.height * 0.5f);
+        });
+        return point.has_value();
+    };
+    // A screen cloned this frame is laid out by the next frame's widget pass.
+    if (!host_.RunUntil(findButton, 60)) return false;
     host_.Tap(*point);
     // The continue handler loads the next level between frames.
     return host_.RunUntil([&] { return host_.Controller() != c; }, 5);

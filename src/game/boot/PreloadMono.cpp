@@ -7,8 +7,9 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/render/Renderer.h"
 #include "game/boot/CustomSceneManager.h"
-#include "services/ServiceProvider.h"
+#include "game/boot/Startup.h"
 
 namespace game {
 
@@ -23,6 +24,13 @@ bool PreloadMono::NeedsAntiAliasingOff(std::string_view name) {
     return it != name.end();
 }
 
+void PreloadMono::UseRenderer(engine::Renderer* renderer) {
+    if (renderer == nullptr)
+        setAntiAliasing = nullptr;
+    else
+        setAntiAliasing = [renderer](int samples) { renderer->SetSamples(samples); };
+}
+
 void PreloadMono::Awake() {
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
     const std::string& device = engine::Application::GraphicsDeviceName();
@@ -30,7 +38,7 @@ void PreloadMono::Awake() {
         engine::Log::Info("[PreloadMono] graphics device '{}': anti-aliasing off", device);
         if (setAntiAliasing) setAntiAliasing(1);
     }
-    kel::ServiceProvider::LoadServices();
+    StartServices();
 }
 
 void PreloadMono::Start() {

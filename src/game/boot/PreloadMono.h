@@ -9,6 +9,10 @@
 #include "core/StepSequence.h"
 #include "engine/Component.h"
 
+namespace engine {
+class Renderer;
+}  // namespace engine
+
 namespace game {
 
 // The boot scene's start: fixes the frame rate, applies the graphics-device rule, starts the services, and
@@ -23,6 +27,8 @@ public:
     // Sets the render pipeline's multisample count; called with 1 (no multisampling) on the devices the
     // graphics-device rule names. Unset: the rule only logs.
     static inline std::function<void(int samples)> setAntiAliasing;
+    // Points the rule at the renderer that draws the game; nullptr unsets it.
+    static void UseRenderer(engine::Renderer* renderer);
 
     // Whether a graphics device of this name runs without multisampling ("PowerVR", any case).
     static bool NeedsAntiAliasingOff(std::string_view graphicsDeviceName);

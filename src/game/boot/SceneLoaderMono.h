@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     static constexpr std::string_view kLoadingUIResource = "LoadingUI";
     static constexpr float kLoadShare = 0.25f;   // of the bar, for the load itself
     static constexpr float kFillSeconds = 0.5f;  // from the end of the load to a full bar
+    // Build steps per frame of a background load (an object, a template instance or the parenting pass
+    // each): a level is built over a few frames, so the bar shows the load instead of jumping past it.
+    static constexpr std::size_t kBuildStepsPerFrame = 6;
 
     std::string sceneName;  // the scene path to load
 

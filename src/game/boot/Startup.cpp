@@ -3,6 +3,7 @@
 #include "core/CollisionRelays.h"
 #include "core/EasyCoroutine.h"
 #include "ecs/EcsStartup.h"
+#include "ecs_bridge/BridgeStartup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -21,6 +22,7 @@
 #include "save/SaveStartup.h"
 #include "scene_list/SceneList.h"
 #include "services/RegisterServices.h"
+#include "services/ServiceProvider.h"
 
 namespace game {
 
@@ -45,14 +47,21 @@ void RegisterGameComponents() {
     engine::RegisterComponent<PreloadMono>("PreloadMono");
 }
 
+void StartServices() {
+    kel::RegisterServiceComponents();
+    kel::ServiceProvider::LoadServices();
+}
+
 void Startup(engine::Engine& engine, const StartupOptions& options) {
     kel::EcsStartupReset();
+    kel::BridgeStartup();
     kel::SaveStartup::Run(engine);
     RegisterGameComponents();
     kel::FingerManagerMono::InitRuntimeAfterNextSceneLoad();
     CustomSceneManager::ResetForRun();
     PreloadMono::startLevelOverride = options.level;
     WatchQuitSignals(engine);
+    engine.GetSceneManager().objectsPerFrame = SceneLoaderMono::kBuildStepsPerFrame;
     engine::SceneManager::LoadScene(options.bootScene);
 }
 

@@ -18,9 +18,15 @@ struct StartupOptions {
 // Registers every scene component type of the modules in this build (idempotent).
 void RegisterGameComponents();
 
+// The services as the boot scene starts them: their types registered and the provider built, once per run
+// (it survives scene loads). Every way of opening a level starts them first, so analytics reach their
+// handlers whichever way the game was started.
+void StartServices();
+
 // The start-up hooks in their fixed order, then the boot scene (loaded at once; throws engine::LoadError):
-// the core's reset, the save store, the component types, the finger manager after the first scene load, the
-// quit signals. Call after the engine and its subsystems are set up, outside a frame.
+// the core's reset, the bridge's (markers and storage hook), the save store, the component types, the finger
+// manager after the first scene load, the quit signals, the build budget of background loads. Call after the
+// engine and its subsystems are set up, outside a frame.
 void Startup(engine::Engine& engine, const StartupOptions& options = {});
 
 }  // namespace game

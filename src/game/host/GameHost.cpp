@@ -7,6 +7,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
 #include "game/GameComponents.h"
+#include "game/boot/PreloadMono.h"
 #include "game/level/LevelController.h"
 #include "input/FingerInput.h"
 #include "input/FingerManagerMono.h"
@@ -34,12 +35,13 @@ GameHost::GameHost(Options options, engine::Input& input)
     engine_->AddSubsystem(animation_);
     engine_->AddSubsystem(particles_);
     engine_->AddSubsystem(audio_);
-    StartGame();
+    StartGame(render_ != nullptr ? &render_->renderer() : nullptr);
 }
 
 // The engine's owner brings the subsystems and keeps the screen size in step with the window; the host's
 // own subsystems stay unplugged.
-GameHost::GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode)
+GameHost::GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode,
+                   engine::Renderer* renderer)
     : input_(input),
       width_(input.ScreenWidth()),
       height_(input.ScreenHeight()),
@@ -49,7 +51,7 @@ GameHost::GameHost(engine::Engine& engine, engine::Input& input, bool developmen
       engine_(&engine),
       external_(true) {
     RegisterTypes(developmentMode);
-    StartGame();
+    StartGame(renderer);
 }
 
 void GameHost::RegisterTypes(bool developmentMode) {
@@ -60,7 +62,11 @@ void GameHost::RegisterTypes(bool developmentMode) {
     kel::CheatManager::enabled = developmentMode;
 }
 
-void GameHost::StartGame() {
+void GameHost::StartGame(engine::Renderer* renderer) {
+    if (renderer != nullptr) {
+        PreloadMono::UseRenderer(renderer);
+        drivesAntiAliasing_ = true;
+    }
     kel::SaveStartup::Run(*engine_);
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::FingerInput::SetSource(&fingerSource_);
@@ -69,6 +75,7 @@ void GameHost::StartGame() {
 
 GameHost::~GameHost() {
     ownedEngine_.reset();
+    if (drivesAntiAliasing_) PreloadMono::UseRenderer(nullptr);
     kel::FingerInput::SetSource(nullptr);
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::CheatManager::Init();

@@ -17,6 +17,7 @@
 
 namespace engine {
 class RenderSubsystem;
+class Renderer;
 }  // namespace engine
 
 namespace game {
@@ -37,8 +38,10 @@ public:
 
     explicit GameHost(Options options, engine::Input& input);
     // The game on an engine that already has its subsystems, such as engine::Platform's (which draws and
-    // pumps the window's events) with its input; both must outlive the host.
-    GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode);
+    // pumps the window's events) with its input and its renderer (given, the graphics-device rule reaches
+    // it); all must outlive the host.
+    GameHost(engine::Engine& engine, engine::Input& input, bool developmentMode,
+             engine::Renderer* renderer = nullptr);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -81,12 +84,13 @@ private:
     engine::AudioSubsystem audio_{false};
     kel::EngineFingerSource fingerSource_;
     void RegisterTypes(bool developmentMode);
-    void StartGame();
+    void StartGame(engine::Renderer* renderer);
 
     std::unique_ptr<engine::Engine> ownedEngine_;
     engine::Engine* engine_ = nullptr;
     engine::RenderSubsystem* render_ = nullptr;
     bool external_ = false;  // the engine is someone else's, with its own subsystems
+    bool drivesAntiAliasing_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "game/boot/CustomSceneManager.h"
 #include "save/DataEntry.h"
+#include "scene_list/SceneList.h"
 
 namespace game {
 namespace {
@@ -30,8 +31,12 @@ public:
             return;
         }
         currentLevelNo = levelNo;
-        const int idx = levelNo < 1 ? 0 : (levelNo - 1) % static_cast<int>(scenes.size());
-        engine::SceneManager::LoadScene(scenes[static_cast<std::size_t>(idx)]);
+        // Past the end the list repeats as the game's scene list does.
+        const int count = static_cast<int>(scenes.size());
+        const int listed = levelNo < 1 ? 1
+                                       : kel::SceneList::RepeatedSceneNo(
+                                             levelNo, count, CustomSceneManager::kRepeatStartLevel);
+        engine::SceneManager::LoadScene(scenes[static_cast<std::size_t>(listed - 1)]);
     }
     void ReloadScene() override {
         engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().GetPath());

@@ -91,6 +91,9 @@ const glm::vec3 kSpark{1.0f, 0.95f, 0.3f};
 TEST(PlatformRender, SampleSceneShowsCubesPictureTextButtonAndParticles) {
     Platform platform(Options(RunMode::Offscreen));
     ASSERT_EQ(platform.mode(), RunMode::Offscreen) << platform.fallbackReason();
+    EXPECT_EQ(platform.engine().GraphicsDeviceName(), platform.window().deviceName())
+        << "the engine knows the device it draws on";
+    EXPECT_FALSE(platform.window().deviceName().empty());
     platform.renderer().keepLastFrame = true;
     SceneManager::LoadScene(kSample);
     platform.engine().Run(3);
@@ -336,6 +339,7 @@ TEST(PlatformModes, NullModeRunsWidgetsWithoutDrawingOrSound) {
     EXPECT_EQ(platform.mode(), RunMode::Null);
     EXPECT_FALSE(platform.audioOpen());
     EXPECT_FALSE(platform.renderer().active());
+    EXPECT_EQ(platform.engine().GraphicsDeviceName(), "");
     EXPECT_EQ(platform.gui(), nullptr);
     SceneManager::LoadScene(kSample);
     platform.engine().Run(2);

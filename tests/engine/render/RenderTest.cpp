@@ -289,6 +289,76 @@ TEST_F(RenderTest, TextAppearsInsideItsRectAtTheAnchor) {
     EXPECT_EQ(renderer->text().size(), cached);
 }
 
+// Pixels of a partly covered edge: neither the shape's colour nor the background.
+int BlendedPixels(const Image& img, int x0, int y0, int x1, int y1) {
+    int blended = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int v = img.At(x, y)[0];
+            if (v > 8 && v < 247) ++blended;
+        }
+    return blended;
+}
+
+TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
+    const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    const glm::mat4 tilted = glm::rotate(At({0, 0, 0}, 2), 0.4f, glm::vec3(0, 0, 1));
+    struct Frame {
+        int ellipseEdge, cubeEdge;
+        Rgba centre;
+    };
+    auto draw = [&](bool endFrame) {
+        renderer->BeginFrame();
+        renderer->Submit(cube, tilted, Mat({1, 1, 1, 1}));
+        renderer->DrawScene(camera);
+        renderer->DrawShape({0, 0, 200, 200}, Shape2D::Ellipse, glm::vec4(1));
+        if (endFrame) renderer->EndFrame();
+        const Image img = renderer->ReadPixels();
+        if (!endFrame) renderer->EndFrame();
+        const glm::ivec2 c = ScreenOf({0, 0, -1});
+        return Frame{BlendedPixels(img, 0, 0, 200, 200), BlendedPixels(img, 0, 250, 540, 800), Px(img, c)};
+    };
+    ASSERT_EQ(renderer->samples(), 4) << "on by default";
+    if (renderer->effectiveSamples() == 1) {
+        // Softpipe (the sanitizer builds' driver) has no multisampling: frames are drawn all the same.
+        const Frame plain = draw(true);
+        EXPECT_EQ(plain.ellipseEdge, 0);
+        EXPECT_TRUE(Near(plain.centre, {255, 255, 255, 255}));
+        GTEST_SKIP() << "the driver allows no multisampled framebuffer";
+    }
+    ASSERT_EQ(renderer->effectiveSamples(), 4) << "llvmpipe gives a 4-sample framebuffer";
+    for (bool endFrame : {true, false}) {
+        SCOPED_TRACE(endFrame ? "read after the frame" : "read mid-frame");
+        const Frame smooth = draw(endFrame);
+        if (endFrame) {
+            EXPECT_GT(smooth.ellipseEdge, 100);  // 2D is drawn at EndFrame
+        }
+        EXPECT_GT(smooth.cubeEdge, 100);
+        EXPECT_TRUE(Near(smooth.centre, {255, 255, 255, 255}));
+    }
+
+    renderer->SetSamples(1);
+    EXPECT_EQ(renderer->effectiveSamples(), 1);
+    const Frame hard = draw(true);
+    EXPECT_EQ(hard.ellipseEdge, 0);
+    EXPECT_EQ(hard.cubeEdge, 0);
+    EXPECT_TRUE(Near(hard.centre, {255, 255, 255, 255}));
+
+    // Back on, and what the window shows (the presented frame) is the smooth one.
+    renderer->SetSamples(4);
+    renderer->keepLastFrame = true;
+    draw(true);
+    renderer->Present();
+    EXPECT_GT(BlendedPixels(renderer->LastFrame(), 0, 0, 200, 200), 100);
+
+    renderer->SetSamples(0);
+    EXPECT_EQ(renderer->samples(), 1);
+    renderer->SetSamples(1 << 20);
+    EXPECT_GE(renderer->effectiveSamples(), 4);
+    EXPECT_LT(renderer->effectiveSamples(), 1 << 20) << "clamped to what the driver allows";
+    draw(true);
+}
+
 TEST_F(RenderTest, ScreenshotWritesTheLastPresentedFrameAsPng) {
     renderer->keepLastFrame = true;
     renderer->BeginFrame();
@@ -342,6 +412,7 @@ TEST(RenderNull, EverythingIsANoOpWithoutGL) {
     Window window({RunMode::Null});
     Renderer renderer(window);
     EXPECT_FALSE(renderer.active());
+    EXPECT_EQ(renderer.effectiveSamples(), 1);
     Material m;
     renderer.BeginFrame();
     renderer.Submit(*GetPrimitiveMesh(PrimitiveType::Cube), glm::mat4(1.0f), m);
