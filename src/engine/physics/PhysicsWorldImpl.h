@@ -10,9 +10,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -111,8 +111,8 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    std::unordered_map<std::uint32_t, std::unique_ptr<BodyRec>> bodies;
-    std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    IdIndex<std::unique_ptr<BodyRec>> bodies;
+    IdIndex<std::unique_ptr<ColliderRec>> colliders;
     std::uint32_t nextBody = 1;
     std::uint32_t nextCollider = 1;
     bool stepping = false;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -76,6 +77,71 @@ TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
         EXPECT_GT(Physics::OverlapBoxNonAlloc({0, 0.5f, 2.5f}, {20, 0.1f, 0.1f}, found), 0);
     }
     EXPECT_EQ(gAllocations.load() - before, 0);
+    engine.RemoveSubsystem(physics);
+}
+
+// Keeps its body awake and counts the frames in which it touches something.
+struct Toucher : Component, CollisionListener {
+    int enters = 0;
+    int stays = 0;
+    int exits = 0;
+    void FixedUpdate() override { GetGameObject().GetComponent<Rigidbody>()->WakeUp(); }
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionStay(const Collision& c) override { stays += static_cast<int>(c.contactCount() > 0); }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+// Bodies that touch every step: a stack of boxes resting on the floor under gravity, and a dog pushing
+// head-on into a resting (kinematic) dog. Once the contacts are made, steps allocate nothing.
+TEST(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
+    EngineConfig config;
+    config.deterministic = true;
+    config.headless = true;
+    config.loadProjectSettings = false;
+    Engine engine{config};
+    PhysicsSubsystem physics;
+    engine.AddSubsystem(physics);
+    GameObject& floor = GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    std::vector<Toucher*> touchers;
+    for (int column = 0; column < 4; ++column) {
+        for (int level = 0; level < 3; ++level) {
+            GameObject& box = GameObject::Create("Box");
+            box.GetTransform().SetPosition({float(column) * 3.0f - 10.0f, 0.5f + float(level), 5});
+            box.AddComponent<Rigidbody>();
+            box.AddComponent<BoxCollider>();
+            touchers.push_back(&box.AddComponent<Toucher>());
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        GameObject& resting = GameObject::Create("Resting dog");
+        resting.GetTransform().SetPosition({float(i) * 3.0f, 0.5f, 1.2f});
+        Rigidbody& still = resting.AddComponent<Rigidbody>();
+        still.isKinematic = true;
+        still.useGravity = false;
+        resting.AddComponent<BoxCollider>();
+        GameObject& dog = GameObject::Create("Pushing dog");
+        dog.GetTransform().SetPosition({float(i) * 3.0f, 0.5f, 0});
+        Rigidbody& body = dog.AddComponent<Rigidbody>();
+        body.useGravity = false;
+        body.freezeRotation = true;
+        dog.AddComponent<BoxCollider>();
+        dog.AddComponent<Pusher>();
+        touchers.push_back(&dog.AddComponent<Toucher>());
+    }
+    for (int i = 0; i < 200; ++i) engine.RunFrame();  // settle, make the contacts, warm the buffers
+    std::vector<int> staysBefore;
+    for (const Toucher* t : touchers) staysBefore.push_back(t->stays);
+    const long before = gAllocations.load();
+    for (int i = 0; i < 100; ++i) engine.RunFrame();
+    const long allocations = gAllocations.load() - before;
+    const int steps = static_cast<int>(100 * (1.0f / 60.0f) / 0.02f);
+    for (std::size_t i = 0; i < touchers.size(); ++i) {
+        EXPECT_GE(touchers[i]->stays - staysBefore[i], steps) << "body " << i << " kept touching";
+        EXPECT_EQ(touchers[i]->exits, 0) << "body " << i;
+    }
+    EXPECT_EQ(allocations, 0);
     engine.RemoveSubsystem(physics);
 }
 
