@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -10,6 +12,23 @@
 namespace engine {
 
 namespace {
+
+std::atomic<std::uint64_t> gLibraryAllocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    gLibraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+void CountedFree(void* block) {
+    std::free(block);
+}
+
+// Plain malloc and free underneath, so blocks taken before this runs are freed correctly after it.
+void CountLibraryAllocations() {
+    static const bool installed = (btAlignedAllocSetCustom(&CountedAlloc, &CountedFree), true);
+    (void)installed;
+}
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
@@ -40,7 +59,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !(o0->getUserIndex() == kStaticObject && o1->getUserIndex() == kStaticObject);
 }
 
+std::uint64_t PhysicsWorld::LibraryAllocationCount() noexcept {
+    return gLibraryAllocations.load(std::memory_order_relaxed);
+}
+
 PhysicsWorld::Impl::Impl() {
+    // Room for the contacts of a full board, so the first touches of a level do not grow them mid-play.
+    touches.reserve(kContactReserve);
+    previousPairs.reserve(kContactReserve);
+    currentPairs.reserve(kContactReserve);
+    pending.reserve(4 * kContactReserve);
+    eventPoints.reserve(2 * kContactReserve);
+    candidates.reserve(kContactReserve);
+    overlapCandidates.reserve(kContactReserve);
+    rayStack.resize(128);  // what Bullet's ray walk starts with
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
 }
@@ -254,7 +286,7 @@ void PhysicsWorld::Impl::RefreshPlacement(ColliderRec& c) {
     }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_((CountLibraryAllocations(), std::make_unique<Impl>())) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {

@@ -70,6 +70,7 @@ TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
     ASSERT_GT(pusher->touching, 0);
     std::array<Collider*, 8> found{};
     const long before = gAllocations.load();
+    const std::uint64_t libraryBefore = PhysicsWorld::LibraryAllocationCount();
     for (int i = 0; i < 100; ++i) {
         engine.RunFrame();
         RaycastHit hit;
@@ -77,6 +78,7 @@ TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
         EXPECT_GT(Physics::OverlapBoxNonAlloc({0, 0.5f, 2.5f}, {20, 0.1f, 0.1f}, found), 0);
     }
     EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(PhysicsWorld::LibraryAllocationCount() - libraryBefore, 0u) << "inside the physics library";
     engine.RemoveSubsystem(physics);
 }
 
@@ -131,17 +133,21 @@ TEST(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
         touchers.push_back(&dog.AddComponent<Toucher>());
     }
     for (int i = 0; i < 200; ++i) engine.RunFrame();  // settle, make the contacts, warm the buffers
+    ASSERT_GT(PhysicsWorld::LibraryAllocationCount(), 0u) << "the library's allocations are seen";
     std::vector<int> staysBefore;
     for (const Toucher* t : touchers) staysBefore.push_back(t->stays);
     const long before = gAllocations.load();
+    const std::uint64_t libraryBefore = PhysicsWorld::LibraryAllocationCount();
     for (int i = 0; i < 100; ++i) engine.RunFrame();
     const long allocations = gAllocations.load() - before;
+    const std::uint64_t libraryAllocations = PhysicsWorld::LibraryAllocationCount() - libraryBefore;
     const int steps = static_cast<int>(100 * (1.0f / 60.0f) / 0.02f);
     for (std::size_t i = 0; i < touchers.size(); ++i) {
         EXPECT_GE(touchers[i]->stays - staysBefore[i], steps) << "body " << i << " kept touching";
         EXPECT_EQ(touchers[i]->exits, 0) << "body " << i;
     }
     EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(libraryAllocations, 0u) << "inside the physics library";
     engine.RemoveSubsystem(physics);
 }
 
