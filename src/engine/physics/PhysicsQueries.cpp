@@ -163,7 +163,9 @@ struct SingleRay final : btBroadphaseRayCallback {
 struct LeafToRay final : btDbvt::ICollide {
     btBroadphaseRayCallback& ray;
     explicit LeafToRay(btBroadphaseRayCallback& r) : ray(r) {}
-    void Process(const btDbvtNode* leaf) override { ray.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        ray.process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
 };
 
 // Objects whose bounds meet a box.
@@ -287,7 +289,8 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     const btVector3 to = ToBt(origin + unit * length);
     impl_->candidates.clear();
     SweepCandidates candidates(from, to, impl_->candidates);
-    impl_->RayWalk(from, to, candidates, btVector3(-radius, -radius, -radius), btVector3(radius, radius, radius));
+    impl_->RayWalk(from, to, candidates, btVector3(-radius, -radius, -radius),
+                   btVector3(radius, radius, radius));
     btSphereShape sphere(radius);
     btCollisionObject startQuery;
     startQuery.setCollisionShape(&sphere);
@@ -386,8 +389,8 @@ void PhysicsWorld::Impl::ContactTest(btCollisionObject& query, btCollisionWorld:
         if (object == &query || !cb.needsCollision(object->getBroadphaseHandle())) continue;
         const btCollisionObjectWrapper objectWrap(nullptr, object->getCollisionShape(), object,
                                                   object->getWorldTransform(), -1, -1);
-        auto* body = object->getUserIndex() == kBodyObject ? static_cast<BodyRec*>(object->getUserPointer())
-                                                            : nullptr;
+        auto* body =
+            object->getUserIndex() == kBodyObject ? static_cast<BodyRec*>(object->getUserPointer()) : nullptr;
         if (!body || object->getCollisionShape() != &body->compound) {
             test(queryWrap, objectWrap, BT_CLOSEST_POINT_ALGORITHMS);
             continue;
