@@ -37,6 +37,23 @@ namespace {
 
 using namespace engine;
 
+EngineConfig HeadlessConfig() {
+    EngineConfig config;
+    config.deterministic = true;
+    config.headless = true;
+    config.loadProjectSettings = false;
+    return config;
+}
+
+// A headless engine with physics plugged in.
+class PhysicsSteadyState : public ::testing::Test {
+protected:
+    PhysicsSteadyState() { engine.AddSubsystem(physics); }
+    ~PhysicsSteadyState() override { engine.RemoveSubsystem(physics); }
+    Engine engine{HeadlessConfig()};
+    PhysicsSubsystem physics;
+};
+
 struct Pusher : Component, CollisionListener {
     int touching = 0;
     void FixedUpdate() override { GetGameObject().GetComponent<Rigidbody>()->SetVelocity({0, 0, 1}); }
@@ -44,14 +61,7 @@ struct Pusher : Component, CollisionListener {
 };
 
 // A board at rest: dogs resting kinematic, dogs pushing into a wall, a tap-like query every frame.
-TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
-    config.headless = true;
-    config.loadProjectSettings = false;
-    Engine engine{config};
-    PhysicsSubsystem physics;
-    engine.AddSubsystem(physics);
+TEST_F(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
     GameObject& wall = GameObject::Create("Wall");
     wall.GetTransform().SetPosition({0, 0.5f, 3});
     wall.AddComponent<BoxCollider>().SetSize({40, 1, 1});
@@ -79,7 +89,6 @@ TEST(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
     }
     EXPECT_EQ(gAllocations.load() - before, 0);
     EXPECT_EQ(PhysicsWorld::LibraryAllocationCount() - libraryBefore, 0u) << "inside the physics library";
-    engine.RemoveSubsystem(physics);
 }
 
 // Keeps its body awake and counts the frames in which it touches something.
@@ -95,14 +104,7 @@ struct Toucher : Component, CollisionListener {
 
 // Bodies that touch every step: a stack of boxes resting on the floor under gravity, and a dog pushing
 // head-on into a resting (kinematic) dog. Once the contacts are made, steps allocate nothing.
-TEST(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
-    config.headless = true;
-    config.loadProjectSettings = false;
-    Engine engine{config};
-    PhysicsSubsystem physics;
-    engine.AddSubsystem(physics);
+TEST_F(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
     GameObject& floor = GameObject::Create("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
@@ -148,7 +150,6 @@ TEST(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(libraryAllocations, 0u) << "inside the physics library";
-    engine.RemoveSubsystem(physics);
 }
 
 }  // namespace
