@@ -38,17 +38,35 @@ Velocity StartVelocity(int i) {
     return {1.0f + float(i % 7), 0.5f, -float(i % 3)};
 }
 
+// An entity at (i, 0, 0) with StartVelocity(i).
+kel::Entity CreateMover(kel::World& world, int i) {
+    kel::Entity e = world.CreateEntity();
+    e.AddComponent<Position>({float(i), 0, 0});
+    e.AddComponent<Velocity>(StartVelocity(i));
+    return e;
+}
+
+// The arithmetic of the Iterate benchmarks, shared with their baseline twins so both do the same work.
+void Move(Position& p, const Velocity& v) {
+    p.x += v.x * kDt;
+    p.y += v.y * kDt;
+    p.z += v.z * kDt;
+}
+void Accelerate(Velocity& v, const Acceleration& a) {
+    v.x += a.x * kDt;
+    v.y += a.y * kDt;
+    v.z += a.z * kDt;
+}
+
+constexpr Velocity kIterate1Velocity{1.0f, 2.0f, 3.0f};
+
 // --- Iterate1: p += (1, 2, 3) * dt
 void BM_Iterate1(benchmark::State& state) {
     RegisterOnce();
     kel::World world;
     for (int i = 0; i < state.range(0); ++i) world.CreateEntity().AddComponent<Position>({float(i), 0, 0});
     for (auto _ : state) {
-        kel::Q(world).For<Position>([](Position& p) {
-            p.x += 1.0f * kDt;
-            p.y += 2.0f * kDt;
-            p.z += 3.0f * kDt;
-        });
+        kel::Q(world).For<Position>([](Position& p) { Move(p, kIterate1Velocity); });
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -61,11 +79,7 @@ void BM_Iterate1Baseline(benchmark::State& state) {
     std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].p.x = float(i);
     for (auto _ : state) {
-        for (auto& row : rows) {
-            row.p.x += 1.0f * kDt;
-            row.p.y += 2.0f * kDt;
-            row.p.z += 3.0f * kDt;
-        }
+        for (auto& row : rows) Move(row.p, kIterate1Velocity);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -75,17 +89,9 @@ void BM_Iterate1Baseline(benchmark::State& state) {
 void BM_Iterate2(benchmark::State& state) {
     RegisterOnce();
     kel::World world;
-    for (int i = 0; i < state.range(0); ++i) {
-        auto e = world.CreateEntity();
-        e.AddComponent<Position>({float(i), 0, 0});
-        e.AddComponent<Velocity>(StartVelocity(i));
-    }
+    for (int i = 0; i < state.range(0); ++i) CreateMover(world, i);
     for (auto _ : state) {
-        kel::Q(world).For<Position, Velocity>([](Position& p, Velocity& v) {
-            p.x += v.x * kDt;
-            p.y += v.y * kDt;
-            p.z += v.z * kDt;
-        });
+        kel::Q(world).For<Position, Velocity>([](Position& p, Velocity& v) { Move(p, v); });
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -99,11 +105,7 @@ void BM_Iterate2Baseline(benchmark::State& state) {
     std::vector<Row> rows(static_cast<std::size_t>(state.range(0)));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {{float(i), 0, 0}, StartVelocity(int(i))};
     for (auto _ : state) {
-        for (auto& row : rows) {
-            row.p.x += row.v.x * kDt;
-            row.p.y += row.v.y * kDt;
-            row.p.z += row.v.z * kDt;
-        }
+        for (auto& row : rows) Move(row.p, row.v);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -113,20 +115,11 @@ void BM_Iterate2Baseline(benchmark::State& state) {
 void BM_Iterate3(benchmark::State& state) {
     RegisterOnce();
     kel::World world;
-    for (int i = 0; i < state.range(0); ++i) {
-        auto e = world.CreateEntity();
-        e.AddComponent<Position>({float(i), 0, 0});
-        e.AddComponent<Velocity>(StartVelocity(i));
-        e.AddComponent<Acceleration>({0, -9.8f, 0});
-    }
+    for (int i = 0; i < state.range(0); ++i) CreateMover(world, i).AddComponent<Acceleration>({0, -9.8f, 0});
     for (auto _ : state) {
         kel::Q(world).For<Position, Velocity, Acceleration>([](Position& p, Velocity& v, Acceleration& a) {
-            v.x += a.x * kDt;
-            v.y += a.y * kDt;
-            v.z += a.z * kDt;
-            p.x += v.x * kDt;
-            p.y += v.y * kDt;
-            p.z += v.z * kDt;
+            Accelerate(v, a);
+            Move(p, v);
         });
         benchmark::ClobberMemory();
     }
@@ -144,12 +137,8 @@ void BM_Iterate3Baseline(benchmark::State& state) {
         rows[i] = {{float(i), 0, 0}, StartVelocity(int(i)), {0, -9.8f, 0}};
     for (auto _ : state) {
         for (auto& row : rows) {
-            row.v.x += row.a.x * kDt;
-            row.v.y += row.a.y * kDt;
-            row.v.z += row.a.z * kDt;
-            row.p.x += row.v.x * kDt;
-            row.p.y += row.v.y * kDt;
-            row.p.z += row.v.z * kDt;
+            Accelerate(row.v, row.a);
+            Move(row.p, row.v);
         }
         benchmark::ClobberMemory();
     }
@@ -172,12 +161,7 @@ void BM_Create2(benchmark::State& state) {
     kel::World world;
     std::vector<kel::Entity> entities(kBatch);
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            auto e = world.CreateEntity();
-            e.AddComponent<Position>({float(i), 0, 0});
-            e.AddComponent<Velocity>(StartVelocity(i));
-            entities[std::size_t(i)] = e;
-        }
+        for (int i = 0; i < kBatch; ++i) entities[std::size_t(i)] = CreateMover(world, i);
         state.PauseTiming();
         for (auto& e : entities) e.Destroy();
         state.ResumeTiming();
@@ -190,11 +174,7 @@ void BM_Create2FreshWorld(benchmark::State& state) {
     RegisterOnce();
     for (auto _ : state) {
         auto world = std::make_unique<kel::World>();
-        for (int i = 0; i < kBatch; ++i) {
-            auto e = world->CreateEntity();
-            e.AddComponent<Position>({float(i), 0, 0});
-            e.AddComponent<Velocity>(StartVelocity(i));
-        }
+        for (int i = 0; i < kBatch; ++i) CreateMover(*world, i);
         benchmark::DoNotOptimize(world.get());
         state.PauseTiming();
         world.reset();
@@ -207,11 +187,7 @@ void BM_Create2FreshWorld(benchmark::State& state) {
 void BM_DeferredAddRemove(benchmark::State& state) {
     RegisterOnce();
     kel::World world;
-    for (int i = 0; i < kBatch; ++i) {
-        auto e = world.CreateEntity();
-        e.AddComponent<Position>({float(i), 0, 0});
-        e.AddComponent<Velocity>(StartVelocity(i));
-    }
+    for (int i = 0; i < kBatch; ++i) CreateMover(world, i);
     for (auto _ : state) {
         kel::Q(world).For<Position>([](kel::Entity e, Position&) { e.AddComponent<Marker>({1}); });
         kel::Q(world).For<Marker>([](kel::Entity e, Marker&) { e.RemoveComponent<Marker>(); });
@@ -226,11 +202,7 @@ void BM_Destroy(benchmark::State& state) {
     std::vector<kel::Entity> entities(kBatch);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kBatch; ++i) {
-            entities[std::size_t(i)] = world.CreateEntity();
-            entities[std::size_t(i)].AddComponent<Position>({float(i), 0, 0});
-            entities[std::size_t(i)].AddComponent<Velocity>(StartVelocity(i));
-        }
+        for (int i = 0; i < kBatch; ++i) entities[std::size_t(i)] = CreateMover(world, i);
         state.ResumeTiming();
         for (auto& e : entities) e.Destroy();
     }

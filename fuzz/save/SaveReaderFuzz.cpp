@@ -19,7 +19,7 @@ void ReadAll(kel::GameSaveData& save) {
     for (auto& [key, entry] : save.cache) {
         if (entry.value) continue;
         try {
-            (void)kel::EntryData<T>::FromJson(nlohmann::ordered_json::parse(entry.json));
+            (void)kel::EntryData<T>::FromJson(kel::save_json::Parse(entry.json));
         } catch (const std::exception&) {
         }
     }

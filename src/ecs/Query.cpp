@@ -1,5 +1,6 @@
 #include "ecs/Query.h"
 
+#include <string_view>
 #include <vector>
 
 #include "ecs/ComponentIdManager.h"
@@ -20,6 +21,26 @@ std::string Query::ToString() const {
            names(componentMask.excludeComponentSet);
 }
 
+namespace {
+
+// The bare method name in a compiler's signature text: "void game::MoveSystem::DogClick()" gives
+// "DogClick"; for a lambda the enclosing method's name.
+std::string_view MethodName(std::string_view signature) {
+    int depth = 0;
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        const char c = signature[i];
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        if (depth != 0) continue;
+        if (c == '(') return signature.substr(nameStart, i - nameStart);
+        if (c == ' ' || c == ':') nameStart = i + 1;
+    }
+    return signature.substr(nameStart);
+}
+
+}  // namespace
+
 void Query::AddCaller(const std::source_location& stackTrace) {
     const std::string file = stackTrace.file_name();
     const std::string line = std::to_string(stackTrace.line());
@@ -27,7 +48,8 @@ void Query::AddCaller(const std::source_location& stackTrace) {
     if (callers.contains(key)) return;
     const auto slash = file.find_last_of("/\\");
     const std::string shortFile = slash == std::string::npos ? file : file.substr(slash + 1);
-    callers.emplace(std::move(key), shortFile + " " + stackTrace.function_name() + "(): " + line);
+    callers.emplace(std::move(key),
+                    shortFile + " " + std::string(MethodName(stackTrace.function_name())) + "(): " + line);
 }
 
 }  // namespace kel

@@ -1,13 +1,31 @@
 #include "ecs/World.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
 #include "ecs/ComponentIdManager.h"
 #include "ecs/Filter.h"
 #include "ecs/FilterExtensions.h"
 
 namespace kel {
 
+namespace {
+
+// A quarter of the capacity starts the free-index stack, which needs at least one place.
+int CheckedEntityCapacity(int entityCapacity) {
+    if (entityCapacity < 4)
+        throw std::invalid_argument("World: entityCapacity must be at least 4, got " +
+                                    std::to_string(entityCapacity));
+    return entityCapacity;
+}
+
+}  // namespace
+
 World::World(int entityCapacity)
-    : entityDataList(entityCapacity, entityCapacity / 4), entityCommandBuffer(*this) {
+    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4), entityCommandBuffer(*this) {
     ComponentIdManager::Init();
 }
 
@@ -50,20 +68,32 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
         for (std::size_t i = 0; i < newCount; ++i) newArchetype.componentPools[i]->AddComponent();
         return;
     }
-    // Merge of the two ascending id lists: kept types move over, new ones get a row for the caller to
-    // write, lost ones leave through SwapAndRemove (their reset hooks see them).
+    // The target is complete before anything leaves the entity: one pass over the target's ascending ids
+    // moves the kept types over and gives the new ones a row for the caller to write. Lost types leave
+    // through SwapAndRemove only after that, in ascending order, so their reset hooks find the target
+    // whole, with the entity's kept values in it.
     const std::size_t oldCount = old->componentIds.size();
-    std::size_t i = 0;
+    const auto& newIds = newArchetype.componentIds;
+    const auto& oldIds = old->componentIds;
+    const auto& newPools = newArchetype.componentPools;
+    const auto& oldPools = old->componentPools;
+    std::uint64_t waiting = 0;  // lost types met before the target was complete, by place below 64
     std::size_t j = 0;
-    while (i < newCount || j < oldCount) {
-        if (j >= oldCount || (i < newCount && newArchetype.componentIds[i] < old->componentIds[j])) {
-            newArchetype.componentPools[i++]->AddComponent();
-        } else if (i >= newCount || old->componentIds[j] < newArchetype.componentIds[i]) {
-            old->componentPools[j++]->SwapAndRemove(oldRow);
-        } else {
-            newArchetype.componentPools[i++]->AddMovedComponent(*old->componentPools[j++], oldRow);
-        }
+    for (std::size_t i = 0; i < newCount; ++i) {
+        const int id = newIds[i];
+        for (; j < oldCount && oldIds[j] < id; ++j) waiting |= std::uint64_t{j < 64} << (j & 63);
+        if (j < oldCount && oldIds[j] == id)
+            newPools[i]->AddMovedComponent(*oldPools[j++], oldRow);
+        else
+            newPools[i]->AddComponent();
     }
+    if (waiting != 0 || j > 64) [[unlikely]] {
+        for (; waiting != 0; waiting &= waiting - 1)
+            oldPools[std::countr_zero(waiting)]->SwapAndRemove(oldRow);
+        for (std::size_t k = 64; k < j; ++k)
+            if (!newArchetype.componentBitSet.IsBitSet(oldIds[k])) oldPools[k]->SwapAndRemove(oldRow);
+    }
+    for (; j < oldCount; ++j) oldPools[j]->SwapAndRemove(oldRow);  // above every id of the target
 
     auto& list = old->entities;
     const int last = --list.numberOfItems;
@@ -122,9 +152,12 @@ void World::UpdateQueries(Archetype& newArchetype) {
     const std::size_t n = queries.size();
     for (std::size_t i = 0; i < n; ++i) {
         Query& query = *queries[i];
-        // A query made between the archetype's creation and this call (by a hook) already lists it last.
-        if (!query.archetypes.empty() && query.archetypes.back() == &newArchetype) continue;
-        if (query.componentMask.IsCompatible(newArchetype.componentBitSet)) query.AddArchetype(newArchetype);
+        if (!query.componentMask.IsCompatible(newArchetype.componentBitSet)) continue;
+        // A query made between the archetype's creation and this call (by a hook) lists it already,
+        // possibly followed by archetypes the hook made.
+        auto& listed = query.archetypes;
+        if (std::find(listed.begin(), listed.end(), &newArchetype) == listed.end())
+            query.AddArchetype(newArchetype);
     }
 }
 

@@ -56,10 +56,15 @@ void World::AddComponentOther(EntityId entityId, const T& componentValue) {
     if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     if (slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) {
-        (*slot.archetype->GetComponentPool<T>())[slot.archetypeIdx] = componentValue;
-        return;
+        if (ComponentPool<T>* pool = slot.archetype ? slot.archetype->GetComponentPool<T>() : nullptr) {
+            (*pool)[slot.archetypeIdx] = componentValue;
+            return;
+        }
+        // The bit is ahead of the entity's archetype (a playback has set it but not moved the entity
+        // yet, or the scene binding is setting it up): there is no row to overwrite, so move it now.
+    } else {
+        slot.componentBitSet.SetBit(ComponentInfo<T>::Id());
     }
-    slot.componentBitSet.SetBit(ComponentInfo<T>::Id());
     AddComponentByMap<T>(entityId, componentValue);
 }
 

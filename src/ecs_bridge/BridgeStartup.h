@@ -6,8 +6,8 @@ namespace kel {
 // Idempotent.
 void RegisterBridgeComponents();
 
-// The bridge's part of start-up, before the first scene loads: empties the marker list and installs the
-// storage hook of GameObjectEntityComp.
+// The bridge's part of start-up, before the first scene loads: empties the marker list, installs the
+// storage hook of GameObjectEntityComp and sends the component registry's log line to the engine's log.
 void BridgeStartup();
 
 }  // namespace kel

@@ -8,23 +8,24 @@
 
 namespace kel {
 
-engine::Transform* GetTransform(const Entity& entity) {
+engine::Transform* EntityTransformExtensions::GetTransform(const Entity& entity) {
     return entity.GetComponent<TransformComp>().transform.Get();
 }
 
-engine::GameObject* GetGameObject(const Entity& entity) {
+engine::GameObject* GameObjectEntityExtensions::GetGameObject(const Entity& entity) {
     GameObjectEntity* goe = entity.GetComponent<GameObjectEntityComp>().gameObjectEntity.Get();
     return goe ? &goe->GetGameObject() : nullptr;
 }
 
-Entity KelGetEntity(const engine::Component& collider) {
+Entity HelperExtensions::KelGetEntity(const engine::Component& collider) {
     // Inactive ancestors count: a marker is found on the hierarchy whatever its activity.
     if (const auto* goe = collider.GetGameObject().GetComponentInParent<GameObjectEntity>(true))
         return goe->entity;
     return Entity::Null;
 }
 
-std::vector<Entity> KelToEntityArray(std::span<const engine::Ref<GameObjectEntity>> gameObjectEntities) {
+std::vector<Entity> HelperExtensions::KelToEntityArray(
+    std::span<const engine::Ref<GameObjectEntity>> gameObjectEntities) {
     std::vector<Entity> entities(gameObjectEntities.size());
     for (std::size_t i = 0; i < gameObjectEntities.size(); ++i)
         if (const GameObjectEntity* goe = gameObjectEntities[i].Get()) entities[i] = goe->entity;

@@ -1,5 +1,7 @@
 #include "ecs_bridge/GameObjectEntity.h"
 
+#include <algorithm>
+
 #include "ecs/Tag.h"
 #include "ecs/World.h"
 #include "ecs_bridge/TagSerialized.h"
@@ -31,9 +33,16 @@ void GameObjectEntity::RegisterOnAwake() {
 }
 
 void GameObjectEntity::Spawn() {
+    auto& spawned = SpawnedEntities();
+    const std::size_t before = spawned.size();
     engine::GameObject& go = GetGameObject();
     if (!go.ActiveSelf()) go.SetActive(true);
-    SpawnedEntities().emplace_back(this);
+    // Activating an object that never woke wakes it, and with spawnOnAwake already set that registered
+    // it; a second registration would bind one marker to two entities.
+    const bool registeredByWaking =
+        std::any_of(spawned.begin() + static_cast<std::ptrdiff_t>(before), spawned.end(),
+                    [this](const auto& m) { return m.Get() == this; });
+    if (!registeredByWaking) spawned.emplace_back(this);
     spawnOnAwake = true;
 }
 

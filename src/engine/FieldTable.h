@@ -156,6 +156,11 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static void Copy(M& d, const M& s, const CloneContext&) { d = s; }
 };
 
+// An enum that specialises this with its first and last value is range-checked on load; others take any
+// value of their underlying type.
+template <class M>
+struct EnumBounds {};
+
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static constexpr const char* kName = "enum";
@@ -163,6 +168,12 @@ struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         U u{};
         FieldTraits<U>::FromJson(u, j, p, ctx);
+        if constexpr (requires { EnumBounds<M>::kFirst; EnumBounds<M>::kLast; }) {
+            constexpr U first = static_cast<U>(EnumBounds<M>::kFirst);
+            constexpr U last = static_cast<U>(EnumBounds<M>::kLast);
+            if (u < first || u > last)
+                ctx.Fail(p, "an integer from " + std::to_string(first) + " to " + std::to_string(last));
+        }
         v = static_cast<M>(u);
     }
     static Json ToJson(const M& v) { return static_cast<U>(v); }

@@ -93,28 +93,24 @@ void SceneManagerState::Activate(Pending& p) {
     }
 }
 
+void SceneManagerState::BuildAndActivate(Pending& p) {
+    try {
+        p.builder->BuildAll();
+    } catch (...) {
+        engine_.GetLifecycle().DiscardScene(*p.scene);
+        throw;
+    }
+    Activate(p);
+}
+
 void SceneManagerState::LoadNowFromText(std::string_view text, const std::string& fileLabel) {
     Resolved r;
     r.file = r.path = fileLabel;
-    std::unique_ptr<Pending> p = BeginText(text, r, nullptr);
-    try {
-        p->builder->BuildAll();
-    } catch (...) {
-        engine_.GetLifecycle().DiscardScene(*p->scene);
-        throw;
-    }
-    Activate(*p);
+    BuildAndActivate(*BeginText(text, r, nullptr));
 }
 
 void SceneManagerState::LoadNow(std::string_view pathOrName) {
-    std::unique_ptr<Pending> p = Begin(pathOrName, nullptr);
-    try {
-        p->builder->BuildAll();
-    } catch (...) {
-        engine_.GetLifecycle().DiscardScene(*p->scene);
-        throw;
-    }
-    Activate(*p);
+    BuildAndActivate(*Begin(pathOrName, nullptr));
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerState::Enqueue(std::string_view pathOrName, bool async) {

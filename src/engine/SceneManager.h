@@ -77,6 +77,8 @@ private:
     std::unique_ptr<Pending> BeginText(std::string_view text, const Resolved& r,
                                        std::shared_ptr<AsyncOperation> op);
     void Activate(Pending& p);
+    // Builds the whole scene and activates it; a failed build discards the scene and rethrows.
+    void BuildAndActivate(Pending& p);
 
     Engine& engine_;
     std::deque<std::unique_ptr<Pending>> queue_;

@@ -27,7 +27,7 @@ void CoroutineSystem::Update() {
     });
 }
 
-Entity StartCoroutine(const SystemBase& systemBase, StepSequence enumerator) {
+Entity EntityCoroutineExtensions::StartCoroutine(const SystemBase& systemBase, StepSequence enumerator) {
     return systemBase.Get<CoroutineSystem>().StartCoroutine(std::move(enumerator));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/StepSequence.h"
 #include "ecs/Entity.h"
 #include "ecs/SystemBase.h"
@@ -18,7 +20,13 @@ public:
     void Update();
 };
 
-// Any system starts a routine through its manager's CoroutineSystem.
-Entity StartCoroutine(const SystemBase& systemBase, StepSequence enumerator);
+struct EntityCoroutineExtensions {
+    // Any system starts a routine through its manager's CoroutineSystem.
+    static Entity StartCoroutine(const SystemBase& systemBase, StepSequence enumerator);
+};
+
+inline Entity StartCoroutine(const SystemBase& systemBase, StepSequence enumerator) {
+    return EntityCoroutineExtensions::StartCoroutine(systemBase, std::move(enumerator));
+}
 
 }  // namespace kel

@@ -9,6 +9,7 @@
 #include "save/GameSaveData.h"
 #include "save/InvalidCastError.h"
 #include "save/SaveEnvironment.h"
+#include "save/SaveJson.h"
 #include "save/SaveUtils.h"
 
 namespace kel {
@@ -27,8 +28,7 @@ public:
         }
         if (!entry->value) {
             try {
-                entry->value =
-                    std::make_shared<CachedValue<T>>(T::FromJson(nlohmann::ordered_json::parse(entry->json)));
+                entry->value = std::make_shared<CachedValue<T>>(T::FromJson(save_json::Parse(entry->json)));
             } catch (const std::exception& e) {
                 // A value this build cannot read (edited, or written by another build) must not stop the
                 // game: it gives way to the default, which the next save writes over it.

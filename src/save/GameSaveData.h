@@ -23,7 +23,10 @@ class CachedValue final : public ICachedValue {
 public:
     explicit CachedValue(T value) : value(std::move(value)) {}
     std::type_index Type() const override { return typeid(T); }
-    std::string ToJsonText() const override { return value.ToJson().dump(); }
+    // Invalid UTF-8 in a string is replaced, as in the whole file: one bad text must not fail every save.
+    std::string ToJsonText() const override {
+        return value.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
     T value;
 };
 

@@ -65,9 +65,19 @@ void ReadStringList(const nlohmann::ordered_json& document, std::string_view mem
     out = std::move(list);
 }
 
+nlohmann::ordered_json Parse(std::string_view text) {
+    using Event = nlohmann::ordered_json::parse_event_t;
+    auto limitDepth = [](int depth, Event event, nlohmann::ordered_json&) {
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxDepth)
+            throw std::invalid_argument("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+    };
+    return nlohmann::ordered_json::parse(text, limitDepth);
+}
+
 nlohmann::ordered_json ParseObject(std::string_view text) {
     if (text.empty()) throw std::invalid_argument("the file is empty, expected a JSON object");
-    auto document = nlohmann::ordered_json::parse(text);
+    auto document = Parse(text);
     if (!document.is_object())
         throw std::invalid_argument(std::string("expected a JSON object, found ") + TypeName(document));
     return document;

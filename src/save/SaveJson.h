@@ -16,6 +16,13 @@ void ReadInt32(const nlohmann::ordered_json& document, std::string_view member, 
 void ReadStringList(const nlohmann::ordered_json& document, std::string_view member,
                     std::vector<std::string>& out);
 
+// Deeper nesting than this is refused as damage: copying an ordered document is recursive, so a deep one
+// read from a file would overflow the stack.
+constexpr int kMaxDepth = 256;
+
+// Parses any JSON text of at most kMaxDepth levels; throws nlohmann's parse error or std::invalid_argument.
+nlohmann::ordered_json Parse(std::string_view text);
+
 // Parses a whole save file's text; throws unless it is one JSON object.
 nlohmann::ordered_json ParseObject(std::string_view text);
 

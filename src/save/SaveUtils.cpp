@@ -41,22 +41,35 @@ struct RingFile {
     fs::file_time_type time;
 };
 
-// Every regular file of the folder, newest first; equal times keep the listing order.
-std::vector<RingFile> ListNewestFirst(const fs::path& directory) {
+// True, with its last-write time, for a regular file (a link is followed).
+bool RegularFileTime(const fs::path& path, fs::file_time_type& time) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    time = fs::last_write_time(path, ec);
+    return !ec;
+}
+
+// Every regular file of the folder, newest first; equal times keep the listing order. A folder that cannot be
+// listed (or only in part) may still hold the player's ring: its files are then looked up by name, so that a
+// new object does not take their place at the next save.
+std::vector<RingFile> ListNewestFirst(const fs::path& directory, const std::vector<fs::path>& ring) {
     std::vector<RingFile> files;
     std::error_code ec;
-    fs::directory_iterator it(directory, ec);
-    if (ec) {
-        SaveEnvironment::LogError("[SaveUtils] Cannot list " + directory.string() + ": " + ec.message());
-        return files;
+    for (fs::directory_iterator it(directory, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (atomic_file::IsTempName(path.filename().string())) continue;  // an unfinished write
+        fs::file_time_type time;
+        if (RegularFileTime(path, time)) files.push_back({path, time});
     }
-    for (const auto& entry : it) {
-        if (atomic_file::IsTempName(entry.path().filename().string())) continue;  // an unfinished write
-        std::error_code entryEc;
-        if (!entry.is_regular_file(entryEc)) continue;
-        auto time = entry.last_write_time(entryEc);
-        if (entryEc) continue;
-        files.push_back({entry.path(), time});
+    if (ec) {
+        SaveEnvironment::LogError("[SaveUtils] Cannot list " + directory.string() + ": " + ec.message() +
+                                  "; looking for the ring files by name");
+        for (const auto& path : ring) {
+            const bool listed =
+                std::any_of(files.begin(), files.end(), [&](const RingFile& f) { return f.path == path; });
+            fs::file_time_type time;
+            if (!listed && RegularFileTime(path, time)) files.push_back({path, time});
+        }
     }
     std::stable_sort(files.begin(), files.end(),
                      [](const RingFile& a, const RingFile& b) { return a.time > b.time; });
@@ -86,6 +99,13 @@ fs::path SaveUtils::GetFilePath(std::string_view fileName, int32_t fileIdx) {
     return GetDirectory(fileName) / (std::string(fileName) + "_" + std::to_string(fileIdx) + ".data");
 }
 
+std::vector<fs::path> SaveUtils::RingPaths(const SaveSettingsAttribute& settings) {
+    std::vector<fs::path> ring;
+    for (int32_t i = 0; i < std::max<int32_t>(1, settings.backupNumber); ++i)
+        ring.push_back(GetFilePath(settings.fileName, i));
+    return ring;
+}
+
 ISerializedData* SaveUtils::Find(std::type_index type) {
     for (auto& [cachedType, cached] : Cache())
         if (cachedType == type) return cached.get();
@@ -101,9 +121,16 @@ ISerializedData& SaveUtils::LoadInto(std::type_index type, const SaveSettingsAtt
                                      const Factory& factory) {
     const fs::path directory = GetDirectory(settings.fileName);
     std::error_code ec;
-    if (!fs::is_directory(directory, ec)) return Store(type, factory());
+    const fs::file_status status = fs::status(directory, ec);
+    if (!fs::is_directory(status)) {
+        // A missing folder is a first run; one that cannot be reached is worth a line, since the new object
+        // does not hold the player's progress.
+        if (ec && status.type() != fs::file_type::not_found)
+            SaveEnvironment::LogError("[SaveUtils] Cannot reach " + directory.string() + ": " + ec.message());
+        return Store(type, factory());
+    }
 
-    for (const auto& file : ListNewestFirst(directory)) {
+    for (const auto& file : ListNewestFirst(directory, RingPaths(settings))) {
         try {
             std::string text = atomic_file::ReadBounded(file.path, kMaxFileBytes);
             auto object = factory();
@@ -139,10 +166,7 @@ void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
     const std::string text =
         save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Get().developmentMode);
 
-    std::vector<fs::path> ring;
-    for (int32_t i = 0; i < std::max<int32_t>(1, settings->backupNumber); ++i)
-        ring.push_back(GetFilePath(settings->fileName, i));
-    atomic_file::Write(path, text, ring);
+    atomic_file::Write(path, text, RingPaths(*settings));
 }
 
 void SaveUtils::SaveAll() {

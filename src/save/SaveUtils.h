@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "save/ISerializedData.h"
 #include "save/SaveSettingsAttribute.h"
@@ -66,6 +67,8 @@ private:
     static ISerializedData& LoadInto(std::type_index type, const SaveSettingsAttribute& settings,
                                      const Factory& factory);
     static std::filesystem::path GetFilePath(std::string_view fileName, int32_t fileIdx);
+    // Every file of the type's ring, whatever the mode (development mode writes only the first).
+    static std::vector<std::filesystem::path> RingPaths(const SaveSettingsAttribute& settings);
     static void RawSave(ISerializedData& serializedDataObject);
     static void DeleteDirectory(const std::filesystem::path& directory);
 };

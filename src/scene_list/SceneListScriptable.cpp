@@ -7,10 +7,11 @@ namespace kel {
 
 int32_t SceneListScriptable::RepeatedIndex(int32_t levelNo, int32_t count, int32_t repeatStartLevel) {
     if (levelNo < count) return levelNo;
-    if (count <= 2) return count - 1;
+    if (count <= 1) return count - 1;
     int32_t s = repeatStartLevel == -1 ? count / 3 : repeatStartLevel;
-    // Element 0 is not a level and a start at or past the end repeats nothing: stay on real levels.
-    s = std::clamp(s, 1, count - 2);
+    // Element 0 is not a level and a start at or past the end repeats nothing (a division by zero): keep
+    // the start on a real level below the length. A start on the last element repeats that one level.
+    s = std::clamp(s, 1, count - 1);
     return levelNo % (count - s) + s;
 }
 

@@ -54,10 +54,9 @@ ServiceProvider* ServiceProvider::Build() {
     }
 
     // The copy starts inactive, so nothing in it wakes before the handlers are sorted out.
-    const bool wasActive = prefab->ActiveSelf();
     prefab->SetActive(false);
     engine::GameObject& copy = engine::Instantiate(*prefab);
-    prefab->SetActive(wasActive);
+    prefab->SetActive(true);
 
     ServiceProvider* provider = copy.GetComponent<ServiceProvider>();
     if (provider == nullptr) {
@@ -75,9 +74,11 @@ ServiceProvider* ServiceProvider::Build() {
     for (Handler* handler : handlers)
         if (handler->executionType == switchedOff) SwitchOff(*handler);
 
+    // Live before the services wake: one that reaches the provider (or another service) at start-up must
+    // find this copy, not build another.
+    instance() = provider;
     copy.SetActive(true);
     engine::DontDestroyOnLoad(copy);
-    instance() = provider;
     return provider;
 }
 

@@ -11,6 +11,7 @@
 
 #include "save/AtomicFile.h"
 #include "save/SaveEnvironment.h"
+#include "save/SaveJson.h"
 
 namespace kel {
 namespace {
@@ -62,8 +63,7 @@ nlohmann::ordered_json ReadRemote(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return nlohmann::ordered_json::object();
     try {
-        auto document =
-            nlohmann::ordered_json::parse(atomic_file::ReadBounded(path, TarvikSdk::kMaxRemoteConfigBytes));
+        auto document = save_json::Parse(atomic_file::ReadBounded(path, TarvikSdk::kMaxRemoteConfigBytes));
         if (!document.is_object()) throw std::invalid_argument("expected a JSON object");
         return document;
     } catch (const std::exception& e) {

@@ -24,7 +24,7 @@ void ButtonMono::OnDestroy() {
 
 void ButtonMono::SetInputActive(bool active) {
     for (const auto& ref : buttons)
-        if (engine::ButtonComponent* button = ref.Get()) button->interactable = active;
+        if (engine::ButtonComponent* button = ref.Get()) button->SetEnabled(active);
     if (!active) clicked = false;
 }
 

@@ -24,7 +24,8 @@ public:
     void OnDestroy() override;
 
     void OnButtonDown() { clicked = true; }
-    // Makes every button interactable or not; turning them off also clears the flag.
+    // Enables or disables every button component (their look stays as it is); disabling also clears the
+    // flag.
     void SetInputActive(bool active);
 
 private:

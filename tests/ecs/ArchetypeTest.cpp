@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "TestComponents.h"
+#include "WorldChecks.h"
 #include "ecs/ArchetypeMap.h"
 #include "ecs/BitSetFactory.h"
 #include "ecs/World.h"
@@ -21,20 +22,6 @@ kel::BitSet SetOf(std::initializer_list<int> ids) {
 
 int Id(auto tag) {
     return kel::ComponentInfo<decltype(tag)>::Id();
-}
-
-// Every live entity's slot agrees with its archetype row and bit set; every pool has the list's count.
-void ExpectConsistent(World& world) {
-    for (auto& archetype : world.archetypeMap.archetypes) {
-        for (int r = 0; r < archetype->Count(); ++r) {
-            const Entity e = archetype->entities.items[std::size_t(r)];
-            ASSERT_TRUE(e.IsAlive());
-            const auto& slot = world.entityDataList[e.id.idx];
-            ASSERT_EQ(slot.archetype, archetype.get());
-            ASSERT_EQ(slot.archetypeIdx, r);
-            ASSERT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet));
-        }
-    }
 }
 
 }  // namespace
@@ -259,4 +246,90 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     early.AddComponent<A>({2});
     EXPECT_EQ(world.entityDataList[early.id.idx].archetype->ToString(), "A,C");
     ExpectConsistent(world);
+}
+
+namespace {
+
+// Installs a reset hook on A for one test; A has a lower id than C, so in a move out of {A, C} the hook runs
+// before C's row is copied over.
+struct ResetHookOnA {
+    explicit ResetHookOnA(kel::ComponentPool<A>::ResetFunction hook) { kel::ComponentPool<A>::Reset = hook; }
+    ~ResetHookOnA() { kel::ComponentPool<A>::Reset = nullptr; }
+    ResetHookOnA(const ResetHookOnA&) = delete;
+    ResetHookOnA& operator=(const ResetHookOnA&) = delete;
+};
+
+}  // namespace
+
+TEST(Archetype, TargetIsCompleteWhenAResetHookRunsDuringAMove) {
+    // The lost types leave last: a reset hook in the middle of a move finds every pool of the target as
+    // long as its entity list, and the entity's kept values already in it.
+    struct Case {
+        const char* name;
+        bool deferred;  // inside an iteration, together with an addition of B
+        const char* target;
+    };
+    struct Seen {
+        int entityRows, rowsOfC, keptC;
+        bool operator==(const Seen&) const = default;
+    };
+    static World* world = nullptr;
+    static kel::EntityId watched;
+    static std::vector<Seen> seen;
+    for (Case c : {Case{"remove", false, "C"}, Case{"remove and add in one batch", true, "B,C"}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        world = &w;
+        seen.clear();
+        ResetHookOnA hook([](A&) {
+            const kel::Archetype& target = *world->entityDataList[watched.idx].archetype;
+            seen.push_back({target.Count(), target.GetComponentPool<C>()->Count(),
+                            world->GetComponent<C>(watched).value});
+        });
+        Entity e = w.CreateEntity();
+        e.AddComponent<A>({1});
+        e.AddComponent<C>({3});
+        watched = e.id;
+        if (c.deferred) {
+            Entity driver = w.CreateEntity();
+            driver.AddComponent<D>();
+            kel::Q(w).For<D>([&](D&) {
+                e.RemoveComponent<A>();
+                e.AddComponent<B>({2});
+            });
+        } else {
+            e.RemoveComponent<A>();
+        }
+        EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, 3}}));
+        EXPECT_EQ(w.entityDataList[e.id.idx].archetype->ToString(), c.target);
+        EXPECT_EQ(e.GetComponent<C>().value, 3);
+        ExpectConsistent(w);
+    }
+}
+
+TEST(Archetype, QueryMadeByAHookListsTheNewArchetypeOnce) {
+    // An assign hook runs before the new archetype is announced to the queries. If it makes a query (which
+    // lists the archetype at once) and then another archetype, the announcement must not list it again.
+    HookedFixture hooks;
+    World world;
+    static World* target = nullptr;
+    static kel::Query* madeByHook = nullptr;
+    target = &world;
+    madeByHook = nullptr;
+    kel::ComponentPool<Hooked>::Assign = [](Hooked& row, const Hooked& value) {
+        row = value;
+        if (madeByHook) return;
+        madeByHook = &kel::Q(*target).Include<Hooked>().GetQuery();
+        kel::BitSet wider = kel::BitSetFactory::CreateComponentBitSet();
+        wider.SetBit(Id(Hooked{}));
+        wider.SetBit(Id(C{}));
+        target->CreateArchetype(wider);
+    };
+    Entity e = world.CreateEntity();
+    e.AddComponent<Hooked>({5});
+    ASSERT_NE(madeByHook, nullptr);
+    EXPECT_EQ(madeByHook->archetypes.size(), 2u);
+    int visits = 0;
+    kel::Q(world).For<Hooked>([&](Hooked&) { ++visits; });
+    EXPECT_EQ(visits, 1);
 }

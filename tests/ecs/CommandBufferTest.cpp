@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestComponents.h"
+#include "WorldChecks.h"
 #include "ecs/World.h"
 
 using namespace ecs_test;
@@ -211,31 +212,41 @@ TEST(EntityCommandBuffer, ManyRecordsGrowTheLists) {
 }
 
 TEST(EntityCommandBuffer, ImmediateChangeFromAHookDuringMovesFindsTheRightArchetype) {
-    // During playback the bit sets are updated before any move. A reset hook that changes a not yet moved
-    // entity at once: after the playback the entity sits in the archetype of its full bit set.
-    HookedFixture hooks;
-    World world;
-    static Entity target;
-    kel::ComponentPool<Hooked>::Reset = [](Hooked&) { target.AddComponent<C>({9}); };
-    Entity warm = world.CreateEntity();
-    warm.AddComponent<A>();
-    warm.AddComponent<C>();  // the world now knows {A} + C = {A, C}
-    Entity x = world.CreateEntity();
-    x.AddComponent<A>();
-    x.AddComponent<Hooked>();
-    Entity y = world.CreateEntity();
-    y.AddComponent<A>();
-    target = y;
-    InsideIteration(world, [&] {
-        x.RemoveComponent<Hooked>();
-        y.AddComponent<B>({4});
-    });
-    EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), "A,B,C");
-    EXPECT_EQ(y.GetComponent<B>().value, 4);
-    EXPECT_EQ(y.GetComponent<C>().value, 9);
-    for (const auto& archetype : world.archetypeMap.archetypes)
-        for (int r = 0; r < archetype->Count(); ++r) {
-            const auto& slot = world.entityDataList[archetype->entities.items[std::size_t(r)].id.idx];
-            EXPECT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet)) << archetype->ToString();
+    // During playback the bit sets are updated before any move. A reset hook (run by x's move) that adds a
+    // component at once to y, which is not moved yet: after the playback y sits in the archetype of its full
+    // bit set. When the hook adds B, whose bit the playback has already set, y has no row of B to overwrite
+    // and moves at once; the recorded value still comes last, in the values phase.
+    struct Case {
+        const char* name;
+        bool hookAddsB;  // else C, which the batch does not touch
+        const char* archetype;
+    };
+    for (Case c : {Case{"hook adds another type", false, "A,B,C"},
+                   Case{"hook adds the type whose bit is ahead", true, "A,B"}}) {
+        SCOPED_TRACE(c.name);
+        HookedFixture hooks;
+        World world;
+        static Entity target;
+        kel::ComponentPool<Hooked>::Reset = c.hookAddsB ? +[](Hooked&) { target.AddComponent<B>({9}); }
+                                                        : +[](Hooked&) { target.AddComponent<C>({9}); };
+        Entity warm = world.CreateEntity();
+        warm.AddComponent<A>();
+        warm.AddComponent<C>();  // the world now knows {A} + C = {A, C}
+        Entity x = world.CreateEntity();
+        x.AddComponent<A>();
+        x.AddComponent<Hooked>();
+        Entity y = world.CreateEntity();
+        y.AddComponent<A>();
+        target = y;
+        InsideIteration(world, [&] {
+            x.RemoveComponent<Hooked>();
+            y.AddComponent<B>({4});
+        });
+        EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), c.archetype);
+        EXPECT_EQ(y.GetComponent<B>().value, 4);
+        if (!c.hookAddsB) {
+            EXPECT_EQ(y.GetComponent<C>().value, 9);
         }
+        ExpectConsistent(world);
+    }
 }

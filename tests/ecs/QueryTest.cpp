@@ -234,13 +234,14 @@ TEST(Filter, DebugModeRecordsCallSites) {
     World world;
     Make(world, 1);
     World::EnableDebug = true;
+    const int line = __LINE__ + 1;
     for (int i = 0; i < 2; ++i) Q(world).For<A>([](A&) {});  // one call site, recorded once
     World::EnableDebug = false;
     kel::Query& query = Q(world).Include<A>().GetQuery();
     ASSERT_EQ(query.callers.size(), 1u);
-    const std::string text = query.callers.begin()->second;
-    EXPECT_EQ(text.rfind("QueryTest.cpp ", 0), 0u) << text;
-    EXPECT_NE(text.find("(): "), std::string::npos) << text;
+    // "{file} {method}(): {line}", the method by its bare name.
+    EXPECT_EQ(query.callers.begin()->second, "QueryTest.cpp TestBody(): " + std::to_string(line));
+    EXPECT_EQ(query.callers.begin()->first, __FILE__ + std::to_string(line));  // full path and line
     Q(world).For<A>([](A&) {});
     EXPECT_EQ(query.callers.size(), 1u);  // off: nothing recorded
 }

@@ -95,8 +95,13 @@ TEST(World, StartingSizes) {
     EXPECT_EQ(small.entityDataList.freeIndices.Capacity(), 1);
     World standard;
     EXPECT_EQ(standard.entityDataList.freeIndices.Capacity(), 16);
-    // Below 4 the free stack would start with no place.
-    EXPECT_THROW(World(3), std::invalid_argument);
+    // Below 4 the free stack would start with no place; the error names the world's own argument.
+    try {
+        World tooSmall(3);
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "World: entityCapacity must be at least 4, got 3");
+    }
     // The free stack grows past its start.
     std::vector<Entity> entities;
     for (int i = 0; i < 4; ++i) entities.push_back(small.CreateEntity());

@@ -1,4 +1,7 @@
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BridgeFixture.h"
 #include "ecs/Tag.h"
@@ -7,6 +10,7 @@
 #include "ecs_bridge/TagSerialized.h"
 #include "ecs_bridge/TransformComp.h"
 #include "engine/Lifecycle.h"
+#include "engine/Log.h"
 
 using namespace bridge_test;
 using kel::Entity;
@@ -138,6 +142,23 @@ TEST_F(Binding, AMarkerLeftUnregisteredIsBoundAfterSpawn) {
     EXPECT_EQ(Spawned(), 1u);  // registered once, by Spawn, not again by waking
     EXPECT_EQ(GameObjectEntityCreation::BindNewGameObjectsToEntities(world), 1);
     EXPECT_FLOAT_EQ(marker.entity.GetComponent<SpeedComp>().speed, 5);
+}
+
+TEST_F(Binding, SpawnOnAnInactiveObjectThatWouldRegisterOnWakingRegistersItOnce) {
+    engine::GameObject& go = engine::GameObject::Create("waiting");
+    go.SetActive(false);
+    auto& marker = go.AddComponent<GameObjectEntity>();  // spawnOnAwake stays true
+    go.AddComponent<SpeedSerialized>().component.speed = 3;
+    go.AddComponent<RecordingInitializer>();
+    RecordingInitializer::calls = 0;
+
+    marker.Spawn();
+    EXPECT_EQ(Spawned(), 1u);
+    const int slotsBefore = world.entityDataList.items.numberOfItems;  // nothing freed yet
+    EXPECT_EQ(GameObjectEntityCreation::BindNewGameObjectsToEntities(world), 1);
+    EXPECT_EQ(world.entityDataList.items.numberOfItems - slotsBefore, 1);
+    EXPECT_EQ(RecordingInitializer::calls, 1);
+    EXPECT_FLOAT_EQ(marker.entity.GetComponent<SpeedComp>().speed, 3);
 }
 
 TEST_F(Binding, EntityAndSceneObjectDieTogetherFromEitherSide) {
@@ -337,6 +358,17 @@ TEST_F(Binding, ObjectsThatOutliveTheirWorldDieQuietly) {
     EXPECT_EQ(Marker(*go).CH_Note(), "DEAD");
     engine::Destroy(*go);
     Frame();
+}
+
+TEST_F(Binding, StartupSendsTheRegistryLineToTheEngineLog) {
+    std::vector<std::pair<engine::LogLevel, std::string>> seen;
+    const auto token = engine::Log::Subscribe(
+        [&](engine::LogLevel level, std::string_view message) { seen.emplace_back(level, message); });
+    kel::ComponentIdManager::logSink("Number of Components:3");
+    engine::Log::Unsubscribe(token);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, engine::LogLevel::Info);
+    EXPECT_EQ(seen[0].second, "Number of Components:3");
 }
 
 }  // namespace

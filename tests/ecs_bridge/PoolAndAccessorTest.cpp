@@ -109,7 +109,7 @@ TEST_F(Accessors, KelGetEntityLooksUpTheHierarchyAndGivesNullWithoutAMarker) {
     EXPECT_EQ(kel::KelGetEntity(child.GetTransform()), Marker(parent).entity);
 
     engine::GameObject& loose = engine::GameObject::Create("loose");
-    EXPECT_TRUE(kel::KelGetEntity(loose.GetTransform()).IsNull());
+    EXPECT_TRUE(kel::HelperExtensions::KelGetEntity(loose.GetTransform()).IsNull());
 }
 
 TEST_F(Accessors, KelToEntityArrayKeepsOrder) {

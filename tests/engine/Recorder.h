@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -35,15 +36,6 @@ struct Rec : engine::Component {
     }
     void OnApplicationQuit() override { Trace().push_back("Quit:" + Id()); }
 };
-
-// A deterministic engine that ignores the project files, for unit tests.
-inline engine::EngineConfig TestConfig(float frameTime = 1.0f / 60.0f) {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = frameTime;
-    c.loadProjectSettings = false;
-    return c;
-}
 
 inline std::vector<std::string> Only(const std::string& prefix) {
     std::vector<std::string> out;

@@ -17,6 +17,15 @@ using enginetest::ContentDir;
 namespace sceneload {
 
 enum class Kind { Dog = 0, Cube = 1, Hand = 2 };
+}  // namespace sceneload
+
+template <>
+struct engine::EnumBounds<sceneload::Kind> {
+    static constexpr sceneload::Kind kFirst = sceneload::Kind::Dog;
+    static constexpr sceneload::Kind kLast = sceneload::Kind::Hand;
+};
+
+namespace sceneload {
 
 struct Settings {
     int a = 0;
@@ -340,6 +349,8 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
          "/objects/0/components/0/count", "an integer"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "small": 256}]}]})", "scenes/bad.json",
          "/objects/0/components/0/small", "in range"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "kind": 3}]}]})", "scenes/bad.json",
+         "/objects/0/components/0/kind", "an integer from 0 to 2"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "dir": [1, 2]}]}]})", "scenes/bad.json",
          "/objects/0/components/0/dir", "3 numbers"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "dir": [1, "y", 3]}]}]})",

@@ -1,32 +1,12 @@
+// Steady-state frames allocate nothing: every allocation of this program passes through the counting
+// operator new of tests/support.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "Recorder.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -53,9 +33,9 @@ TEST(SteadyState, FramesAllocateNothingOnceWarm) {
         if (i % 3 == 0) go.SetActive(false);
     }
     for (int i = 0; i < 5; ++i) engine.RunFrame();  // warm-up: starts, buffers
-    const long before = gAllocations.load();
+    const std::size_t before = kel_test::AllocationCount();
     for (int i = 0; i < 100; ++i) engine.RunFrame();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
 }
 
 }  // namespace

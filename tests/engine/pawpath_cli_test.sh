@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Runs the pawpath command in null mode: the sample scene loads and runs; a broken scene fails with one line
 # naming the file and the place; flags of pieces this build lacks are refused.
-set -u
-exe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/cli_test.sh
+source "$(dirname "$0")/../support/cli_test.sh"
 
 out="$("$exe" --headless --scene scenes/sample.json --frames 5 --data-dir "$work/data" 2>"$work/err")" || fail "sample scene: exit $?"
 grep -q "loaded scene 'Sample'" <<<"$out" || fail "sample scene: no load line: $out"

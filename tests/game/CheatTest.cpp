@@ -102,5 +102,75 @@ TEST_F(DeviceCheatTest, OutsideDevelopmentModeWindowKeysDoNothing) {
     EXPECT_EQ(State().state, game::GameState::Game);
 }
 
+// The registry on its own, over a type of the test's: what is recorded depends on the marks and on full
+// scanning, and only in development mode.
+struct Probe {
+    int count = 0;
+    bool armed = false;
+    int calls = 0;
+    int lastArgument = -1;
+};
+struct Unlisted {
+    int value = 0;
+};
+
+TEST(CheatManagerTest, RecordsMarkedMembersOrEveryFieldWhenScanningAll) {
+    kel::CheatManager::RegisterType<Probe>("Probe", [](Probe& p, bool scanAll, kel::CheatObject& out) {
+        if (scanAll) {
+            out.trackedFields.push_back({"count", [&p] { return nlohmann::json(p.count); }});
+            out.trackedFields.push_back({"armed", [&p] { return nlohmann::json(p.armed); }});
+        }
+    });
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = true;
+    Probe probe;
+    Unlisted unlisted;
+    kel::CheatManager::Add(probe, false);
+    kel::CheatManager::Add(unlisted, true);
+    EXPECT_TRUE(kel::CheatManager::scannedObjects.empty()) << "nothing marked, nothing known";
+    kel::CheatManager::Add(probe, true);
+    kel::CheatManager::Add(probe, true);
+    ASSERT_EQ(kel::CheatManager::scannedObjects.size(), 2u) << "twice registered, twice listed";
+    EXPECT_EQ(kel::CheatManager::scannedObjects[0].trackedFields.size(), 2u);
+    probe.count = 5;
+    EXPECT_EQ(kel::CheatManager::scannedObjects[1].trackedFields[0].read(), nlohmann::json(5));
+
+    kel::CheatManager::enabled = false;
+    kel::CheatManager::Init();
+    kel::CheatManager::Add(probe, true);
+    EXPECT_TRUE(kel::CheatManager::scannedObjects.empty()) << "a device records nothing";
+}
+
+TEST(CheatManagerTest, AKeyArmsItsTriggersAndCallsItsMethodsWithTheirStartingValues) {
+    kel::CheatManager::RegisterType<Probe>("Probe", [](Probe& p, bool, kel::CheatObject& out) {
+        out.triggers.push_back({"armed", {'T'}, &p.armed, false});
+        kel::CheatObject::Method m;
+        m.methodInfo = "Bump";
+        m.shortCut = {'B', 'T'};
+        m.parameterInfos = {"by"};
+        m.parameterValues = {nlohmann::json(3)};
+        m.invoke = [&p](const std::vector<nlohmann::json>& args) {
+            ++p.calls;
+            p.lastArgument = args.at(0).get<int>();
+        };
+        out.trackedMethods.push_back(std::move(m));
+    });
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = true;
+    Probe probe;
+    kel::CheatManager::Add(probe, false);
+    EXPECT_EQ(kel::CheatManager::OnKey('b'), 1);
+    EXPECT_FALSE(probe.armed);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_EQ(probe.lastArgument, 3);
+    EXPECT_EQ(kel::CheatManager::OnKey('T'), 2);
+    EXPECT_TRUE(probe.armed);
+    EXPECT_TRUE(kel::CheatManager::scannedObjects[0].triggers[0].sendTrigger);
+    EXPECT_EQ(kel::CheatManager::OnKey('x'), 0);
+    kel::CheatManager::Remove(&probe);
+    EXPECT_TRUE(kel::CheatManager::scannedObjects.empty());
+    kel::CheatManager::enabled = false;
+}
+
 }  // namespace
 }  // namespace game_test

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -6,13 +9,19 @@
 
 #include "GameFixture.h"
 #include "core/CollisionRelays.h"
+#include "ecs_bridge/EntityAccessors.h"
+#include "ecs_bridge/GameObjectEntity.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CameraComponent.h"
+#include "game/dogs/DogSerialized.h"
 #include "game/dogs/DogTint.h"
+#include "game/dogs/MoveSystem.h"
+#include "input/FingerInput.h"
 
 namespace game_test {
 namespace {
@@ -66,6 +75,28 @@ TEST_F(DogMovementTest, OneTapStartsOneDogAndTappingAWalkingDogDoesNothing) {
     EXPECT_EQ(dog.GetComponent<DogMoveComp>().free, 1);
 }
 
+// With "Dog (2)" standing between the camera and the body of "Dog (0)", one tap's sphere hits both: the dog
+// first in the filter's order starts, not the nearer one.
+TEST_F(DogMovementTest, ATapThroughTwoDogsStartsTheFirstInFilterOrder) {
+    std::vector<std::string> order;
+    kel::Q(World()).For<MoveComp>(
+        [&](kel::Entity e, MoveComp&) { order.push_back(kel::GetGameObject(e)->GetName()); });
+    const auto first = std::find(order.begin(), order.end(), "Dog (0)");
+    ASSERT_LT(first, std::find(order.begin(), order.end(), "Dog (2)"));
+
+    engine::Transform& near = DogObject("Dog (2)").GetTransform();
+    const glm::vec3 far = DogObject("Dog (0)").GetTransform().Find("body")->GetPosition();
+    const glm::vec3 eye = engine::CameraComponent::main()->GetTransform().GetPosition();
+    const glm::vec3 bodyOffset = near.Find("body")->GetPosition() - near.GetPosition();
+    near.SetPosition(glm::mix(eye, far, 0.5f) - bodyOffset);
+    ASSERT_LT(glm::distance(ScreenPointOf("Dog (2)"), ScreenPointOf("Dog (0)")), 1.0f);
+
+    input.PressAt(ScreenPointOf("Dog (0)"), -1);
+    host->RunFrame();
+    EXPECT_TRUE(Dog("Dog (0)").HasComponent<DogMoveComp>());
+    EXPECT_FALSE(Dog("Dog (2)").HasComponent<DogMoveComp>());
+}
+
 TEST_F(DogMovementTest, ATapOverTheUserInterfaceStartsNoDog) {
     // The HUD's restart button, top left: it reloads the level and no dog moves.
     host->Tap({22 + 42, 960 - 30 - 42});
@@ -101,6 +132,11 @@ TEST_F(DogMovementTest, HeadOnHitBouncesTintsRedForTheWholeJumpThenFades) {
         EXPECT_NEAR(c.r, skin.r, 1e-5f);
         EXPECT_NEAR(c.g, skin.g * (1.0f - red), 1e-5f);
         EXPECT_NEAR(c.b, skin.b * (1.0f - red), 1e-5f);
+        // The jump back sets the velocity after the walk did, so the dog moves backwards.
+        if (jumpFrames > 0) {
+            const glm::vec3 v = DogObject("Dog (0)").GetComponent<engine::Rigidbody>()->GetVelocity();
+            EXPECT_LT(glm::dot(v, dog.GetComponent<JumpBackComp>().direction), 0.0f) << jumpFrames;
+        }
         host->RunFrame();
         ++jumpFrames;
     }
@@ -203,6 +239,51 @@ TEST_F(DogMovementTest, ContactsTurnTheDogBackOnlyWhenHeadOn) {
             EXPECT_NE(engine::GameObject::Find("HitEffect(Clone)"), nullptr);
         }
     }
+}
+
+// The test cube of the board: it follows a drag off the widgets and jumps when the finger lifts.
+TEST_F(DogMovementTest, TheTestCubeFollowsADragAndJumpsOnRelease) {
+    engine::GameObject& cube = engine::GameObject::Create("Cube");
+    cube.AddComponent<kel::GameObjectEntity>();
+    cube.AddComponent<game::CubeSerialized>().component.speed = 2.0f;
+    Controller().LoadGameObjectEntities();
+    ASSERT_TRUE(cube.GetComponent<kel::GameObjectEntity>()->entity.HasComponent<game::CubeComp>());
+    const glm::vec3 start = cube.GetTransform().GetPosition();
+
+    const glm::vec2 at{270, 300};
+    input.PressAt(at, -1);
+    host->RunFrame();
+    input.MoveTo(at + glm::vec2(40, 25), -1);
+    host->RunFrame();
+    const glm::vec2 inches = kel::FingerInput::Default().DeltaInch();
+    ASSERT_GT(inches.x, 0.0f);
+    const glm::vec3 dragged = cube.GetTransform().GetPosition();
+    EXPECT_NEAR(dragged.x - start.x, inches.x * 2.0f, 1e-4f);
+    EXPECT_NEAR(dragged.z - start.z, inches.y * 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(dragged.y, start.y);
+
+    input.ReleaseAt(at + glm::vec2(40, 25), -1);
+    host->RunFrames(30);
+    EXPECT_GT(cube.GetTransform().GetPosition().y, start.y + 1.0f) << "half way up the jump";
+    host->RunFrames(40);
+    EXPECT_NEAR(cube.GetTransform().GetPosition().y, start.y, 1e-4f);
+    EXPECT_EQ(DogCount(), 3);
+}
+
+TEST(DogAngleTest, DegreesBetweenVectorsAndZeroForNearlyNullOnes) {
+    struct Case {
+        glm::vec3 a, b;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {-1, 0, 0}, 180.0f},   {{0, 0, 2}, {0, 0, 5}, 0.0f}, {{1, 0, 0}, {0, 0, 1}, 90.0f},
+        {{1, 0, 0}, {0, 0, 1e-7f}, 90.0f},  // squared lengths multiply to 1e-14: still measured
+        {{1, 0, 0}, {0, 0, 1e-8f}, 0.0f},   // 1e-16: too small to have a direction
+        {{0, 0, 0}, {1, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(game::MoveSystem::Angle(c.a, c.b), c.degrees, 1e-3f)
+            << c.a.x << "," << c.a.z << " / " << c.b.x << "," << c.b.z;
 }
 
 TEST_F(DogMovementTest, AContactOfARestingDogIsIgnored) {

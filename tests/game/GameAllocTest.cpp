@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "GameAllocCounter.h"
 #include "GameFixture.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/AllocationCounter.h"
 
 namespace game_test {
 namespace {
@@ -30,14 +30,14 @@ TEST_F(GameAllocTest, WalkingFramesAllocateNothingOnceWarm) {
     Start("TestLevel3");
     TapDog("Dog (1)");
     host->RunFrames(5);
-    const std::size_t before = game_test::AllocationCount();
+    const std::size_t before = kel_test::AllocationCount();
     host->RunFrames(10);
-    EXPECT_EQ(game_test::AllocationCount() - before, 0u);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     Controller().SetEnabled(false);
     host->RunFrames(2);
-    const std::size_t off = game_test::AllocationCount();
+    const std::size_t off = kel_test::AllocationCount();
     host->RunFrames(10);
-    EXPECT_EQ(game_test::AllocationCount() - off, 0u) << "without the level controller";
+    EXPECT_EQ(kel_test::AllocationCount() - off, 0u) << "without the level controller";
     Controller().SetEnabled(true);
     EXPECT_TRUE(Dog("Dog (1)").HasComponent<game::DogMoveComp>());
 }
@@ -61,11 +61,11 @@ TEST_F(GameAllocTest, FramesWithADogPressedAgainstAnotherAllocateNothingOnceWarm
     };
     ASSERT_TRUE(touching());
     const int staysBefore = contacts.stays;
-    const std::size_t before = game_test::AllocationCount();
+    const std::size_t before = kel_test::AllocationCount();
     const std::uint64_t libraryBefore = engine::PhysicsWorld::LibraryAllocationCount();
     host->RunFrames(30);
     EXPECT_GE(contacts.stays - staysBefore, 24) << "touching in every step of the 30 frames";
-    EXPECT_EQ(game_test::AllocationCount() - before, 0u);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     EXPECT_EQ(engine::PhysicsWorld::LibraryAllocationCount() - libraryBefore, 0u)
         << "inside the physics library";
     EXPECT_TRUE(touching()) << "still pressed together";

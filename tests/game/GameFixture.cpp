@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
+#include "game/level/LevelAnalytics.h"
 
 namespace game_test {
 
@@ -40,6 +41,16 @@ GameTest::~GameTest() {
     game::SceneFlow::Install(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
+}
+
+AnalyticsGameTest::AnalyticsGameTest() {
+    game::LevelAnalytics::observer = [this](const std::string& name, int level) {
+        events.emplace_back(name, level);
+    };
+}
+
+AnalyticsGameTest::~AnalyticsGameTest() {
+    game::LevelAnalytics::observer = nullptr;
 }
 
 void GameTest::Start(const std::string& levelName) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,15 @@ protected:
     engine::Input input;
     std::unique_ptr<game::GameHost> host;
     bool dev;
+};
+
+// A GameTest that records the level analytics events, (name, level number) in the order sent.
+class AnalyticsGameTest : public GameTest {
+protected:
+    AnalyticsGameTest();
+    ~AnalyticsGameTest() override;
+
+    std::vector<std::pair<std::string, int>> events;
 };
 
 }  // namespace game_test

@@ -5,26 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
-#include "game/level/LevelAnalytics.h"
 #include "game/level/LevelEndDetectionSystem.h"
+#include "game/level/PrefabReferences.h"
 
 namespace game_test {
 namespace {
 
 using game::GameState;
 
-class LevelEndTest : public GameTest {
+class LevelEndTest : public AnalyticsGameTest {
 protected:
-    std::vector<std::pair<std::string, int>> events;
-    LevelEndTest() {
-        game::LevelAnalytics::observer = [this](const std::string& name, int level) {
-            events.emplace_back(name, level);
-        };
-    }
-    ~LevelEndTest() override { game::LevelAnalytics::observer = nullptr; }
     void RemoveDog(const std::string& name) {
         Dog(name).Destroy();
         host->RunFrame();
@@ -121,6 +115,22 @@ TEST_F(LevelEndTest, FailFlagFailsTheLevelUnlessTheBoardIsEmptyInTheSameFrame) {
     for (const char* d : {"Dog (0)", "Dog (1)", "Dog (2)"}) Dog(d).Destroy();
     host->RunFrame();
     EXPECT_EQ(State().state, GameState::LevelComplete);
+}
+
+TEST_F(LevelEndTest, AMissingEndScreenIsAnErrorNamingItsFieldAndTheLevelStillEnds) {
+    Start("TestLevel1");
+    World().GetInjection<game::PrefabReferences>()->levelFailed = {};
+    std::vector<std::string> errors;
+    const auto id = engine::Log::Subscribe([&](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    Controller().sm->Get<game::LevelEndDetectionSystem>().triggerLevelFail = true;
+    host->RunFrames(60);
+    engine::Log::Unsubscribe(id);
+    EXPECT_EQ(State().state, GameState::LevelFailed);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("PrefabReferences.levelFailed"), std::string::npos) << errors[0];
+    EXPECT_EQ(FindRoot("LevelFailed(Clone)"), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Window.h"
+#include "game/level/LevelEndDetectionSystem.h"
 
 namespace game_test {
 namespace {
@@ -70,6 +71,18 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
     host->RunFrames(20);
     Shot("board.png");
 
+    // The settings button, top right, opens the panel over the paused board; a second tap closes it.
+    const glm::vec2 settingsButton{540 - 22 - 42, 960 - 30 - 42};
+    host->Tap(settingsButton);
+    host->RunFrames(1);
+    Shot("settings_mid.png");
+    host->RunFrames(19);
+    ASSERT_TRUE(host->Controller()->State().paused);
+    Shot("settings.png");
+    host->Tap(settingsButton);
+    host->RunFrames(20);
+    ASSERT_FALSE(host->Controller()->State().paused);
+
     // Level 1: "Dog (1)" faces +X towards "Dog (2)"; tapped first, it runs into it and bounces red (and then
     // stands in the lane of "Dog (3)", so it leaves before that one).
     host->Tap(DogPoint("Dog (1)"));
@@ -97,6 +110,15 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
         host->RunUntil([&] { return engine::GameObject::Find("LevelComplete(Clone)") != nullptr; }, 400));
     host->RunFrames(20);
     Shot("level_complete.png");
+
+    // Only the developer's F cheat fails a level; its screen should read as well as the complete one.
+    host->LoadScene("levels/Level1.json");
+    host->RunFrames(2);
+    host->Controller()->sm->Get<game::LevelEndDetectionSystem>().triggerLevelFail = true;
+    ASSERT_TRUE(
+        host->RunUntil([&] { return engine::GameObject::Find("LevelFailed(Clone)") != nullptr; }, 120));
+    host->RunFrames(20);
+    Shot("level_failed.png");
 }
 
 }  // namespace

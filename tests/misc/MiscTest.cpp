@@ -9,7 +9,6 @@
 #include "ecs/World.h"
 #include "ecs_bridge/BridgeStartup.h"
 #include "ecs_bridge/EntityAccessors.h"
-#include "ecs_bridge/FrameworkComponents.h"
 #include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Engine.h"
@@ -27,13 +26,6 @@ using kel::Entity;
 using kel::StepSequence;
 
 namespace {
-
-class RegisterComponents : public testing::Environment {
-public:
-    void SetUp() override { kel::FrameworkComponents::Register(); }
-};
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new RegisterComponents);
 
 engine::EngineConfig TestConfig() {
     engine::EngineConfig c;
@@ -104,7 +96,7 @@ StepSequence Starter(kel::CoroutineSystem* system) {
 
 TEST_F(Misc, ARoutineStartedWhileTheRunnerIteratesIsNotSteppedInThatFrame) {
     steps.clear();
-    kel::StartCoroutine(Routines(), Starter(&Routines()));
+    kel::EntityCoroutineExtensions::StartCoroutine(Routines(), Starter(&Routines()));
     std::vector<std::vector<std::string>> perFrame;
     for (int frame = 0; frame < 4; ++frame) {
         steps.clear();

@@ -28,6 +28,12 @@ struct DamagedRingCase {
 
 const std::string kCut = GameSaveText(2, 9).substr(0, 40);
 
+// Valid JSON, but nested so deep that reading it naively overflows the stack.
+std::string DeeplyNested(size_t depth) {
+    return R"({"extra":)" + std::string(depth, '[') + std::string(depth, ']') +
+           R"(,"keys":["last_unlocked_level"],"jsonValues":["{\"data\":8}"]})";
+}
+
 std::vector<DamagedRingCase> Cases() {
     return {
         {"newest cut off mid-write",
@@ -56,6 +62,11 @@ std::vector<DamagedRingCase> Cases() {
          3,
          {"game_save_1.data"},
          "member 'keys' has 0 entries"},
+        {"newest nested too deep",
+         {{"game_save_0.data", DeeplyNested(200000), 1}, {"game_save_2.data", GameSaveText(2, 4), 2}},
+         4,
+         {"game_save_0.data"},
+         "nested deeper than 256 levels"},
         {"keys longer than jsonValues is fine",
          {{"game_save_1.data", R"({"keys":["last_unlocked_level","x"],"jsonValues":["{\"data\":8}"]})", 1}},
          8,
@@ -147,6 +158,29 @@ TEST_F(RingFallbackTest, AFreshObjectAfterEveryFileFailedIsKeptAndSaved) {
     logs.clear();
     EXPECT_EQ(kLevel.V(), 4);
     EXPECT_TRUE(Errors().empty());
+}
+
+// After falling back, the next save goes to the file after the one that was read: the damaged newer one is
+// replaced, the good one is kept, also where the ring wraps round.
+TEST_F(RingFallbackTest, TheSaveAfterAFallbackReplacesTheDamagedFileNotTheGoodOne) {
+    struct Case {
+        int damaged, good;
+    };
+    for (Case c : {Case{2, 1}, Case{0, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(c.damaged);
+        NewRun();
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        WriteAged(File(c.good), GameSaveText(c.good, 5), 2);
+        WriteAged(File(c.damaged), kCut, 1);
+        ASSERT_EQ(kLevel.V(), 5);
+        kLevel.V(6);
+        SaveUtils::SaveAll();
+        EXPECT_EQ(ReadText(File(c.good)), GameSaveText(c.good, 5));
+        EXPECT_NE(ReadText(File(c.damaged)).find(R"({\"data\":6})"), std::string::npos);
+        NewRun();
+        EXPECT_EQ(kLevel.V(), 6);
+    }
 }
 
 // An oversized file is refused from its size alone; a sparse file makes that cheap to show.

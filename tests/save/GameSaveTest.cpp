@@ -48,17 +48,19 @@ TEST_F(GameSaveTest, UntouchedValuesAreCarriedThroughAndOrderIsKept) {
 // A stored value this build cannot read as its type must not stop the boot: it is reported with its key and
 // the default takes its place, also in the next save.
 TEST_F(GameSaveTest, AnUnreadableValueFallsBackToTheDefaultWithAnError) {
-    const std::vector<std::string> unreadable = {R"({\"data\":\"seven\"})",
-                                                 R"({\"data\":7.5})",
-                                                 R"({\"data\":true})",
-                                                 R"({\"data\":1e12})",
-                                                 R"({\"data\":99999999999})",
-                                                 R"({\"level\":7})",
-                                                 R"({\"data\":)",
-                                                 R"([7])",
-                                                 R"()"};
+    const std::vector<std::string> unreadable = {
+        R"({\"data\":\"seven\"})",
+        R"({\"data\":7.5})",
+        R"({\"data\":true})",
+        R"({\"data\":1e12})",
+        R"({\"data\":99999999999})",
+        R"({\"level\":7})",
+        R"({\"data\":)",
+        R"([7])",
+        R"()",
+        R"({\"data\":)" + std::string(200000, '[') + std::string(200000, ']') + R"(,\"x\":1})"};
     for (const auto& text : unreadable) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         NewRun();
         logs.clear();
         fs::remove_all(Dir());
@@ -75,6 +77,17 @@ TEST_F(GameSaveTest, AnUnreadableValueFallsBackToTheDefaultWithAnError) {
         SaveUtils::SaveAll();
         EXPECT_EQ(SaveUtils::Load<GameSaveData>().jsonValues, (std::vector<std::string>{R"({"data":1})"}));
     }
+}
+
+// A text that is not UTF-8 must not make every save of the run fail: its bad bytes are replaced.
+TEST_F(GameSaveTest, ATextValueThatIsNotUtf8IsStillSaved) {
+    kLevel.V(6);
+    DataEntry<std::string>("name", "").V("Rex\xff");
+    EXPECT_NO_THROW(SaveUtils::SaveAll());
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 6);
+    EXPECT_EQ(DataEntry<std::string>("name", "").V(), "Rex\xEF\xBF\xBD");
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(GameSaveTest, ReadingAKeyAsAnotherTypeIsAnInvalidCast) {

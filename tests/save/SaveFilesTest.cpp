@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <csignal>
 
 #include "save/DataEntry.h"
 #include "save/GameSaveData.h"
@@ -125,6 +128,86 @@ TEST_F(SaveFilesTest, AFolderThatCannotBeCreatedEndsTheSaveWithAnError) {
     WriteText(dataFolder / "KeltoGames", "a file where the folder should be");
     kLevel.V(2);
     EXPECT_THROW(SaveUtils::SaveAll(), fs::filesystem_error);
+}
+
+// A write that fails half-way (here at the file size limit, as on a full disk) is an error, leaves no
+// temporary file, and the ring keeps the files it had.
+TEST_F(SaveFilesTest, AWriteThatRunsOutOfSpaceFailsAndKeepsTheRing) {
+    kLevel.V(5);
+    SaveUtils::SaveAll();
+    const std::string before = ReadText(File(1));
+    kLevel.V(6);
+    DataEntry<std::string>("note", "").V(std::string(64 * 1024, 'x'));
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{4096, limit.rlim_max};
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        SaveUtils::SaveAll();
+    } catch (const fs::filesystem_error& e) {
+        failed = true;
+        EXPECT_EQ(e.code(), std::errc::file_too_large) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(failed) << "a failed write must not pass for a save";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadText(File(1)), before);
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 5);
+}
+
+// Run as an ordinary user: the owner bypasses none of the folder's permission bits then.
+class UnprivilegedSaveTest : public SaveTest {
+protected:
+    void SetUp() override {
+        if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+        SaveTest::SetUp();
+    }
+};
+
+// A folder whose entries cannot be listed (but whose files can be opened by name) still yields the player's
+// ring, not a new object that the next save would put in front of it.
+TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeListedStillLoadsTheRingFiles) {
+    WriteAged(File(2), GameSaveText(2, 4), 20);
+    WriteAged(File(0), GameSaveText(0, 7), 10);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0300), 0);
+    EXPECT_EQ(kLevel.V(), 7);
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Cannot list " + Dir().string()), std::string::npos) << errors[0];
+    SaveUtils::SaveAll();
+    NewRun();
+    EXPECT_EQ(kLevel.V(), 7);
+}
+
+// A folder that cannot even be looked at gives a new object, but not silently as a first run would.
+TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeReachedIsReported) {
+    WriteAged(File(1), GameSaveText(1, 3), 10);
+    ASSERT_EQ(::chmod(Dir().parent_path().c_str(), 0600), 0);
+    EXPECT_EQ(kLevel.V(), 1);
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Cannot reach " + Dir().string()), std::string::npos) << errors[0];
+}
+
+// A folder that cannot be written ends the save with an error; its files stay as they were.
+TEST_F(UnprivilegedSaveTest, AReadOnlyFolderIsAFailedSave) {
+    WriteAged(File(1), GameSaveText(1, 3), 10);
+    EXPECT_EQ(kLevel.V(), 3);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0500), 0);
+    kLevel.V(4);
+    try {
+        SaveUtils::SaveAll();
+        ADD_FAILURE() << "expected a filesystem_error";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.code(), std::errc::permission_denied) << e.what();
+    }
+    EXPECT_EQ(ReadText(File(1)), GameSaveText(1, 3));
 }
 
 // The temporary file must not be a way to write through a planted link.

@@ -104,6 +104,15 @@ protected:
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(content / relative, std::ios::trunc) << text;
     }
+    // A list that reads its nodes from levelsFile when it wakes, as one set up in a scene file does.
+    kel::SceneList& ListFromFile(const std::string& levelsFile, const std::string& name = "List") {
+        engine::GameObject& go = engine::GameObject::Create(name);
+        go.SetActive(false);
+        auto& list = go.AddComponent<kel::SceneList>();
+        list.levelsFile = levelsFile;
+        go.SetActive(true);
+        return list;
+    }
     kel::SceneList& MakeList(int count) {
         auto& list = engine::GameObject::Create("List").AddComponent<kel::SceneList>();
         for (int i = 1; i <= count; ++i)
@@ -162,15 +171,11 @@ TEST_F(SceneListEngine, NumbersWithoutAChildThrowAndAChildWithoutANodeIsNone) {
 
 TEST_F(SceneListEngine, WakingBuildsTheNodesFromTheLevelsFileOnce) {
     Write("levels/levels.json", R"({"levels": ["levels/A.json", "levels/B.json", "levels/C.json"]})");
-    engine::GameObject& original = engine::GameObject::Create("Original");
-    original.SetActive(false);
-    auto& list = original.AddComponent<kel::SceneList>();
-    list.levelsFile = "levels/levels.json";
-    original.SetActive(true);
+    kel::SceneList& list = ListFromFile("levels/levels.json", "Original");
     ASSERT_EQ(list.GetSceneCount(), 3);
     EXPECT_EQ(list.GetScene(2)->sceneRef.scenePath, "levels/B.json");
 
-    engine::GameObject& copy = engine::Instantiate(original);
+    engine::GameObject& copy = engine::Instantiate(list.GetGameObject());
     EXPECT_EQ(copy.GetComponent<kel::SceneList>()->GetSceneCount(), 3)
         << "a clone keeps its copied nodes only";
     EXPECT_TRUE(Errors().empty());
@@ -194,12 +199,7 @@ TEST_F(SceneListEngine, ABrokenLevelsFileIsLoggedWithTheFieldAndGivesNoLevels) {
         const std::string file = "levels/broken" + std::to_string(i++) + ".json";
         Write(file, c.text);
         errors.clear();
-        engine::GameObject& go = engine::GameObject::Create("List");
-        go.SetActive(false);
-        auto& list = go.AddComponent<kel::SceneList>();
-        list.levelsFile = file;
-        go.SetActive(true);
-        EXPECT_EQ(list.GetSceneCount(), 0) << c.text;
+        EXPECT_EQ(ListFromFile(file).GetSceneCount(), 0) << c.text;
         const auto logged = Errors();
         ASSERT_EQ(logged.size(), 1u) << c.text;
         EXPECT_NE(logged[0].find(file), std::string::npos) << logged[0];
@@ -224,7 +224,10 @@ TEST(SceneListScriptable, RepeatsWithinTheArrayAndNeverReturnsElementZero) {
     EXPECT_EQ(asset.GetScene(20, 5), "s" + std::to_string(20 % 15 + 5));   // 10
     EXPECT_EQ(asset.GetScene(34, 5), "s" + std::to_string(34 % 15 + 5));   // 9
     EXPECT_EQ(asset.GetScene(21, -1), "s" + std::to_string(21 % 14 + 6));  // start 20 / 3 = 6
-    EXPECT_EQ(asset.GetScene(25, 20), "s" + std::to_string(25 % 2 + 18)) << "start kept below the end";
+    // A start on the last element repeats that element alone; one past it is kept there.
+    for (int32_t level : {20, 25, 26})
+        for (int32_t start : {19, 20, 40})
+            EXPECT_EQ(asset.GetScene(level, start), "s19") << level << " " << start;
     EXPECT_THROW(asset.GetScene(-1, 5), std::out_of_range);
     EXPECT_THROW(kel::SceneListScriptable{}.GetScene(1, 5), std::out_of_range);
 

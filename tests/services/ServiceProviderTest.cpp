@@ -34,7 +34,11 @@ struct RecordingHandler : Handler, IAnalyticsHandler {
 // A handler of some other service kind: never an analytics handler.
 struct OtherHandler : Handler {};
 
-struct TestService : Service<TestService> {};
+// Reaches the provider while it wakes, as a service that looks up another one at start-up does.
+struct TestService : Service<TestService> {
+    ServiceProvider* providerAtWake = nullptr;
+    void Awake() override { providerAtWake = ServiceProvider::Instance(); }
+};
 struct AbsentService : Service<AbsentService> {};
 
 class ServiceProviderTest : public ::testing::Test {
@@ -181,6 +185,7 @@ TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ(AnalyticsService::Instance(), analytics);
     EXPECT_EQ(templateLoads, 1);
+    EXPECT_EQ(test->providerAtWake, ServiceProvider::Instance());
     EXPECT_EQ(AbsentService::Instance(), nullptr);
     // Only the analytics handlers of the service, active ones, in hierarchy order; OtherHandler is skipped.
     const auto handlers = analytics->GetHandlers<IAnalyticsHandler>();
@@ -188,6 +193,17 @@ TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {
     EXPECT_NE(dynamic_cast<EditorAnalyticsHandler*>(handlers[0]), nullptr);
     EXPECT_NE(dynamic_cast<RecordingHandler*>(handlers[1]), nullptr);
     EXPECT_THROW(test->GetHandler<IAnalyticsHandler>(), std::out_of_range);
+}
+
+// The template is switched off only while it is copied; it is active again afterwards, also one that was
+// kept inactive.
+TEST_F(ServiceProviderTest, TheTemplateIsActiveAgainAfterTheBuild) {
+    StartEngine(true);
+    prefab->SetActive(false);
+    ASSERT_NE(ServiceProvider::Instance(), nullptr);
+    EXPECT_TRUE(prefab->ActiveSelf());
+    EXPECT_TRUE(ServiceProvider::Instance()->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(AnalyticsService::Instance(), nullptr);
 }
 
 TEST_F(ServiceProviderTest, AMissingTemplateIsLoggedOnEveryAttempt) {

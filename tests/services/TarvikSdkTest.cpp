@@ -83,11 +83,15 @@ TEST_F(TarvikSdkTest, RemoteValuesFallBackToTheDefaults) {
     EXPECT_EQ(TarvikWrapper::GetRemoteString("missing", "dflt"), "dflt");
     EXPECT_EQ(logs.size(), 3u);
 
-    logs.clear();
-    WriteRemote("{broken");
-    EXPECT_EQ(TarvikWrapper::GetRemoteInt("inter_gap", 30), 30);
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("remote_config.json"), std::string::npos);
+    for (const std::string& text :
+         {std::string("{broken"),
+          R"({"deep":)" + std::string(200000, '[') + std::string(200000, ']') + R"(,"inter_gap":45})"}) {
+        logs.clear();
+        WriteRemote(text);
+        EXPECT_EQ(TarvikWrapper::GetRemoteInt("inter_gap", 30), 30);
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("remote_config.json"), std::string::npos);
+    }
 }
 
 TEST_F(TarvikSdkTest, AnEventsFileThatCannotBeWrittenIsLoggedNotThrown) {

@@ -138,4 +138,30 @@ TEST_F(Buttons, ButtonMonoRaisesItsFlagUntilTheEndOfTheFrame) {
     EXPECT_TRUE(mono.clicked);
 }
 
+TEST_F(Buttons, ButtonMonoInputSwitchTurnsTheButtonComponentsOffAndOnWithoutGreyingThem) {
+    engine::GameObject& go = engine::GameObject::Create("screen");
+    go.SetActive(false);
+    auto& first = go.AddComponent<engine::ButtonComponent>();
+    engine::GameObject& child = engine::GameObject::Create("second");
+    child.GetTransform().SetParent(&go.GetTransform(), false);
+    auto& second = child.AddComponent<engine::ButtonComponent>();
+    auto& mono = go.AddComponent<kel::ButtonMono>();
+    mono.buttons = {engine::Ref<engine::ButtonComponent>(first),
+                    engine::Ref<engine::ButtonComponent>(second)};
+    go.SetActive(true);
+
+    mono.SetInputActive(false);
+    for (const engine::ButtonComponent* button : {&first, &second}) {
+        EXPECT_FALSE(button->IsEnabled());
+        EXPECT_TRUE(button->interactable);  // switched off, not shown as disabled
+    }
+    second.Click();
+    EXPECT_FALSE(mono.clicked);
+
+    mono.SetInputActive(true);
+    for (const engine::ButtonComponent* button : {&first, &second}) EXPECT_TRUE(button->IsEnabled());
+    second.Click();
+    EXPECT_TRUE(mono.clicked);
+}
+
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
+
+#include "engine/AssetStore.h"
 
 namespace engine {
 
@@ -128,14 +128,12 @@ std::optional<AnimationClip> AnimationClip::FromJson(const std::string& text, co
 }
 
 std::optional<AnimationClip> AnimationClip::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         error = path + ": cannot open the file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), path, error);
+    return FromJson(text, path, error);
 }
 
 }  // namespace engine

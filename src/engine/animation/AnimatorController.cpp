@@ -1,10 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/AssetStore.h"
 #include "engine/animation/StateHash.h"
 
 namespace engine {
@@ -95,14 +93,12 @@ std::optional<AnimatorController> AnimatorController::FromJson(const std::string
 std::optional<AnimatorController> AnimatorController::Load(const std::string& path,
                                                            const std::string& contentRoot,
                                                            std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         error = path + ": cannot open the file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), path, contentRoot, error);
+    return FromJson(text, path, contentRoot, error);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -34,6 +35,18 @@ void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
                                 std::to_string(kLayerCount - 1));
+}
+
+// A collider record at pose (world when static, else local to its body); its shape is still to build.
+std::unique_ptr<ColliderRec> NewColliderRec(const ColliderDesc& desc, const Pose& pose) {
+    CheckLayer(desc.layer);
+    auto rec = std::make_unique<ColliderRec>();
+    rec->shapeDesc = desc.shape;
+    rec->center = desc.center;
+    rec->layer = desc.layer;
+    rec->userData = desc.userData;
+    rec->pose = pose;
+    return rec;
 }
 
 btVector3 FreeAxes(std::uint32_t constraints, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
@@ -473,13 +486,7 @@ std::uint64_t PhysicsWorld::GetUserData(BodyId body) const {
 }
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, const Pose& worldPose) {
-    CheckLayer(desc.layer);
-    auto rec = std::make_unique<ColliderRec>();
-    rec->shapeDesc = desc.shape;
-    rec->center = desc.center;
-    rec->layer = desc.layer;
-    rec->userData = desc.userData;
-    rec->pose = worldPose;
+    auto rec = NewColliderRec(desc, worldPose);
     impl_->BuildShape(*rec);
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     impl_->AddStatic(*rec);
@@ -490,13 +497,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, const Pose& wo
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyId body, const Pose& localPose) {
     BodyRec& b = impl_->Body(body);
-    CheckLayer(desc.layer);
-    auto rec = std::make_unique<ColliderRec>();
-    rec->shapeDesc = desc.shape;
-    rec->center = desc.center;
-    rec->layer = desc.layer;
-    rec->userData = desc.userData;
-    rec->pose = localPose;
+    auto rec = NewColliderRec(desc, localPose);
     impl_->BuildShape(*rec);
     if (rec->isMesh) throw std::invalid_argument("mesh colliders cannot be attached to " + IdText(body));
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);

@@ -87,6 +87,12 @@ struct Vertex3D {
     float px, py, pz, nx, ny, nz, r, g, b, a, u, v;
 };
 
+// Vertex attribute `index` of the bound array: `size` floats at `offset` in each vertex of `stride` bytes.
+void FloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -106,15 +112,9 @@ Renderer::Renderer(Window& window) : window_(window) {
     glGenBuffers(1, &vbo2D_);
     glBindVertexArray(vao2D_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    FloatAttribute(0, 2, sizeof(Vertex2D), offsetof(Vertex2D, x));
+    FloatAttribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, u));
+    FloatAttribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, r));
     glBindVertexArray(0);
     active_ = true;
 }
@@ -180,14 +180,10 @@ void Renderer::UploadMesh(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
                  mesh.triangles().data(), GL_DYNAMIC_DRAW);
     const GLsizei stride = sizeof(Vertex3D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, px)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, nx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, u)));
+    FloatAttribute(0, 3, stride, offsetof(Vertex3D, px));
+    FloatAttribute(1, 3, stride, offsetof(Vertex3D, nx));
+    FloatAttribute(2, 4, stride, offsetof(Vertex3D, r));
+    FloatAttribute(3, 2, stride, offsetof(Vertex3D, u));
     g.indexCount = static_cast<int>(mesh.triangles().size());
     g.version = mesh.version();
 }

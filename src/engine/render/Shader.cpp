@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include <epoxy/gl.h>
@@ -8,18 +9,25 @@ namespace engine {
 
 namespace {
 
+// The driver's log when `object` (a shader or a program: GL queries both alike) is not at `status`.
+std::optional<std::string> FailureLog(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus,
+                                      PFNGLGETSHADERINFOLOGPROC getLog) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return std::nullopt;
+    char log[2048] = {};
+    getLog(object, sizeof log, nullptr, log);
+    return std::string(log);
+}
+
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (auto log = FailureLog(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog)) {
         glDeleteShader(s);
         throw std::runtime_error("Shader '" + name + "' " +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log);
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + *log);
     }
     return s;
 }
@@ -41,14 +49,10 @@ Shader::Shader(const char* name, const char* vertexSource, const char* fragmentS
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    if (auto log = FailureLog(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog)) {
         glDeleteProgram(program_);
         program_ = 0;
-        throw std::runtime_error("Shader '" + name_ + "' link: " + log);
+        throw std::runtime_error("Shader '" + name_ + "' link: " + *log);
     }
 }
 

@@ -23,7 +23,7 @@ struct WidgetDrawItem {
     glm::vec4 color{1.0f};  // graphic colour times the button tint
     const UIImage* image = nullptr;
     const Text* text = nullptr;
-    float scaleFactor = 1.0f;  // pixels per canvas unit (text sizes are in canvas units)
+    float scaleFactor = 1.0f;  // pixels per local unit of the node (text sizes are in those units)
 };
 
 }  // namespace engine

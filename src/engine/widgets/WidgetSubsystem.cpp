@@ -1,5 +1,7 @@
 #include "engine/widgets/WidgetSubsystem.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -227,6 +229,12 @@ void WidgetSubsystem::WriteBack() {
         }
         rt->anchoredPosition = node->rect.anchoredPosition;  // scroll rects move their content
         const glm::vec2 local = node->Parent()->ScreenToLocal(pivotScreen);
+        // Under a parent scaled to zero (a panel before its reveal) the local point is undefined; writing it
+        // would turn the next pass's move into NaN for good.
+        if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+            rt->written_ = false;
+            continue;
+        }
         const float z = rt->GetLocalPosition().z;
         rt->SetLocalPosition({local.x, local.y, z});
         rt->writtenLocal_ = rt->GetLocalPosition();

@@ -122,7 +122,8 @@ void WidgetSystem::DrawNode(const UINode& node, const Canvas& canvas, bool clipp
         if (node.button_) item.color *= node.button_->CurrentTint();
         item.image = node.image_.get();
         item.text = node.text_.get();
-        item.scaleFactor = canvas.scaleFactor_;
+        // Text follows its node's scale too, so a panel growing from nothing does not show full-size words.
+        item.scaleFactor = canvas.scaleFactor_ * node.LossyScale().y;
         // Fully clipped widgets are left out.
         if (!clipped ||
             (clip.width > 0.0f && clip.height > 0.0f && item.screenRect.Intersect(clip).width > 0.0f))

@@ -107,9 +107,9 @@ struct DogCollisionHandler {
 }  // namespace
 
 float MoveSystem::Angle(const glm::vec3& a, const glm::vec3& b) {
-    const float denominator = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (denominator < 1e-15f) return 0.0f;
-    const float cosine = std::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f);
+    const float squared = glm::dot(a, a) * glm::dot(b, b);
+    if (squared < 1e-15f) return 0.0f;
+    const float cosine = std::clamp(glm::dot(a, b) / std::sqrt(squared), -1.0f, 1.0f);
     return glm::degrees(std::acos(cosine));
 }
 

@@ -33,7 +33,7 @@ public:
     static void SetAnimatorSpeed(const MoveComp& myComp, float speed);
     static void SetKinematic(kel::Entity entity, bool kinematic);
     static void SetVelocity(kel::Entity entity, const glm::vec3& velocity);
-    // Angle in degrees between two vectors; 0 when either is (nearly) zero.
+    // Angle in degrees between two vectors; 0 when the product of their squared lengths is below 1e-15.
     static float Angle(const glm::vec3& a, const glm::vec3& b);
 
 private:

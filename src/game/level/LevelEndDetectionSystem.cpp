@@ -40,22 +40,26 @@ void LevelEndDetectionSystem::Update() {
         const int raised = RaisedLastUnlockedLevel(stored, SceneFlow::CurrentLevelNo());
         if (raised != stored) SceneFlow::SetLastUnlockedLevel(raised);
         state->state = GameState::LevelComplete;
-        if (prefabs != nullptr)
-            kel::StartCoroutine(*this, InstantiateWithDelay(prefabs->levelComplete, kScreenDelay));
+        if (prefabs != nullptr) ShowLater(prefabs->levelComplete, "levelComplete");
     } else if (triggerLevelFail) {
         state->state = GameState::LevelFailed;
-        if (prefabs != nullptr)
-            kel::StartCoroutine(*this, InstantiateWithDelay(prefabs->levelFailed, kScreenDelay));
+        if (prefabs != nullptr) ShowLater(prefabs->levelFailed, "levelFailed");
     }
+}
+
+void LevelEndDetectionSystem::ShowLater(const engine::Ref<engine::GameObject>& screen, const char* field) {
+    if (!screen)
+        engine::Log::Error("[LevelEndDetectionSystem] PrefabReferences.{}: expected a template object",
+                           field);
+    kel::StartCoroutine(*this, InstantiateWithDelay(screen, kScreenDelay));
 }
 
 kel::StepSequence LevelEndDetectionSystem::InstantiateWithDelay(engine::Ref<engine::GameObject> prefab,
                                                                 float delay) {
     co_yield kel::Routine::Wait(delay);
+    // A missing template was reported when the level ended.
     if (engine::GameObject* original = prefab.Get())
         kel::GameObjectEntityCreation::Instantiate(world(), *original);
-    else
-        engine::Log::Error("[LevelEndDetectionSystem] the level-end screen template is missing");
 }
 
 }  // namespace game

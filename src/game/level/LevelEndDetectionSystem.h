@@ -26,6 +26,10 @@ public:
     // The larger of the stored value and the level after levelNo; a level opened outside the scene flow
     // (number 0) raises nothing.
     static int RaisedLastUnlockedLevel(int stored, int levelNo);
+
+private:
+    // Starts the delayed screen; a missing template is an error naming its PrefabReferences field.
+    void ShowLater(const engine::Ref<engine::GameObject>& screen, const char* field);
 };
 
 }  // namespace game

@@ -4,16 +4,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 
 namespace {
 
 using namespace engine;
 
 EngineConfig Config() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = 0.02f;
-    c.loadProjectSettings = false;
+    EngineConfig c = enginetest::TestConfig(0.02f);
     c.contentRoot = std::string(PAWPATH_SOURCE_DIR) + "/content";
     return c;
 }

@@ -4,21 +4,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 
 namespace {
 
 using namespace engine;
 
-EngineConfig Config() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = 0.01f;
-    c.loadProjectSettings = false;
-    return c;
-}
-
 TEST(AudioSourceComponent, PlaysNamedClipsOnASilentMixer) {
-    Engine engine(Config());
+    Engine engine(enginetest::TestConfig(0.01f));
     AudioSubsystem audio(/*openDevice=*/false);
     RegisterAudioComponents();
     engine.AddSubsystem(audio);

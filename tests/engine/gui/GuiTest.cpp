@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Engine.h"
+#include "engine/TestConfig.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/render/RenderSubsystem.h"
@@ -266,10 +267,7 @@ TEST(GuiSubsystem, DrawsAtTheGuiStageOverTheSceneAndItsOverlays) {
     RenderSubsystem render({RunMode::Offscreen});
     ASSERT_TRUE(render.renderer().active());
     render.renderer().keepLastFrame = true;
-    EngineConfig config;
-    config.deterministic = true;
-    config.loadProjectSettings = false;
-    Engine engine(config);
+    Engine engine(enginetest::TestConfig());
     engine.AddSubsystem(render);
     GuiContext gui(render.window());
     gui.AttachTo(render);

@@ -4,21 +4,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 
 namespace {
 
 using namespace engine;
 
-EngineConfig Config() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = 0.05f;
-    c.loadProjectSettings = false;
-    return c;
-}
-
 struct Effects : ::testing::Test {
-    Engine engine{Config()};
+    Engine engine{enginetest::TestConfig(0.05f)};
     ParticleSubsystem particles;
     GameObject& walk = GameObject::Create("Walk");
     GameObject& dust = GameObject::Create("Dust");

@@ -1,56 +1,37 @@
+// Steady-state frames allocate nothing: every allocation of this program passes through the counting
+// operator new of tests/support, and the physics library's own blocks are counted beside it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
 using namespace engine;
 
-EngineConfig HeadlessConfig() {
-    EngineConfig config;
-    config.deterministic = true;
-    config.headless = true;
-    config.loadProjectSettings = false;
-    return config;
-}
-
 // A headless engine with physics plugged in.
 class PhysicsSteadyState : public ::testing::Test {
 protected:
+    static EngineConfig Config() {
+        EngineConfig config = enginetest::TestConfig();
+        config.headless = true;
+        return config;
+    }
     PhysicsSteadyState() { engine.AddSubsystem(physics); }
     ~PhysicsSteadyState() override { engine.RemoveSubsystem(physics); }
-    Engine engine{HeadlessConfig()};
+    Engine engine{Config()};
     PhysicsSubsystem physics;
 };
 
@@ -79,7 +60,7 @@ TEST_F(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
     for (int i = 0; i < 200; ++i) engine.RunFrame();  // walk into the wall, settle, warm the buffers
     ASSERT_GT(pusher->touching, 0);
     std::array<Collider*, 8> found{};
-    const long before = gAllocations.load();
+    const std::size_t before = kel_test::AllocationCount();
     const std::uint64_t libraryBefore = PhysicsWorld::LibraryAllocationCount();
     for (int i = 0; i < 100; ++i) {
         engine.RunFrame();
@@ -87,7 +68,7 @@ TEST_F(PhysicsSteadyState, FramesAllocateNothingOnceWarm) {
         EXPECT_TRUE(Physics::Raycast({-15, 5, 0}, {0, -1, 0}, hit, 100.0f));
         EXPECT_GT(Physics::OverlapBoxNonAlloc({0, 0.5f, 2.5f}, {20, 0.1f, 0.1f}, found), 0);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     EXPECT_EQ(PhysicsWorld::LibraryAllocationCount() - libraryBefore, 0u) << "inside the physics library";
 }
 
@@ -138,17 +119,17 @@ TEST_F(PhysicsSteadyState, TouchingBodiesAllocateNothingOnceWarm) {
     ASSERT_GT(PhysicsWorld::LibraryAllocationCount(), 0u) << "the library's allocations are seen";
     std::vector<int> staysBefore;
     for (const Toucher* t : touchers) staysBefore.push_back(t->stays);
-    const long before = gAllocations.load();
+    const std::size_t before = kel_test::AllocationCount();
     const std::uint64_t libraryBefore = PhysicsWorld::LibraryAllocationCount();
     for (int i = 0; i < 100; ++i) engine.RunFrame();
-    const long allocations = gAllocations.load() - before;
+    const std::size_t allocations = kel_test::AllocationCount() - before;
     const std::uint64_t libraryAllocations = PhysicsWorld::LibraryAllocationCount() - libraryBefore;
     const int steps = static_cast<int>(100 * (1.0f / 60.0f) / 0.02f);
     for (std::size_t i = 0; i < touchers.size(); ++i) {
         EXPECT_GE(touchers[i]->stays - staysBefore[i], steps) << "body " << i << " kept touching";
         EXPECT_EQ(touchers[i]->exits, 0) << "body " << i;
     }
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(libraryAllocations, 0u) << "inside the physics library";
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -51,11 +52,8 @@ struct ContactLog : Component, CollisionListener {
 };
 
 EngineConfig Headless() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = 0.02f;  // one physics step per frame
+    EngineConfig c = enginetest::TestConfig(0.02f);  // one physics step per frame
     c.headless = true;
-    c.loadProjectSettings = false;
     return c;
 }
 

@@ -1,10 +1,6 @@
-// Counts heap allocations through a replaced global operator new, so it is its own executable.
+// Counts heap allocations through the counting operator new of tests/support, so it is its own executable.
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <filesystem>
 #include <string>
@@ -15,49 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/widgets/WidgetComponents.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every plain and nothrow form is replaced, so libraries that mix them (LLVM inside the GL driver) stay
-// paired.
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -83,9 +37,12 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
         GameObject::Find("Play Button")->GetComponent<ButtonComponent>()->onClick.AddListener([&] {
             ++clicks;
         });
-        auto click = [&] {
+        auto centre = [&] {
             const UIRect r = rt->ScreenRect();
-            const glm::vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            return glm::vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        };
+        auto click = [&] {
+            const glm::vec2 c = centre();
             platform.input().PressAt(c);
             platform.engine().RunFrame();
             platform.input().ReleaseAt(c);
@@ -97,15 +54,14 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
 
         // Held on the button (its pressed tint drawn), then idle. A click itself may allocate: the button's
         // handler list is invoked on a copy, so handlers can change it.
-        const UIRect r = rt->ScreenRect();
-        const glm::vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        const glm::vec2 c = centre();
         platform.input().PressAt(c);
         platform.engine().Run(2);
-        const long before = gAllocations.load();
+        const std::size_t before = kel_test::AllocationCount();
         platform.engine().Run(60);
         platform.input().MoveTo(c + glm::vec2(3, 0));
         platform.engine().Run(10);
-        EXPECT_EQ(gAllocations.load() - before, 0);
+        EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
         platform.input().ReleaseAt(c);
         platform.engine().Run(1);
         EXPECT_EQ(clicks, 2);

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # The pawpath command draws the widget sample offscreen (picture, button, cubes where they belong) and accepts
 # --touch; flags whose pieces are missing, or that exclude each other, are refused.
-set -u
-exe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../../support/cli_test.sh
+source "$(dirname "$0")/../../support/cli_test.sh"
 
-"$exe" --offscreen --scene scenes/widget_sample.json --frames 3 --screenshot "$work/out.png" --data-dir "$work/data" \
-  >"$work/out" 2>"$work/err" || fail "offscreen run: exit $? $(cat "$work/err")"
+offscreen_screenshot scenes/widget_sample.json
 # Pixels (x, y from the top) of the picture, the button and the green cube.
 PYTHONPATH="$(dirname "$0")" python3 - "$work/out.png" <<'PY' || fail "unexpected picture"
 import sys

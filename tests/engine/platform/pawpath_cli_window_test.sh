@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # Window mode on a desktop: under a virtual X server the game opens a real window (no fallback to offscreen) and
 # draws the same widget sample as offscreen.
-set -u
-exe="$1"
-command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run missing (scripts/setup.sh installs xvfb)"; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../../support/cli_test.sh
+source "$(dirname "$0")/../../support/cli_test.sh"
+command -v xvfb-run >/dev/null || fail "xvfb-run missing (scripts/setup.sh installs xvfb)"
 
 unset SDL_VIDEODRIVER
 xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --scene scenes/widget_sample.json --frames 3 \

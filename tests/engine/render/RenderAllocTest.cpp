@@ -1,60 +1,15 @@
-// Counts heap allocations through a replaced global operator new, so it is its own executable.
+// Counts heap allocations through the counting operator new of tests/support, so it is its own executable.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/RenderSubsystem.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every plain and nothrow form is replaced, so libraries that mix them (LLVM inside the GL driver) stay
-// paired.
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -64,10 +19,7 @@ TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
         SCOPED_TRACE(std::string(RunModeName(mode)));
         RenderSubsystem render({mode});
         render.renderer().keepLastFrame = true;  // a --screenshot run copies every frame back
-        EngineConfig config;
-        config.deterministic = true;
-        config.loadProjectSettings = false;
-        Engine engine(config);
+        Engine engine(enginetest::TestConfig());
         engine.AddSubsystem(render);
         GameObject& cam = GameObject::Create("cam");
         cam.SetTag("MainCamera");
@@ -87,9 +39,9 @@ TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
             r.DrawText("Level 12", {10, 10, 100, 40}, 20, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
         });
         engine.Run(5);  // uploads, text rasterising and buffers grow here
-        const long before = gAllocations.load();
+        const std::size_t before = kel_test::AllocationCount();
         engine.Run(20);
-        EXPECT_EQ(gAllocations.load() - before, 0);
+        EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     }
 }
 

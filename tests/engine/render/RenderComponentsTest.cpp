@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/SceneManager.h"
+#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,12 +20,7 @@
 namespace engine {
 namespace {
 
-EngineConfig TestConfig() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
-    return c;
-}
+using enginetest::TestConfig;
 
 // A load context for reading fields without a scene file.
 struct FieldContext : LoadContext {

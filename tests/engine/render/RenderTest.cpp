@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -308,6 +309,33 @@ TEST_F(RenderTest, ScreenshotWritesTheLastPresentedFrameAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->SaveLastFrame("/nonexistent-dir/x.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+// A stage that does not compile, or a pair that does not link (no main), throws with the shader's name, the
+// step and the driver's log; the good pair links.
+TEST_F(RenderTest, ShaderFailuresNameTheShaderTheStepAndTheLog) {
+    const char* vertex =
+        "#version 330 core\nlayout(location = 0) in vec3 aPos;\n"
+        "void main() { gl_Position = vec4(aPos, 1.0); }\n";
+    const char* fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    const char* broken = "#version 330 core\nvoid main() { not glsl }\n";
+    const char* withoutMain = "#version 330 core\nout vec4 c;\nvoid Paint() { c = vec4(1.0); }\n";
+    EXPECT_NE(Shader("good", vertex, fragment).program(), 0u);
+    struct Case {
+        const char *vertex, *fragment, *starts;
+    };
+    for (const Case& c : {Case{broken, fragment, "Shader 'bad' vertex stage: "},
+                          Case{vertex, broken, "Shader 'bad' fragment stage: "},
+                          Case{vertex, withoutMain, "Shader 'bad' link: "}}) {
+        try {
+            Shader shader("bad", c.vertex, c.fragment);
+            ADD_FAILURE() << "no error for " << c.starts;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(c.starts, 0), 0u) << what;
+            EXPECT_GT(what.size(), std::string(c.starts).size()) << "no driver log: " << what;
+        }
+    }
 }
 
 TEST(RenderNull, EverythingIsANoOpWithoutGL) {

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # The pawpath command renders the sample scene offscreen and writes a 540 x 960 PNG; a screenshot that cannot be
 # written fails the run.
-set -u
-exe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../../support/cli_test.sh
+source "$(dirname "$0")/../../support/cli_test.sh"
 
-"$exe" --offscreen --scene scenes/render_sample.json --frames 3 --screenshot "$work/out.png" --data-dir "$work/data" \
-  >"$work/out" 2>"$work/err" || fail "offscreen run: exit $? $(cat "$work/err")"
+offscreen_screenshot scenes/render_sample.json
 [[ -s "$work/out.png" ]] || fail "no screenshot written"
 size="$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/out.png")" ||
   fail "not a PNG"

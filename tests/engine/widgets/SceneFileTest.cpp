@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/SceneManager.h"
+#include "engine/TestConfig.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/input/Input.h"
@@ -46,9 +47,7 @@ struct SceneFile : ::testing::Test {
         std::filesystem::temp_directory_path() / ("pawpath_media_scene_" + std::to_string(::getpid()));
     Input input;
     Engine engine{[] {
-        EngineConfig c;
-        c.deterministic = true;
-        c.loadProjectSettings = false;
+        EngineConfig c = enginetest::TestConfig();
         c.contentRoot = std::string(PAWPATH_SOURCE_DIR) + "/content";
         return c;
     }()};

@@ -1,11 +1,10 @@
+// Steady-state frames allocate nothing: every allocation of this program passes through the counting
+// operator new of tests/support.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/input/Input.h"
@@ -13,25 +12,7 @@
 #include "engine/particles/ParticleSystemComponent.h"
 #include "engine/widgets/WidgetComponents.h"
 #include "engine/widgets/WidgetSubsystem.h"
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -40,9 +21,7 @@ using namespace engine;
 // A screen of 50 widgets, a walking animator, a looping effect and a playing looped sound: once warm, frames
 // (including a finger dragging over the widgets) allocate nothing.
 TEST(MediaSteadyState, FramesAllocateNothingOnceWarm) {
-    EngineConfig config;
-    config.deterministic = true;
-    config.loadProjectSettings = false;
+    EngineConfig config = enginetest::TestConfig();
     config.contentRoot = std::string(PAWPATH_SOURCE_DIR) + "/content";
     Engine engine(config);
     Input input;
@@ -98,9 +77,9 @@ TEST(MediaSteadyState, FramesAllocateNothingOnceWarm) {
         }
     };
     frames(120);  // warm-up: particle storage, widget nodes, pointer slots
-    const long before = gAllocations.load();
+    const std::size_t before = kel_test::AllocationCount();
     frames(120);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
     for (Subsystem* s :
          std::initializer_list<Subsystem*>{&audio, &particles, &animation, &inputFrames, &widgets})
         engine.RemoveSubsystem(*s);

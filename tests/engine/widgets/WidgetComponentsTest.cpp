@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TestConfig.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/widgets/WidgetComponents.h"
@@ -11,17 +12,10 @@ namespace {
 
 using namespace engine;
 
-EngineConfig Config() {
-    EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
-    return c;
-}
-
 // A scene with a canvas scaled from 1080x1920 and a 400x150 button at its centre, on a 540x960 screen.
 struct WidgetScene : ::testing::Test {
     Input input;
-    Engine engine{Config()};
+    Engine engine{enginetest::TestConfig()};
     WidgetSubsystem widgets{input};
     InputSubsystem inputFrames{input};
     GameObject* canvasGo = nullptr;
