@@ -28,8 +28,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Bind(PoseTarget* target) {
     target_ = target;
     channels_.clear();
-    stateCurveChannel_.clear();
+    stateChannelCurve_.clear();
     if (!target_ || !controller_) return;
+    std::vector<std::vector<int>> stateCurveChannel;  // per state, per curve: channel index or -1
     for (const AnimatorState& s : controller_->states) {
         std::vector<int> map;
         if (s.clip) {
@@ -58,10 +59,15 @@ void Animator::Bind(PoseTarget* target) {
                 map.push_back(found);
             }
         }
-        stateCurveChannel_.push_back(std::move(map));
+        stateCurveChannel.push_back(std::move(map));
     }
-    channelSource_.assign(channels_.size(), -1);
-    channelNextSource_.assign(channels_.size(), -1);
+    // When two curves of a state drive one channel, the later one wins.
+    for (const std::vector<int>& map : stateCurveChannel) {
+        std::vector<int> table(channels_.size(), -1);
+        for (std::size_t c = 0; c < map.size(); ++c)
+            if (map[c] >= 0) table[static_cast<std::size_t>(map[c])] = static_cast<int>(c);
+        stateChannelCurve_.push_back(std::move(table));
+    }
 }
 
 int Animator::Resolve(std::int32_t hash) const {
@@ -148,15 +154,9 @@ float Animator::SampleTime(const Playing& p) const {
 
 void Animator::Apply() {
     if (!target_ || channels_.empty()) return;
-    std::fill(channelSource_.begin(), channelSource_.end(), -1);
-    std::fill(channelNextSource_.begin(), channelNextSource_.end(), -1);
-    auto mark = [&](int state, std::vector<int>& into) {
-        const auto& map = stateCurveChannel_[static_cast<std::size_t>(state)];
-        for (std::size_t c = 0; c < map.size(); ++c)
-            if (map[c] >= 0) into[static_cast<std::size_t>(map[c])] = static_cast<int>(c);
-    };
-    mark(current_.state, channelSource_);
-    if (next_ >= 0) mark(next_, channelNextSource_);
+    const std::vector<int>& curveOfCurrent = stateChannelCurve_[static_cast<std::size_t>(current_.state)];
+    const std::vector<int>* curveOfNext =
+        next_ >= 0 ? &stateChannelCurve_[static_cast<std::size_t>(next_)] : nullptr;
     const float w = TransitionWeight();
     const float tCur = SampleTime(current_);
     const float tNext = next_ >= 0 ? SampleTime(Playing{next_, nextTime_}) : 0.0f;
@@ -166,8 +166,8 @@ void Animator::Apply() {
 
     for (std::size_t k = 0; k < channels_.size(); ++k) {
         const Channel& ch = channels_[k];
-        const int a = channelSource_[k];
-        const int b = channelNextSource_[k];
+        const int a = curveOfCurrent[k];
+        const int b = curveOfNext ? (*curveOfNext)[k] : -1;
         if (a < 0 && b < 0) continue;  // neither state animates it: leave it to others
         const AnimationCurve* ca = a >= 0 ? &clipCur->curves[static_cast<std::size_t>(a)] : nullptr;
         const AnimationCurve* cb = b >= 0 ? &clipNext->curves[static_cast<std::size_t>(b)] : nullptr;

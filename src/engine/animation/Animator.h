@@ -76,9 +76,9 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     PoseTarget* target_ = nullptr;
     std::vector<Channel> channels_;
-    std::vector<std::vector<int>> stateCurveChannel_;  // per state, per curve: channel index or -1
-    std::vector<int> channelSource_;                   // scratch: which curve of each playing state drives it
-    std::vector<int> channelNextSource_;
+    // Per state, per channel: the curve of the state's clip that drives the channel, or -1. Worked out at
+    // binding, so a frame reads one table per playing state instead of rebuilding scratch arrays.
+    std::vector<std::vector<int>> stateChannelCurve_;
 
     Playing current_;
     int next_ = -1;

@@ -117,22 +117,80 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Direction inverse, signs and length of a broadphase ray from one point to another.
+void SetUpRay(btBroadphaseRayCallback& ray, const btVector3& from, const btVector3& to) {
+    const btVector3 delta = to - from;
+    const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+    for (int i = 0; i < 3; ++i) {
+        ray.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
+    }
+    ray.m_lambda_max = dir.dot(delta);
+}
+
 // Collects the objects whose bounds the swept sphere passes through.
 struct SweepCandidates final : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*>& out;
     SweepCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& list)
         : out(list) {
-        const btVector3 delta = to - from;
-        const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(delta);
+        SetUpRay(*this, from, to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
+    }
+};
+
+// What btCollisionWorld::rayTest does per broadphase proxy: the exact ray test of that object.
+struct SingleRay final : btBroadphaseRayCallback {
+    btTransform fromT;
+    btTransform toT;
+    btCollisionWorld::RayResultCallback& result;
+    SingleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to), result(cb) {
+        SetUpRay(*this, from, to);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result);
+        return true;
+    }
+};
+
+struct LeafToRay final : btDbvt::ICollide {
+    btBroadphaseRayCallback& ray;
+    explicit LeafToRay(btBroadphaseRayCallback& r) : ray(r) {}
+    void Process(const btDbvtNode* leaf) override {
+        ray.process(static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+// Objects whose bounds meet a box.
+struct AabbCandidates final : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>& out;
+    explicit AabbCandidates(std::vector<btCollisionObject*>& list) : out(list) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Hands each narrowphase point of one pair to the overlap callback, as btCollisionWorld's own result does.
+struct OverlapResult final : btManifoldResult {
+    btCollisionWorld::ContactResultCallback& cb;
+    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                  btCollisionWorld::ContactResultCallback& callback)
+        : btManifoldResult(a, b), cb(callback) {
+        m_closestPointDistanceThreshold = callback.m_closestDistanceThreshold;
+    }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        btManifoldPoint pt(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, depth);
+        pt.m_positionWorldOnA = pointOnB + normalOnB * depth;
+        pt.m_positionWorldOnB = pointOnB;
+        cb.addSingleResult(pt, m_body0Wrap, m_partId0, m_index0, m_body1Wrap, m_partId1, m_index1);
     }
 };
 
@@ -197,7 +255,8 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
     ClosestRay cb(layerMask);
-    impl_->world.rayTest(from, to, cb);
+    SingleRay ray(from, to, cb);
+    impl_->RayWalk(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
     if (!cb.hasHit()) return std::nullopt;
     cb.hit.distance = float(cb.m_closestHitFraction) * length;
     cb.hit.point = origin + unit * cb.hit.distance;
@@ -230,8 +289,8 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     const btVector3 to = ToBt(origin + unit * length);
     impl_->candidates.clear();
     SweepCandidates candidates(from, to, impl_->candidates);
-    impl_->broadphase.rayTest(from, to, candidates, btVector3(-radius, -radius, -radius),
-                              btVector3(radius, radius, radius));
+    impl_->RayWalk(from, to, candidates, btVector3(-radius, -radius, -radius),
+                   btVector3(radius, radius, radius));
     btSphereShape sphere(radius);
     btCollisionObject startQuery;
     startQuery.setCollisionShape(&sphere);
@@ -285,7 +344,7 @@ int PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat 
     query.setCollisionShape(&box);
     query.setWorldTransform(ToBt(Pose{center, orientation}));
     Overlap cb(&query, layerMask, results);
-    impl_->world.contactTest(&query, cb);
+    impl_->ContactTest(query, cb);
     return cb.count;
 }
 
@@ -297,8 +356,58 @@ int PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Collid
     query.setCollisionShape(&sphere);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     Overlap cb(&query, layerMask, results);
-    impl_->world.contactTest(&query, cb);
+    impl_->ContactTest(query, cb);
     return cb.count;
+}
+
+void PhysicsWorld::Impl::RayWalk(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
+                                 const btVector3& aabbMin, const btVector3& aabbMax) {
+    LeafToRay leaves(ray);
+    for (const btDbvt& set : broadphase.m_sets)
+        set.rayTestInternal(set.m_root, from, to, ray.m_rayDirectionInverse, ray.m_signs, ray.m_lambda_max,
+                            aabbMin, aabbMax, rayStack, leaves);
+}
+
+void PhysicsWorld::Impl::ContactTest(btCollisionObject& query, btCollisionWorld::ContactResultCallback& cb) {
+    btVector3 queryMin, queryMax;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), queryMin, queryMax);
+    overlapCandidates.clear();
+    AabbCandidates collect(overlapCandidates);
+    broadphase.aabbTest(queryMin, queryMax, collect);
+    const btCollisionObjectWrapper queryWrap(nullptr, query.getCollisionShape(), &query,
+                                             query.getWorldTransform(), -1, -1);
+    const auto test = [&](const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b,
+                          ebtDispatcherQueryType type) {
+        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, type);
+        if (!algorithm) return;
+        OverlapResult result(&a, &b, cb);
+        algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    };
+    for (btCollisionObject* object : overlapCandidates) {
+        if (object == &query || !cb.needsCollision(object->getBroadphaseHandle())) continue;
+        const btCollisionObjectWrapper objectWrap(nullptr, object->getCollisionShape(), object,
+                                                  object->getWorldTransform(), -1, -1);
+        auto* body =
+            object->getUserIndex() == kBodyObject ? static_cast<BodyRec*>(object->getUserPointer()) : nullptr;
+        if (!body || object->getCollisionShape() != &body->compound) {
+            test(queryWrap, objectWrap, BT_CLOSEST_POINT_ALGORITHMS);
+            continue;
+        }
+        // A body's compound child by child, the way Bullet's compound algorithm pairs them (child first,
+        // contact-point algorithms, children whose bounds miss skipped); that algorithm itself takes heap
+        // blocks on every query.
+        for (int i = 0; i < body->compound.getNumChildShapes(); ++i) {
+            const btCollisionShape* child = body->compound.getChildShape(i);
+            const btTransform childWorld = object->getWorldTransform() * body->compound.getChildTransform(i);
+            btVector3 childMin, childMax;
+            child->getAabb(childWorld, childMin, childMax);
+            if (!TestAabbAgainstAabb2(childMin, childMax, queryMin, queryMax)) continue;
+            const btCollisionObjectWrapper childWrap(&objectWrap, child, object, childWorld, -1, i);
+            test(childWrap, queryWrap, BT_CONTACT_POINT_ALGORITHMS);
+        }
+    }
 }
 
 }  // namespace engine

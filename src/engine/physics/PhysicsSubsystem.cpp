@@ -76,58 +76,60 @@ void PhysicsSubsystem::Shutdown(Engine& /*engine*/) {
 
 void PhysicsSubsystem::Register(Rigidbody& body) {
     bodies_.push_back(&body);
-    bodyById_[static_cast<std::uint32_t>(body.GetBodyId())] = &body;
+    bodyById_.Insert(static_cast<std::uint32_t>(body.GetBodyId()), &body);
 }
 
 void PhysicsSubsystem::Unregister(Rigidbody& body) {
     Erase(bodies_, &body);
-    bodyById_.erase(static_cast<std::uint32_t>(body.GetBodyId()));
+    bodyById_.Erase(static_cast<std::uint32_t>(body.GetBodyId()));
 }
 
 void PhysicsSubsystem::Register(Collider& collider) {
     colliders_.push_back(&collider);
-    colliderById_[static_cast<std::uint32_t>(collider.GetColliderId())] = &collider;
+    colliderById_.Insert(static_cast<std::uint32_t>(collider.GetColliderId()), &collider);
 }
 
 void PhysicsSubsystem::Unregister(Collider& collider) {
     Erase(colliders_, &collider);
-    colliderById_.erase(static_cast<std::uint32_t>(collider.GetColliderId()));
+    colliderById_.Erase(static_cast<std::uint32_t>(collider.GetColliderId()));
 }
 
 void PhysicsSubsystem::Register(Collider2D& collider) {
     colliders2D_.push_back(&collider);
-    collider2DById_[static_cast<std::uint32_t>(collider.GetCollider2DId())] = &collider;
+    collider2DById_.Insert(static_cast<std::uint32_t>(collider.GetCollider2DId()), &collider);
 }
 
 void PhysicsSubsystem::Unregister(Collider2D& collider) {
     Erase(colliders2D_, &collider);
-    collider2DById_.erase(static_cast<std::uint32_t>(collider.GetCollider2DId()));
+    collider2DById_.Erase(static_cast<std::uint32_t>(collider.GetCollider2DId()));
 }
 
 Collider* PhysicsSubsystem::FindCollider(ColliderId id) const {
-    auto it = colliderById_.find(static_cast<std::uint32_t>(id));
-    return it == colliderById_.end() ? nullptr : it->second;
+    Collider* const* c = colliderById_.Find(static_cast<std::uint32_t>(id));
+    return c ? *c : nullptr;
 }
 
 Rigidbody* PhysicsSubsystem::FindRigidbody(BodyId id) const {
-    auto it = bodyById_.find(static_cast<std::uint32_t>(id));
-    return it == bodyById_.end() ? nullptr : it->second;
+    Rigidbody* const* b = bodyById_.Find(static_cast<std::uint32_t>(id));
+    return b ? *b : nullptr;
 }
 
 Collider2D* PhysicsSubsystem::FindCollider2D(Collider2DId id) const {
-    auto it = collider2DById_.find(static_cast<std::uint32_t>(id));
-    return it == collider2DById_.end() ? nullptr : it->second;
+    Collider2D* const* c = collider2DById_.Find(static_cast<std::uint32_t>(id));
+    return c ? *c : nullptr;
+}
+
+void PhysicsSubsystem::SyncBody(Rigidbody& b) {
+    b.ApplyFields();
+    const Pose now = WorldPose(b.GetTransform());
+    if (SamePose(now, b.lastPose_)) return;
+    world_.SetBodyPose(b.body_, now);
+    b.lastPose_ = now;
 }
 
 void PhysicsSubsystem::SyncTransforms() {
     // Transforms drive kinematic bodies, and any body whose transform code moved since physics wrote it.
-    for (Rigidbody* b : bodies_) {
-        b->ApplyFields();
-        const Pose now = WorldPose(b->GetTransform());
-        if (SamePose(now, b->lastPose_)) continue;
-        world_.SetBodyPose(b->body_, now);
-        b->lastPose_ = now;
-    }
+    for (Rigidbody* b : bodies_) SyncBody(*b);
     for (Collider* c : colliders_) {
         c->RefreshIfChanged();
         const int layer = c->GetGameObject().GetLayer();

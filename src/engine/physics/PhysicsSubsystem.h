@@ -1,11 +1,11 @@
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Subsystem.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -38,6 +38,9 @@ public:
     Colliders2D& World2D() noexcept { return world2D_; }
     // Pushes transform, layer and attachment changes into the world (done before every step and query).
     void SyncTransforms();
+    // The same for one body's pose and fields; enough where only that body is read before the next step
+    // or query, which sync everything anyway.
+    void SyncBody(Rigidbody& body);
 
     Collider* FindCollider(ColliderId id) const;
     Rigidbody* FindRigidbody(BodyId id) const;
@@ -64,9 +67,9 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider2D*> colliders2D_;
-    std::unordered_map<std::uint32_t, Collider*> colliderById_;
-    std::unordered_map<std::uint32_t, Rigidbody*> bodyById_;
-    std::unordered_map<std::uint32_t, Collider2D*> collider2DById_;
+    IdIndex<Collider*> colliderById_;
+    IdIndex<Rigidbody*> bodyById_;
+    IdIndex<Collider2D*> collider2DById_;
     Collision scratch_;
 };
 

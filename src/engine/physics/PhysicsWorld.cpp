@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,23 @@
 namespace engine {
 
 namespace {
+
+std::atomic<std::uint64_t> gLibraryAllocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    gLibraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+void CountedFree(void* block) {
+    std::free(block);
+}
+
+// Plain malloc and free underneath, so blocks taken before this runs are freed correctly after it.
+void CountLibraryAllocations() {
+    static const bool installed = (btAlignedAllocSetCustom(&CountedAlloc, &CountedFree), true);
+    (void)installed;
+}
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
@@ -53,21 +72,35 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !(o0->getUserIndex() == kStaticObject && o1->getUserIndex() == kStaticObject);
 }
 
+std::uint64_t PhysicsWorld::LibraryAllocationCount() noexcept {
+    return gLibraryAllocations.load(std::memory_order_relaxed);
+}
+
 PhysicsWorld::Impl::Impl() {
+    // Room for the contacts of a full board, so the first touches of a level do not grow them mid-play.
+    touches.reserve(kContactReserve);
+    previousPairs.reserve(kContactReserve);
+    currentPairs.reserve(kContactReserve);
+    pending.reserve(4 * kContactReserve);
+    eventPoints.reserve(2 * kContactReserve);
+    candidates.reserve(kContactReserve);
+    overlapCandidates.reserve(kContactReserve);
+    rayStack.resize(128);  // what Bullet's ray walk starts with
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [id, c] : colliders)
+    colliders.ForEach([&](std::uint32_t, std::unique_ptr<ColliderRec>& c) {
         if (c->object) world.removeCollisionObject(c->object.get());
-    for (auto& [id, b] : bodies) world.removeRigidBody(b->rb.get());
+    });
+    bodies.ForEach([&](std::uint32_t, std::unique_ptr<BodyRec>& b) { world.removeRigidBody(b->rb.get()); });
 }
 
 BodyRec& PhysicsWorld::Impl::Body(BodyId id) const {
-    auto it = bodies.find(static_cast<std::uint32_t>(id));
-    if (it == bodies.end()) throw std::invalid_argument("unknown " + IdText(id));
-    return *it->second;
+    const std::unique_ptr<BodyRec>* b = bodies.Find(static_cast<std::uint32_t>(id));
+    if (!b) throw std::invalid_argument("unknown " + IdText(id));
+    return **b;
 }
 
 ColliderRec& PhysicsWorld::Impl::Collider(ColliderId id) const {
@@ -77,8 +110,8 @@ ColliderRec& PhysicsWorld::Impl::Collider(ColliderId id) const {
 }
 
 ColliderRec* PhysicsWorld::Impl::Find(ColliderId id) const {
-    auto it = colliders.find(static_cast<std::uint32_t>(id));
-    return it == colliders.end() ? nullptr : it->second.get();
+    const std::unique_ptr<ColliderRec>* c = colliders.Find(static_cast<std::uint32_t>(id));
+    return c ? c->get() : nullptr;
 }
 
 ColliderRec* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int childIndex) {
@@ -266,13 +299,13 @@ void PhysicsWorld::Impl::RefreshPlacement(ColliderRec& c) {
     }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_((CountLibraryAllocations(), std::make_unique<Impl>())) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     impl_->gravity = gravity;
     impl_->world.setGravity(ToBt(gravity));
-    for (auto& [id, b] : impl_->bodies) impl_->ApplyBodyKind(*b);
+    impl_->bodies.ForEach([&](std::uint32_t, std::unique_ptr<BodyRec>& b) { impl_->ApplyBodyKind(*b); });
 }
 
 glm::vec3 PhysicsWorld::GetGravity() const {
@@ -335,7 +368,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     impl_->world.addRigidBody(rec->rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     impl_->ApplyBodyKind(*rec);
     const BodyId id = rec->id;
-    impl_->bodies.emplace(static_cast<std::uint32_t>(id), std::move(rec));
+    impl_->bodies.Insert(static_cast<std::uint32_t>(id), std::move(rec));
     return id;
 }
 
@@ -350,11 +383,11 @@ void PhysicsWorld::DestroyBody(BodyId body) {
         impl_->AddStatic(c);
     }
     impl_->world.removeRigidBody(b.rb.get());
-    impl_->bodies.erase(static_cast<std::uint32_t>(body));
+    impl_->bodies.Erase(static_cast<std::uint32_t>(body));
 }
 
 bool PhysicsWorld::IsValid(BodyId body) const {
-    return impl_->bodies.count(static_cast<std::uint32_t>(body)) != 0;
+    return impl_->bodies.Contains(static_cast<std::uint32_t>(body));
 }
 
 Pose PhysicsWorld::GetBodyPose(BodyId body) const {
@@ -458,7 +491,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, const Pose& wo
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     impl_->AddStatic(*rec);
     const ColliderId id = rec->id;
-    impl_->colliders.emplace(static_cast<std::uint32_t>(id), std::move(rec));
+    impl_->colliders.Insert(static_cast<std::uint32_t>(id), std::move(rec));
     return id;
 }
 
@@ -469,7 +502,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyId body, c
     if (rec->isMesh) throw std::invalid_argument("mesh colliders cannot be attached to " + IdText(body));
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     ColliderRec& c = *rec;
-    impl_->colliders.emplace(static_cast<std::uint32_t>(c.id), std::move(rec));
+    impl_->colliders.Insert(static_cast<std::uint32_t>(c.id), std::move(rec));
     impl_->AddToBody(c, b);
     return c.id;
 }
@@ -480,7 +513,7 @@ void PhysicsWorld::DestroyCollider(ColliderId collider) {
         impl_->RemoveFromBody(c);
     else
         impl_->RemoveStatic(c);
-    impl_->colliders.erase(static_cast<std::uint32_t>(collider));
+    impl_->colliders.Erase(static_cast<std::uint32_t>(collider));
 }
 
 bool PhysicsWorld::IsValid(ColliderId collider) const {
@@ -595,10 +628,10 @@ void PhysicsWorld::SetContactEndHandler(ContactHandler handler) {
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
-    return impl_->bodies.size();
+    return impl_->bodies.Size();
 }
 std::size_t PhysicsWorld::ColliderCount() const {
-    return impl_->colliders.size();
+    return impl_->colliders.Size();
 }
 
 }  // namespace engine

@@ -109,6 +109,10 @@ public:
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
 
+    // Heap blocks the physics library itself has taken since the first world was made (all worlds). Its
+    // allocations bypass operator new, so allocation tests read this beside their own count.
+    static std::uint64_t LibraryAllocationCount() noexcept;
+
     // Opaque; defined inside the library.
     struct Impl;
 

@@ -10,9 +10,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -102,6 +102,9 @@ struct PendingEvent {
     std::uint32_t count = 0;
 };
 
+// Touching pairs (and contact points) the contact buffers hold before they first grow.
+inline constexpr std::size_t kContactReserve = 256;
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -111,8 +114,8 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    std::unordered_map<std::uint32_t, std::unique_ptr<BodyRec>> bodies;
-    std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    IdIndex<std::unique_ptr<BodyRec>> bodies;
+    IdIndex<std::unique_ptr<ColliderRec>> colliders;
     std::uint32_t nextBody = 1;
     std::uint32_t nextCollider = 1;
     bool stepping = false;
@@ -126,6 +129,8 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEvent> pending;
     std::vector<ContactPoint> eventPoints;
     std::vector<const btCollisionObject*> candidates;  // scratch of the sphere cast
+    std::vector<btCollisionObject*> overlapCandidates;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
 
     Impl();
     ~Impl();
@@ -150,6 +155,12 @@ struct PhysicsWorld::Impl {
     btTransform ShapeTransform(const ColliderRec& c) const;
     void RefreshPlacement(ColliderRec& c);
     void CleanPairs(btCollisionObject& object);
+
+    // The broadphase's ray walk and btCollisionWorld::contactTest, on kept scratch: Bullet's own take heap
+    // blocks on every call.
+    void RayWalk(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
+                 const btVector3& aabbMin, const btVector3& aabbMax);
+    void ContactTest(btCollisionObject& query, btCollisionWorld::ContactResultCallback& cb);
 
     void CollectContacts();
     void DeliverContacts();

@@ -68,9 +68,10 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    // Start from where the transform is now.
+    // Start from where the transform is now. Only this body: a full sync per call made a board whose dogs
+    // all start at once quadratic.
     if (PhysicsSubsystem* physics = PhysicsSubsystem::Current(); physics && body_ != BodyId::None)
-        physics->SyncTransforms();
+        physics->SyncBody(*this);
     isKinematic = kinematic;
     ApplyFields();
 }

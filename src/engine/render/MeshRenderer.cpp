@@ -11,8 +11,15 @@
 namespace engine {
 
 namespace {
-std::vector<MeshRenderer*>& Renderers() {
-    static std::vector<MeshRenderer*> list;
+// Enabled renderers in enabling order. A disabled one leaves a hole that is closed up later (on the next
+// read, or once holes are half the list), so disabling is O(1): erasing from a board's thousands of renderers
+// made every dog that left, and every level unload, quadratic.
+struct RendererList {
+    std::vector<MeshRenderer*> items;
+    std::size_t holes = 0;
+};
+RendererList& Renderers() {
+    static RendererList list;
     return list;
 }
 std::vector<Light*>& Lights() {
@@ -33,13 +40,31 @@ Mesh& MeshRenderer::EditableMesh() {
 }
 
 void MeshRenderer::OnEnable() {
-    Renderers().push_back(this);
+    RendererList& list = Renderers();
+    listIndex_ = list.items.size();
+    list.items.push_back(this);
 }
 void MeshRenderer::OnDisable() {
-    std::erase(Renderers(), this);
+    RendererList& list = Renderers();
+    if (listIndex_ >= list.items.size() || list.items[listIndex_] != this) return;
+    list.items[listIndex_] = nullptr;
+    listIndex_ = kNotListed;
+    if (++list.holes * 2 > list.items.size()) CloseHoles();
+}
+void MeshRenderer::CloseHoles() {
+    RendererList& list = Renderers();
+    std::size_t out = 0;
+    for (MeshRenderer* r : list.items) {
+        if (!r) continue;
+        r->listIndex_ = out;
+        list.items[out++] = r;
+    }
+    list.items.resize(out);
+    list.holes = 0;
 }
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
-    return Renderers();
+    if (Renderers().holes != 0) CloseHoles();
+    return Renderers().items;
 }
 
 void Light::OnEnable() {

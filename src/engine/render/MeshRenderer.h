@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     static const std::vector<MeshRenderer*>& Enabled();
 
 private:
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    static void CloseHoles();
     const Mesh* copiedFrom_ = nullptr;
+    std::size_t listIndex_ = kNotListed;  // place in the enabled list
 };
 
 // The scene's directional light (registered as "Light"): shines along its object's forward axis (+Z) with

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -46,6 +47,39 @@ MeshRenderer& MakeCube(const glm::vec3& pos, const glm::vec4& color) {
     mr.mesh = SharedPrimitiveMesh(PrimitiveType::Cube);
     mr.material.color = color;
     return mr;
+}
+
+// Disabling leaves the others in enabling order, however many go at once (the list closes up its holes).
+TEST(RenderComponents, EnabledRenderersKeepTheirOrderThroughDisablesAndReEnables) {
+    Engine engine(TestConfig());
+    RegisterRenderComponents();
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(&MakeCube({float(i), 0, 0}, glm::vec4(1)));
+    const auto expectEnabled = [&](const std::vector<MeshRenderer*>& want, const char* when) {
+        EXPECT_EQ(MeshRenderer::Enabled(), want) << when;
+    };
+    std::vector<MeshRenderer*> want = all;
+    for (int i : {3, 0, 39, 17}) {
+        all[static_cast<std::size_t>(i)]->SetEnabled(false);
+        std::erase(want, all[static_cast<std::size_t>(i)]);
+    }
+    expectEnabled(want, "a few disabled");
+    // Most of them at once, without reading the list in between, then one back at the end.
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (i % 5 != 1) all[i]->SetEnabled(false);
+    all[0]->SetEnabled(true);
+    want.clear();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (i % 5 == 1) want.push_back(all[i]);
+    want.push_back(all[0]);
+    expectEnabled(want, "most disabled, one re-enabled");
+    all[0]->GetGameObject().SetActive(false);
+    want.pop_back();
+    expectEnabled(want, "its object deactivated");
+    Destroy(all[1]->GetGameObject());
+    engine.RunFrame();
+    want.erase(want.begin());
+    expectEnabled(want, "one destroyed");
 }
 
 TEST(RenderComponents, MainCameraIsTheEnabledCameraTaggedMainCamera) {
