@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
