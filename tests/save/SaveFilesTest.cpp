@@ -175,7 +175,11 @@ protected:
         const gid_t gid = nobody ? nobody->pw_gid : 65534;
         ChownTree(base, uid, gid);
         if (HasFatalFailure()) return;
-        testsupport::RunAsUser(uid, gid, body);
+        testsupport::RunAsUser(uid, gid, [&] {
+            // The temporary folder must lie where any user may pass (TMPDIR).
+            ASSERT_EQ(::access(base.c_str(), W_OK | X_OK), 0) << base << " is out of reach of uid " << uid;
+            body();
+        });
     }
 
 private:
