@@ -14,19 +14,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
 using engine::GameObject;
-
-engine::EngineConfig Headless() {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.fixedFrameTime = 0.02f;
-    c.headless = true;
-    c.loadProjectSettings = false;
-    return c;
-}
 
 int Relays(const GameObject& go) {
     int n = 0;
@@ -37,7 +29,7 @@ int Relays(const GameObject& go) {
 
 // A walking dog (a dynamic body with its collider on a child) and a wall ahead of it.
 struct Board : ::testing::Test {
-    engine::Engine engine{Headless()};
+    engine::Engine engine{enginetest::HeadlessConfig(0.02f)};
     engine::PhysicsSubsystem physics;
     GameObject* dog = nullptr;
     engine::Rigidbody* body = nullptr;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
 #include "engine/Time.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         return log;
     }
 
-    engine::Engine engine{kel_test::DeterministicConfig(0.25f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.25f)};
     Log log;
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         return out;
     }
 
-    engine::Engine engine{kel_test::DeterministicConfig(0.1f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.1f)};
     engine::GameObject& prefab = engine::GameObject::Create("piece");
 };
 

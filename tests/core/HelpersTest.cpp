@@ -5,7 +5,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "EngineFixture.h"
 #include "core/FloatRange.h"
 #include "core/GameObjectExtensions.h"
 #include "core/NotificationManager.h"
@@ -14,6 +13,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         engine::RegisterWidgetComponents();
         kel::RegisterCoreGuiComponents();
     }
-    engine::Engine engine{kel_test::DeterministicConfig(0.1f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.1f)};
 };
 
 TEST_F(GameObjectHelpers, SetLayerReachesEveryDescendantAndRefusesABadLayerWholly) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "EngineFixture.h"
 #include "core/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "engine/gui/Gui.h"
@@ -13,6 +12,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
     engine::Renderer renderer;
     engine::GuiContext gui;
     std::unique_ptr<engine::Engine> engine =
-        std::make_unique<engine::Engine>(kel_test::DeterministicConfig(0.1f));
+        std::make_unique<engine::Engine>(enginetest::HeadlessConfig(0.1f));
 };
 
 TEST(IMGUIScalerGui, DrawsTheReferenceCanvasScaledToFitAtTwoScreenSizes) {

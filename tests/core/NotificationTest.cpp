@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "core/IMGUIScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     }
     ~NotificationTest() override { engine::Log::Unsubscribe(logId); }
 
-    engine::Engine engine{kel_test::DeterministicConfig(0.25f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.25f)};
     std::vector<std::string> log;
     std::uint64_t logId = 0;
 };

@@ -15,6 +15,7 @@
 #include "ecs_bridge/SerializedComponent.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 
 namespace bridge_test {
 
@@ -68,13 +69,6 @@ public:
 
 using TestComponents = kel::ComponentList<SpeedComp, LinkComp, CountedComp>;
 
-inline engine::EngineConfig TestConfig() {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
-    return c;
-}
-
 inline void RegisterTestTypes() {
     kel::RegisterBridgeComponents();
     kel::RegisterSerialized<SpeedSerialized>("SpeedSerialized");
@@ -87,7 +81,7 @@ inline void RegisterTestTypes() {
 // An engine, the bridge's start-up and one world, as a level has them.
 class BridgeTest : public ::testing::Test {
 protected:
-    engine::Engine engine{TestConfig()};
+    engine::Engine engine{enginetest::TestConfig()};
     kel::World world{64};
 
     BridgeTest() {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "TestConfig.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 
 namespace enginetest {
 

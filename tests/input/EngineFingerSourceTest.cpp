@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
@@ -10,6 +9,7 @@
 #include "engine/widgets/WidgetSubsystem.h"
 #include "input/FingerInput.h"
 #include "input/FingerManagerMono.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     }
 
     engine::Input input;
-    engine::Engine engine{kel_test::DeterministicConfig(0.1f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.1f)};
     engine::WidgetSubsystem widgets{input};
     engine::InputSubsystem inputFrames{input};
     kel::EngineFingerSource source{input};

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "../core/EngineFixture.h"
 #include "ScriptedFingerSource.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
 #include "engine/SceneManager.h"
 #include "input/FingerInput.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         FingerInput::State() = kel::FingerManagerState();
     }
 
-    engine::Engine engine{kel_test::DeterministicConfig(0.1f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.1f)};
     kel_test::ScriptedFingerSource source;
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
         return component;
     }
 
-    engine::Engine engine{kel_test::DeterministicConfig(0.1f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.1f)};
 };
 
 TEST_F(JoyStickCompTest, DynamicKindsHideTheirBaseAndEveryKindRecordsItsRest) {

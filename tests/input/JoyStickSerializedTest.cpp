@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "../core/EngineFixture.h"
 #include "ecs/Tag.h"
 #include "ecs/World.h"
 #include "ecs_bridge/BridgeStartup.h"
@@ -16,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "input/FingerManagerMono.h"
 #include "input/InputComponents.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
     }
 
     static engine::EngineConfig Config() {
-        engine::EngineConfig config = kel_test::DeterministicConfig(0.1f);
+        engine::EngineConfig config = enginetest::HeadlessConfig(0.1f);
         config.contentRoot = std::string(PAWPATH_SOURCE_DIR) + "/tests/data";
         return config;
     }

@@ -19,6 +19,7 @@
 #include "misc/MainCameraView.h"
 #include "misc/MiscStartup.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineTestConfig.h"
 #include "tween/EntityTweenExtensions.h"
 #include "tween/JumpInterpolation.h"
 #include "tween/TweenSystem.h"
@@ -29,13 +30,6 @@
 using kel::Entity;
 
 namespace {
-
-engine::EngineConfig TestConfig() {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
-    return c;
-}
 
 // A view that holds everything the test places.
 bool WideView(kel::ViewPlanes& out) {
@@ -56,7 +50,7 @@ kel::StepSequence LongWait() {
 // a playing tween, a waiting routine, lifetimes, partners, boxes in view, a selection group.
 TEST(FrameSystemsAlloc, SteadyFramesOfTheFrameworkSystemsAllocateNothing) {
     kel::FrameworkComponents::Register();
-    engine::Engine engine{TestConfig()};
+    engine::Engine engine{enginetest::TestConfig()};
     kel::RegisterMiscComponents();
     kel::RegisterUIComponents();
     kel::BridgeStartup();

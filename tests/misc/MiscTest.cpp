@@ -21,22 +21,16 @@
 #include "misc/DestroySystem.h"
 #include "misc/DetachAndFollowParentComp.h"
 #include "misc/MiscStartup.h"
+#include "support/EngineTestConfig.h"
 
 using kel::Entity;
 using kel::StepSequence;
 
 namespace {
 
-engine::EngineConfig TestConfig() {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
-    return c;
-}
-
 class Misc : public ::testing::Test {
 protected:
-    engine::Engine engine{TestConfig()};
+    engine::Engine engine{enginetest::TestConfig()};
     std::unique_ptr<kel::World> world = std::make_unique<kel::World>(64);
     std::unique_ptr<kel::SystemManager> systems = std::make_unique<kel::SystemManager>(*world);
 

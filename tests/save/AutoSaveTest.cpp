@@ -13,6 +13,7 @@
 #include "save/PrefabLookUpMono.h"
 #include "save/SaveStartup.h"
 #include "save/SaveTestFixture.h"
+#include "support/EngineTestConfig.h"
 
 namespace kel::test {
 namespace {
@@ -22,9 +23,7 @@ const DataEntry<int> kLevel("last_unlocked_level", 1);
 class AutoSaveTest : public SaveTest {
 protected:
     engine::EngineConfig Config(bool developmentMode) const {
-        engine::EngineConfig config;
-        config.deterministic = true;
-        config.loadProjectSettings = false;
+        engine::EngineConfig config = enginetest::TestConfig();
         config.dataDir = dataFolder;
         config.version = "2.0.1";
         config.developmentMode = developmentMode;

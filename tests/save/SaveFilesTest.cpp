@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/resource.h>
 
 #include <climits>
 #include <csignal>
+#include <functional>
 
 #include "save/DataEntry.h"
 #include "save/GameSaveData.h"
 #include "save/SaveTestFixture.h"
 #include "save/SaveUtils.h"
+#include "support/RunAsUser.h"
 
 namespace kel::test {
 namespace {
@@ -161,53 +164,76 @@ TEST_F(SaveFilesTest, AWriteThatRunsOutOfSpaceFailsAndKeepsTheRing) {
     EXPECT_EQ(kLevel.V(), 5);
 }
 
-// Run as an ordinary user: the owner bypasses none of the folder's permission bits then.
+// Run as an ordinary user: the owner bypasses none of the folder's permission bits then. Root bypasses them
+// all, so as root the body runs in a child that has handed the folders to nobody and become nobody.
 class UnprivilegedSaveTest : public SaveTest {
 protected:
-    void SetUp() override {
-        if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
-        SaveTest::SetUp();
+    void AsOrdinaryUser(const std::function<void()>& body) {
+        if (::geteuid() != 0) return body();
+        const passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        ChownTree(base, uid, gid);
+        if (HasFatalFailure()) return;
+        testsupport::RunAsUser(uid, gid, [&] {
+            // The temporary folder must lie where any user may pass (TMPDIR).
+            ASSERT_EQ(::access(base.c_str(), W_OK | X_OK), 0) << base << " is out of reach of uid " << uid;
+            body();
+        });
+    }
+
+private:
+    static void ChownTree(const fs::path& path, uid_t uid, gid_t gid) {
+        ASSERT_EQ(::lchown(path.c_str(), uid, gid), 0) << path;
+        if (fs::is_directory(fs::symlink_status(path)))
+            for (const auto& entry : fs::directory_iterator(path)) ChownTree(entry.path(), uid, gid);
     }
 };
 
 // A folder whose entries cannot be listed (but whose files can be opened by name) still yields the player's
 // ring, not a new object that the next save would put in front of it.
 TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeListedStillLoadsTheRingFiles) {
-    WriteAged(File(2), GameSaveText(2, 4), 20);
-    WriteAged(File(0), GameSaveText(0, 7), 10);
-    ASSERT_EQ(::chmod(Dir().c_str(), 0300), 0);
-    EXPECT_EQ(kLevel.V(), 7);
-    const auto errors = Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Cannot list " + Dir().string()), std::string::npos) << errors[0];
-    SaveUtils::SaveAll();
-    NewRun();
-    EXPECT_EQ(kLevel.V(), 7);
+    AsOrdinaryUser([&] {
+        WriteAged(File(2), GameSaveText(2, 4), 20);
+        WriteAged(File(0), GameSaveText(0, 7), 10);
+        ASSERT_EQ(::chmod(Dir().c_str(), 0300), 0);
+        EXPECT_EQ(kLevel.V(), 7);
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Cannot list " + Dir().string()), std::string::npos) << errors[0];
+        SaveUtils::SaveAll();
+        NewRun();
+        EXPECT_EQ(kLevel.V(), 7);
+    });
 }
 
 // A folder that cannot even be looked at gives a new object, but not silently as a first run would.
 TEST_F(UnprivilegedSaveTest, AFolderThatCannotBeReachedIsReported) {
-    WriteAged(File(1), GameSaveText(1, 3), 10);
-    ASSERT_EQ(::chmod(Dir().parent_path().c_str(), 0600), 0);
-    EXPECT_EQ(kLevel.V(), 1);
-    const auto errors = Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Cannot reach " + Dir().string()), std::string::npos) << errors[0];
+    AsOrdinaryUser([&] {
+        WriteAged(File(1), GameSaveText(1, 3), 10);
+        ASSERT_EQ(::chmod(Dir().parent_path().c_str(), 0600), 0);
+        EXPECT_EQ(kLevel.V(), 1);
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Cannot reach " + Dir().string()), std::string::npos) << errors[0];
+    });
 }
 
 // A folder that cannot be written ends the save with an error; its files stay as they were.
 TEST_F(UnprivilegedSaveTest, AReadOnlyFolderIsAFailedSave) {
-    WriteAged(File(1), GameSaveText(1, 3), 10);
-    EXPECT_EQ(kLevel.V(), 3);
-    ASSERT_EQ(::chmod(Dir().c_str(), 0500), 0);
-    kLevel.V(4);
-    try {
-        SaveUtils::SaveAll();
-        ADD_FAILURE() << "expected a filesystem_error";
-    } catch (const fs::filesystem_error& e) {
-        EXPECT_EQ(e.code(), std::errc::permission_denied) << e.what();
-    }
-    EXPECT_EQ(ReadText(File(1)), GameSaveText(1, 3));
+    AsOrdinaryUser([&] {
+        WriteAged(File(1), GameSaveText(1, 3), 10);
+        EXPECT_EQ(kLevel.V(), 3);
+        ASSERT_EQ(::chmod(Dir().c_str(), 0500), 0);
+        kLevel.V(4);
+        try {
+            SaveUtils::SaveAll();
+            ADD_FAILURE() << "expected a filesystem_error";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.code(), std::errc::permission_denied) << e.what();
+        }
+        EXPECT_EQ(ReadText(File(1)), GameSaveText(1, 3));
+    });
 }
 
 // The temporary file must not be a way to write through a planted link.

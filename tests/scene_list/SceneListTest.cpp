@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "scene_list/SceneList.h"
 #include "scene_list/SceneListScriptable.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 
@@ -82,10 +83,7 @@ protected:
         content = fs::temp_directory_path() / ("pawpath_scene_list_" + std::to_string(::getpid()));
         fs::remove_all(content);
         fs::create_directories(content / "levels");
-        engine::EngineConfig config;
-        config.deterministic = true;
-        config.headless = true;
-        config.loadProjectSettings = false;
+        engine::EngineConfig config = enginetest::HeadlessConfig();
         config.contentRoot = content;
         config.dataDir = content / "data";
         eng = std::make_unique<engine::Engine>(config);

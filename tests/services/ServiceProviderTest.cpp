@@ -19,6 +19,7 @@
 #include "services/ServiceProvider.h"
 #include "services/TarvikAnalyticsHandler.h"
 #include "services/TarvikSdk.h"
+#include "support/EngineTestConfig.h"
 
 namespace kel {
 namespace {
@@ -63,9 +64,7 @@ protected:
     }
 
     void StartEngine(bool developmentMode) {
-        engine::EngineConfig config;
-        config.deterministic = true;
-        config.loadProjectSettings = false;
+        engine::EngineConfig config = enginetest::TestConfig();
         config.developmentMode = developmentMode;
         engine = std::make_unique<engine::Engine>(config);
         RegisterServiceComponents();
@@ -248,9 +247,7 @@ TEST_F(ServiceProviderTest, EventsWithoutANameAreLoggedWholeAndNotSentToTheSdk) 
 
 // The template as the build ships it: a resource file, read through the engine's resources.
 TEST_F(ServiceProviderTest, TheTemplateComesFromTheResourcesByDefault) {
-    engine::EngineConfig config;
-    config.deterministic = true;
-    config.loadProjectSettings = false;
+    engine::EngineConfig config = enginetest::TestConfig();
     config.contentRoot = fs::path(PAWPATH_SOURCE_DIR) / "tests" / "services" / "content";
     engine = std::make_unique<engine::Engine>(config);
     RegisterServiceComponents();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/EngineFixture.h"
 #include "core/GameTime.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 #include "tween/JumpInterpolation.h"
 #include "tween/TweenRunner.h"
 
@@ -19,7 +19,7 @@ float Distance(const glm::vec3& a, const glm::vec3& b) {
 
 class TransformTweenTest : public ::testing::Test {
 protected:
-    engine::Engine engine{kel_test::DeterministicConfig(0.25f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.25f)};
     engine::GameObject& parent = engine::GameObject::Create("parent");
     engine::GameObject& child = engine::GameObject::Create("child");
 

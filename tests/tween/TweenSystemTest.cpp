@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/EngineFixture.h"
 #include "ecs/SystemManager.h"
 #include "ecs/Tag.h"
 #include "ecs_bridge/TransformComp.h"
 #include "engine/GameObject.h"
+#include "support/EngineTestConfig.h"
 #include "tween/EntityTweenExtensions.h"
 #include "tween/JumpInterpolation.h"
 #include "tween/TweenComp.h"
@@ -47,7 +47,7 @@ protected:
     float Height() const { return dog.GetTransform().GetPosition().y; }
 
     bool registered = RegisterComponents();
-    engine::Engine engine{kel_test::DeterministicConfig(0.25f)};
+    engine::Engine engine{enginetest::HeadlessConfig(0.25f)};
     engine::GameObject& dog = engine::GameObject::Create("dog");
     kel::World world;
     kel::SystemManager systems{world};

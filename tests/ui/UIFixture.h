@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
 #include "misc/MiscStartup.h"
+#include "support/EngineTestConfig.h"
 #include "ui/ButtonSerialized.h"
 #include "ui/UISerialized.h"
 #include "ui/UIStartup.h"
@@ -22,10 +23,8 @@
 
 namespace ui_test {
 
-inline engine::EngineConfig TestConfig(std::string contentRoot = {}) {
-    engine::EngineConfig c;
-    c.deterministic = true;
-    c.loadProjectSettings = false;
+inline engine::EngineConfig ConfigIn(std::string contentRoot) {
+    engine::EngineConfig c = enginetest::TestConfig();
     c.contentRoot = std::move(contentRoot);
     return c;
 }
@@ -36,7 +35,7 @@ protected:
     std::unique_ptr<kel::World> world = std::make_unique<kel::World>(64);
     std::unique_ptr<kel::SystemManager> systems = std::make_unique<kel::SystemManager>(*world);
 
-    explicit UITest(std::string contentRoot = {}) : engine(TestConfig(std::move(contentRoot))) {
+    explicit UITest(std::string contentRoot = {}) : engine(ConfigIn(std::move(contentRoot))) {
         kel::RegisterUIComponents();
         kel::RegisterMiscComponents();
         kel::BridgeStartup();

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

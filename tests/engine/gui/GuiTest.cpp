@@ -3,12 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Engine.h"
-#include "engine/TestConfig.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "support/EngineTestConfig.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

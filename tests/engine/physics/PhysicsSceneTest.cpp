@@ -18,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
-#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -26,6 +25,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/RenderSubsystem.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineTestConfig.h"
 
 namespace engine {
 namespace {

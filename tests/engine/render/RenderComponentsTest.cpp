@@ -10,12 +10,12 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/SceneManager.h"
-#include "engine/TestConfig.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/RenderSubsystem.h"
+#include "support/EngineTestConfig.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/LoadError.h"
 #include "engine/SceneManager.h"
-#include "engine/TestConfig.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/input/Input.h"
@@ -15,6 +14,7 @@
 #include "engine/particles/ParticleSystemComponent.h"
 #include "engine/widgets/WidgetComponents.h"
 #include "engine/widgets/WidgetSubsystem.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/input/Input.h"
@@ -13,6 +12,7 @@
 #include "engine/widgets/WidgetComponents.h"
 #include "engine/widgets/WidgetSubsystem.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/TestConfig.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/widgets/WidgetComponents.h"
 #include "engine/widgets/WidgetSubsystem.h"
+#include "support/EngineTestConfig.h"
 
 namespace {
 

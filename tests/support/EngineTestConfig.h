@@ -13,4 +13,11 @@ inline engine::EngineConfig TestConfig(float frameTime = 1.0f / 60.0f) {
     return c;
 }
 
+// The same without a window and without waiting for the frame rate.
+inline engine::EngineConfig HeadlessConfig(float frameTime = 1.0f / 60.0f) {
+    engine::EngineConfig c = TestConfig(frameTime);
+    c.headless = true;
+    return c;
+}
+
 }  // namespace enginetest
