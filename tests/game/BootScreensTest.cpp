@@ -77,7 +77,11 @@ TEST(BootScreens, NoBlankFrameAndTheDrawnBarOnlyRises) {
     ASSERT_GE(drawnFill.size(), 30u);
     for (std::size_t i = 1; i < drawnFill.size(); ++i) EXPECT_GE(drawnFill[i] + 0.01f, drawnFill[i - 1]) << i;
     EXPECT_GT(belowLoadShare, 0.05f) << "the bar moves while the level loads";
-    EXPECT_GT(drawnFill.back(), 0.9f);
+    // The last loading frame shows the last fill the loader set, one frame's step short of full (the frame
+    // after it sets full and removes the screen).
+    const float lastSet = 1.0f - (1.0f - game::SceneLoaderMono::kLoadShare) * options.config.fixedFrameTime /
+                                     game::SceneLoaderMono::kFillSeconds;
+    EXPECT_NEAR(drawnFill.back(), lastSet, 0.01f) << "the bar is drawn as this frame's update left it";
     std::filesystem::remove_all(data);
 }
 

@@ -36,9 +36,10 @@ struct PlatformOptions {
 };
 
 // The engine with every platform subsystem plugged in, in frame order: the event pump (into Input, window
-// size, quit and focus), the widget pass, physics, animation, particles, audio, rendering (scene, then live
-// particles, then the widget draw list, then the immediate GUI) and input retirement. One exists at a time;
-// destroying it shuts the engine down before the subsystems.
+// size, quit and focus), the widget pass, physics, animation, particles, audio, rendering (the widgets
+// mirrored again as the updates left them, the scene, then live particles, then the widget draw list, then
+// the immediate GUI) and input retirement. One exists at a time; destroying it shuts the engine down before
+// the subsystems.
 class Platform {
 public:
     explicit Platform(PlatformOptions options = {});

@@ -44,9 +44,19 @@ void WidgetSubsystem::BeginFrame() {
     Pass(Time::UnscaledDeltaTime());
 }
 
+void WidgetSubsystem::Render() {
+    Refresh();
+}
+
 void WidgetSubsystem::Pass(float dt) {
     Sync();
     widgets_.Update(dt, input_);
+    WriteBack();
+}
+
+void WidgetSubsystem::Refresh() {
+    Sync();
+    widgets_.Layout();
     WriteBack();
 }
 

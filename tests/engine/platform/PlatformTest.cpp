@@ -258,6 +258,65 @@ TEST(PlatformRender, FilledImagesCoverTheirOriginsSide) {
     }
 }
 
+// Changes its widgets in Update, as a game script does: the bar's fill, the label's words, the marker's place
+// and, from the third frame on, the badge's visibility.
+struct WidgetScript : Component {
+    ImageComponent* bar = nullptr;
+    TextComponent* label = nullptr;
+    RectTransform* marker = nullptr;
+    GameObject* badge = nullptr;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        bar->SetFillAmount(0.1f * static_cast<float>(frame));
+        label->SetText(frame % 2 ? "WWWW" : "");
+        marker->anchoredPosition.x = frame % 2 ? -150.0f : 150.0f;
+        if (frame == 3) badge->SetActive(false);
+    }
+};
+
+GameObject& Widget(GameObject& canvas, const char* name, glm::vec2 at, glm::vec2 size) {
+    GameObject& go = GameObject::Create(name, TypeOf<RectTransform>());
+    go.GetTransform().SetParent(&canvas.GetTransform(), false);
+    auto& rt = static_cast<RectTransform&>(go.GetTransform());
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return go;
+}
+
+// A frame's picture shows its widgets as that frame's updates left them, as the scene's meshes are.
+TEST(PlatformRender, AFrameDrawsTheWidgetChangesOfItsOwnUpdates) {
+    Platform platform(Options(RunMode::Offscreen));
+    platform.renderer().keepLastFrame = true;
+    GameObject& canvas = GameObject::Create("Canvas", TypeOf<RectTransform>());
+    canvas.AddComponent<CanvasComponent>();
+    auto& script = canvas.AddComponent<WidgetScript>();
+    script.bar = &Widget(canvas, "Bar", {0, 200}, {400, 40}).AddComponent<ImageComponent>();
+    script.bar->type = ImageType::Filled;
+    script.label = &Widget(canvas, "Label", {0, 0}, {400, 80}).AddComponent<TextComponent>();
+    GameObject& marker = Widget(canvas, "Marker", {0, -200}, {60, 60});
+    marker.AddComponent<ImageComponent>().color = {1, 0, 0, 1};
+    script.marker = &static_cast<RectTransform&>(marker.GetTransform());
+    script.badge = &Widget(canvas, "Badge", {0, -350}, {60, 60});
+    script.badge->AddComponent<ImageComponent>().color = {0, 0, 1, 1};
+
+    for (int frame = 1; frame <= 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        platform.engine().RunFrame();
+        ASSERT_EQ(script.frame, frame);
+        const Image& img = platform.renderer().LastFrame();
+        const UIRect bar = Rect("Bar").ScreenRect();
+        const UIRect row{bar.x, bar.y + bar.height * 0.5f, bar.width, 1};
+        EXPECT_NEAR(CountNear(img, row, {1, 1, 1}, 8) / bar.width, 0.1f * frame, 0.01f);
+        const int words = CountNear(img, Rect("Label").ScreenRect(), {1, 1, 1}, 30);
+        EXPECT_TRUE(frame % 2 ? words > 100 : words == 0) << words << " white pixels in the label";
+        const glm::vec2 left{270 - 150, 280}, right{270 + 150, 280};
+        EXPECT_EQ(Near(Px(img, left), {1, 0, 0}), frame % 2 == 1) << Str(Px(img, left));
+        EXPECT_EQ(Near(Px(img, right), {1, 0, 0}), frame % 2 == 0) << Str(Px(img, right));
+        EXPECT_EQ(Near(Px(img, {270, 130}), {0, 0, 1}), frame < 3) << Str(Px(img, {270, 130}));
+    }
+}
+
 // SDL events pushed into the queue go the whole way: pump, Input, widget pass. With touch on, the mouse is
 // touch 0 and the button clicks once, not twice.
 TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {

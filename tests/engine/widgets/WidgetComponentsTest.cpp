@@ -92,6 +92,34 @@ TEST_F(WidgetScene, LayoutIsWrittenBackToTheTransforms) {
     EXPECT_NEAR(Rect().GetPosition().x, 290, 1e-3f);
 }
 
+// Moves its object by 40 canvas units and widens it by 20 in each Update, as a tween does.
+struct Slider : Component {
+    void Update() override {
+        GetTransform().SetLocalPosition(GetTransform().GetLocalPosition() + glm::vec3(40, 0, 0));
+        static_cast<RectTransform&>(GetTransform()).sizeDelta.x += 20;
+    }
+};
+
+// The widgets are mirrored at the frame's start and again before drawing: what an Update changed is laid out
+// and in the draw list by the end of that frame, and a move is counted once, not once per mirroring.
+TEST_F(WidgetScene, ChangesOfAnUpdateAreLaidOutThatFrameAndCountedOnce) {
+    buttonGo->AddComponent<Slider>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        engine.RunFrame();
+        const float width = 400.0f + 20.0f * static_cast<float>(frame);
+        EXPECT_FLOAT_EQ(Rect().anchoredPosition.x, 40.0f * static_cast<float>(frame));
+        EXPECT_FLOAT_EQ(Rect().sizeDelta.x, width);
+        // Half-size canvas units: the centre moves 20 pixels a frame, the width grows 10.
+        const UIRect want{270.0f + 20.0f * static_cast<float>(frame) - width * 0.25f, 442.5f, width * 0.5f,
+                          75};
+        EXPECT_EQ(Rect().ScreenRect(), want);
+        const std::vector<WidgetDrawItem>& items = widgets.BuildDrawList();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].screenRect, want);
+    }
+}
+
 TEST_F(WidgetScene, DestroyedAndClonedWidgets) {
     GameObject& copy = Instantiate(*canvasGo);
     copy.GetComponent<CanvasComponent>()->sortingOrder = 1;
