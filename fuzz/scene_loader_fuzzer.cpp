@@ -1,6 +1,7 @@
 // libFuzzer target: scene text -> loader -> one frame. Any input must either load or fail with LoadError;
 // crashes, leaks, sanitizer reports and other exceptions are findings.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -83,11 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.deterministic = true;
     config.headless = true;
     config.dataDir = "/nonexistent-pawpath-fuzz";
+    // Templates made of Probe components, so that instances, overrides and child changes get past the
+    // component look-up (the game's own templates use components this target does not register).
+    config.contentRoot = PAWPATH_FUZZ_CONTENT_DIR;
     engine::Engine e(config);
     try {
         e.GetSceneManager().LoadNowFromText(std::string_view(reinterpret_cast<const char*>(data), size),
                                             "fuzz.json");
-    } catch (const engine::LoadError&) {
+    } catch (const engine::LoadError& error) {
+        // PAWPATH_FUZZ_VERBOSE=1 when replaying a seed: shows whether it loads or where it stops.
+        static const bool verbose = std::getenv("PAWPATH_FUZZ_VERBOSE") != nullptr;
+        if (verbose) std::fprintf(stderr, "%s\n", error.what());
         return 0;
     }
     e.RunFrame();
