@@ -48,9 +48,9 @@ cp "$src"/fuzz/corpus/* "$src"/content/scenes/*.json "$src"/content/templates/*.
 cp "$src"/fuzz/preferences/corpus/* "$corpus/preferences"/
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 "$out/scene_loader_fuzzer" -runs="$runs" -max_len=2048 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$corpus/scene"
+  -dict="$src/fuzz/scene.dict" "$corpus/scene"
 # Every preferences write is flushed to disk; in memory the flushes cost nothing.
 prefs_tmp="${TMPDIR:-/tmp}"
 [[ -d /dev/shm && -w /dev/shm ]] && prefs_tmp=/dev/shm
 TMPDIR="$prefs_tmp" "$out/preferences_fuzzer" -runs="$runs" -max_len=1024 -timeout=20 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus/preferences"
+  -print_final_stats=1 -dict="$src/fuzz/preferences/preferences.dict" "$corpus/preferences"
