@@ -128,6 +128,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                 depth.push_back(depth[i] + 1);
             }
     }
+    // clang-format off
     static const char* const kWords[] = {
         "objects", "name", "id", "parent", "active", "tag", "layer", "transform", "components", "template",
         "overrides", "children", "type", "enabled", "position", "rotation", "euler", "scale", "ref", "asset",
@@ -135,6 +136,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
         "q", "target", "peer", "anchor", "list", "record", "records", "who", "names", "a", "b",
         "templates/probe.json", "templates/nested.json", "templates/loop.json", "templates/marker_post.json",
         "Arm", "Arm/Hand", "Hand", "Probe Root", "Top/Flag", "UI", "Player", "Finish"};
+    // clang-format on
     const std::int64_t kIntegers[] = {0, 1, 2, 3, -1, 31, 32, 65535, 4294967296, INT64_MIN};
     const double kNumbers[] = {0.5, -2.5, 1e39, -1e39, 3.4e38};
     auto word = [&] { return std::string(kWords[rng() % std::size(kWords)]); };

@@ -34,8 +34,7 @@ std::optional<PreferenceStore::Value> ReadValue(const nlohmann::json& entry, con
                               ? i->get<std::uint64_t>() <= INT_MAX
                               : i->is_number_integer() && i->get<std::int64_t>() >= INT_MIN &&
                                     i->get<std::int64_t>() <= INT_MAX;
-        if (!fits)
-            throw LoadError(file, at.Child("int").ToPointer(), "an integer in the range of int");
+        if (!fits) throw LoadError(file, at.Child("int").ToPointer(), "an integer in the range of int");
         return static_cast<int>(i->get<std::int64_t>());
     }
     if (auto f = entry.find("float"); f != entry.end()) {

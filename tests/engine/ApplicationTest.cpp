@@ -101,7 +101,8 @@ TEST(StoredPreferences, AnUnreadableFileIsKeptAsideNotOverwritten) {
         // Numbers that have no int or float value: converting them was undefined behaviour.
         {R"({"values": {"x": {"int": 1e300}}})", "at /values/x/int: expected an integer"},
         {R"({"values": {"a/b": {"int": 4294967296}}})", "at /values/a~1b/int: expected an integer"},
-        {R"({"values": {"x": {"float": 1e300}}})", "at /values/x/float: expected a number in the range of float"},
+        {R"({"values": {"x": {"float": 1e300}}})",
+         "at /values/x/float: expected a number in the range of float"},
         {R"({"values": {"x": {"string": 5}}})", "at /values/x/string: expected a string"},
         {R"({"values": {"x": {"int": 1e400}}})", "at /: expected well-formed JSON"},
     };
@@ -118,7 +119,8 @@ TEST(StoredPreferences, AnUnreadableFileIsKeptAsideNotOverwritten) {
         Log::Unsubscribe(id);
         Log::SetStderrEnabled(true);
         EXPECT_NE(logged.find("preferences.json: " + std::string(c.where)), std::string::npos)
-            << c.text << "\n" << logged;
+            << c.text << "\n"
+            << logged;
         Preferences::SetInt("x", 1);
         std::ifstream aside(dir.Root() / "data/preferences.json.corrupt");
         std::string text((std::istreambuf_iterator<char>(aside)), {});

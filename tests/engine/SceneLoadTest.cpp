@@ -426,7 +426,7 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
          "/objects/0/components/0/speed", "in the range of a float"},
         {R"({"objects": [{"id": 1, "transform": {"position": [0, 1e39, 0]}}]})", "scenes/bad.json",
          "/objects/0/transform/position/1", "in the range of a float"},
-        // A number beyond a double's range is not a parse error to the JSON library, but the file is unusable.
+        // Beyond a double's range: the JSON library throws out_of_range, not parse_error.
         {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "speed": 1e400}]}]})", "scenes/bad.json",
          "", "well-formed JSON"},
     };
