@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the scene-loader fuzz target with clang's libFuzzer (+ ASan, UBSan) into BUILD_DIR/fuzz and runs it
-# for a bounded number of inputs from the seed corpus: a smoke run, not a campaign.
+# Builds the scene-loader and preferences fuzz targets with clang's libFuzzer (+ ASan, UBSan) into BUILD_DIR/fuzz
+# and runs each for a bounded number of inputs from its seed corpus: a smoke run, not a campaign.
 #   fuzz/run_smoke.sh BUILD_DIR [RUNS]
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,28 +8,49 @@ out="$1/fuzz"
 runs="${2:-3000}"
 mkdir -p "$out/obj"
 cxx="${CLANGXX:-clang++}"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+       -fno-omit-frame-pointer
        -DGLM_ENABLE_EXPERIMENTAL "-DPAWPATH_DEFAULT_CONTENT_DIR=\"$src/content\"" "-DPAWPATH_VERSION=\"fuzz\""
+       "-DPAWPATH_FUZZ_CONTENT_DIR=\"$src/fuzz/content\""
        -I"$src/src" -w)
 
+# Objects built with other flags are stale even when newer than their sources.
+stamp="$out/obj/flags"
+if [[ ! -f "$stamp" || "$(cat "$stamp")" != "${flags[*]}" ]]; then
+  rm -f "$out"/obj/*.o
+  printf '%s' "${flags[*]}" >"$stamp"
+fi
 newest_header=$(find "$src/src/engine" -maxdepth 1 -name '*.h' -printf '%T@\n' | sort -n | tail -1)
 objs=()
 pids=()
-for f in "$src"/src/engine/*.cpp "$src/fuzz/scene_loader_fuzzer.cpp"; do
-  o="$out/obj/$(basename "$f" .cpp).o"
-  objs+=("$o")
-  if [[ ! -f "$o" || "$f" -nt "$o" ]] || (( $(printf '%.0f' "$newest_header") > $(stat -c %Y "$o") )); then
-    "$cxx" "${flags[@]}" -c "$f" -o "$o" &
+compile() {  # source object
+  if [[ ! -f "$2" || "$1" -nt "$2" ]] || (( $(printf '%.0f' "$newest_header") > $(stat -c %Y "$2") )); then
+    "$cxx" "${flags[@]}" -c "$1" -o "$2" &
     pids+=($!)
     if (( ${#pids[@]} >= 4 )); then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
   fi
+}
+for f in "$src"/src/engine/*.cpp; do
+  objs+=("$out/obj/$(basename "$f" .cpp).o")
+  compile "$f" "${objs[-1]}"
 done
+targets=(scene_loader_fuzzer preferences_fuzzer)
+for t in "${targets[@]}"; do compile "$src/fuzz/$t.cpp" "$out/obj/$t.o"; done
 for p in "${pids[@]}"; do wait "$p"; done
-exe="$out/scene_loader_fuzzer"
-"$cxx" -fsanitize=fuzzer,address,undefined "${objs[@]}" -lfmt -o "$exe"
+for t in "${targets[@]}"; do
+  "$cxx" -fsanitize=fuzzer,address,undefined "${objs[@]}" "$out/obj/$t.o" -lfmt -o "$out/$t"
+done
 
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-cp "$src"/fuzz/corpus/* "$src"/content/scenes/*.json "$src"/content/templates/*.json "$corpus"/ 2>/dev/null || true
-ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$exe" -runs="$runs" -max_len=2048 -timeout=20 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus"
+mkdir "$corpus/scene" "$corpus/preferences"
+cp "$src"/fuzz/corpus/* "$src"/content/scenes/*.json "$src"/content/templates/*.json "$corpus/scene"/ 2>/dev/null || true
+cp "$src"/fuzz/preferences/corpus/* "$corpus/preferences"/
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+"$out/scene_loader_fuzzer" -runs="$runs" -max_len=2048 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  -dict="$src/fuzz/scene.dict" "$corpus/scene"
+# Every preferences write is flushed to disk; in memory the flushes cost nothing.
+prefs_tmp="${TMPDIR:-/tmp}"
+[[ -d /dev/shm && -w /dev/shm ]] && prefs_tmp=/dev/shm
+TMPDIR="$prefs_tmp" "$out/preferences_fuzzer" -runs="$runs" -max_len=1024 -timeout=20 -rss_limit_mb=2048 \
+  -print_final_stats=1 -dict="$src/fuzz/preferences/preferences.dict" "$corpus/preferences"

@@ -63,6 +63,18 @@ Object* PickRefTarget(GameObject* go, const Json& j, const JsonPath& p, LoadCont
 Json RefToJson(const Object* o);
 std::string DemangledName(const std::type_info& info);
 std::string_view JsonTypeName(const Json& j);
+// Whether a JSON number converts to floating type M: a double beyond a float's range has no float value.
+template <class M>
+bool FitsIn(const Json& j) {
+    if constexpr (sizeof(M) < sizeof(double)) {
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            return d >= -static_cast<double>(std::numeric_limits<M>::max()) &&
+                   d <= static_cast<double>(std::numeric_limits<M>::max());
+        }
+    }
+    return true;
+}
 }  // namespace detail
 
 // Type-erased description of one field of an owner type.
@@ -150,6 +162,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static constexpr const char* kName = "float";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail(p, std::string("a number, got ") + std::string(detail::JsonTypeName(j)));
+        if (!detail::FitsIn<M>(j)) ctx.Fail(p, "a number in the range of a " + std::string(kName));
         v = j.get<M>();
     }
     static Json ToJson(const M& v) { return v; }
@@ -195,9 +208,11 @@ namespace detail {
 template <class V, int N>
 void FloatsFromJson(V& v, const Json& j, const JsonPath& p, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) ctx.Fail(p, what);
-    for (int i = 0; i < N; ++i)  // check all before writing any: a refused value changes nothing
-        if (!j[static_cast<std::size_t>(i)].is_number())
-            ctx.Fail(p.Child(static_cast<std::size_t>(i)), "a number");
+    for (int i = 0; i < N; ++i) {  // check all before writing any: a refused value changes nothing
+        const Json& e = j[static_cast<std::size_t>(i)];
+        if (!e.is_number() || !FitsIn<float>(e))
+            ctx.Fail(p.Child(static_cast<std::size_t>(i)), "a number in the range of a float");
+    }
     for (int i = 0; i < N; ++i) v[i] = j[static_cast<std::size_t>(i)].get<float>();
 }
 }  // namespace detail

@@ -2,18 +2,54 @@
 
 #include <unistd.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
+#include "engine/LoadError.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+namespace {
+
+// One stored value: {"int": n}, {"float": x} or {"string": "text"}; nullopt for an entry of none of these
+// kinds (skipped, as before). Throws LoadError for a kind whose value does not fit.
+std::optional<PreferenceStore::Value> ReadValue(const nlohmann::json& entry, const JsonPath& at,
+                                                const std::string& file) {
+    if (!entry.is_object()) return std::nullopt;
+    if (auto i = entry.find("int"); i != entry.end()) {
+        // Checked before converting: a number outside int's range has no int value.
+        const bool fits = i->is_number_unsigned()
+                              ? i->get<std::uint64_t>() <= INT_MAX
+                              : i->is_number_integer() && i->get<std::int64_t>() >= INT_MIN &&
+                                    i->get<std::int64_t>() <= INT_MAX;
+        if (!fits) throw LoadError(file, at.Child("int").ToPointer(), "an integer in the range of int");
+        return static_cast<int>(i->get<std::int64_t>());
+    }
+    if (auto f = entry.find("float"); f != entry.end()) {
+        if (!f->is_number() || std::fabs(f->get<double>()) > FLT_MAX)
+            throw LoadError(file, at.Child("float").ToPointer(), "a number in the range of float");
+        return f->get<float>();
+    }
+    if (auto t = entry.find("string"); t != entry.end()) {
+        if (!t->is_string()) throw LoadError(file, at.Child("string").ToPointer(), "a string");
+        return t->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void PreferenceStore::EnsureLoaded() {
     if (loaded_) return;
@@ -22,25 +58,26 @@ void PreferenceStore::EnsureLoaded() {
     std::string text;
     if (!ReadTextFile(file, text)) return;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(text);
-        const nlohmann::json& vals = doc.at("values");
-        for (auto it = vals.begin(); it != vals.end(); ++it) {
-            const nlohmann::json& v = it.value();
-            if (v.contains("int"))
-                values_[it.key()] = v["int"].get<int>();
-            else if (v.contains("float"))
-                values_[it.key()] = v["float"].get<float>();
-            else if (v.contains("string"))
-                values_[it.key()] = v["string"].get<std::string>();
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& e) {
+            throw LoadError(file.string(), "", std::string("well-formed JSON (") + e.what() + ")");
         }
-    } catch (const std::exception& e) {
+        const JsonPath root;
+        const JsonPath values = root.Child("values");
+        auto vals = doc.is_object() ? doc.find("values") : doc.end();
+        if (vals == doc.end() || !vals->is_object())
+            throw LoadError(file.string(), values.ToPointer(), "an object of stored values");
+        for (auto it = vals->begin(); it != vals->end(); ++it)
+            if (auto v = ReadValue(it.value(), values.Child(it.key()), file.string())) values_[it.key()] = *v;
+    } catch (const LoadError& e) {
         // Keep the unreadable file for inspection instead of overwriting it with the next change.
         values_.clear();
         std::error_code ec;
         const auto aside = file.string() + ".corrupt";
         std::filesystem::rename(file, aside, ec);
-        Log::Error("[Preferences] {} is unreadable ({}); moved to {}, starting empty", file.string(),
-                   e.what(), aside);
+        Log::Error("[Preferences] {}; moved to {}, starting empty", e.what(), aside);
     }
 }
 

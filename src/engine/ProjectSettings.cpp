@@ -49,7 +49,7 @@ void ProjectSettings::LoadFromText(std::string_view text, const std::string& fil
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
         throw LoadError(fileLabel, "", std::string("well-formed JSON (") + e.what() + ")");
     }
     if (!doc.is_object()) throw LoadError(fileLabel, "", "an object with layers, tags and scenes");

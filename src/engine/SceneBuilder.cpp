@@ -1,5 +1,6 @@
 #include "engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/AssetStore.h"
@@ -44,7 +45,7 @@ SceneBuilder::SceneBuilder(Lifecycle& lifecycle, AssetStore& assets, std::string
 void SceneBuilder::Parse(std::string_view text) {
     try {
         doc_ = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         throw LoadError(file_, "", std::string("well-formed JSON (") + e.what() + ")");
     }
     const JsonPath root;
@@ -203,24 +204,33 @@ void SceneBuilder::ParentAll() {
         if (it->second == i) Fail(p.Child("parent"), "a parent other than the object itself");
         parentIndex[i] = it->second;
     }
-    // Walk each chain once: 1 = on the current walk, 2 = known to reach a root.
-    std::vector<std::uint8_t> state(n, 0);
+    // Each object's depth below its root; every chain is walked once, which also finds loops.
+    constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    constexpr std::size_t kOnWalk = kUnknown - 1;
+    std::vector<std::size_t> depth(n, kUnknown);
     std::vector<std::size_t> walk;
     for (std::size_t i = 0; i < n; ++i) {
         walk.clear();
         std::size_t cur = i;
-        while (cur != n && state[cur] == 0) {
-            state[cur] = 1;
+        while (cur != n && depth[cur] == kUnknown) {
+            depth[cur] = kOnWalk;
             walk.push_back(cur);
             cur = parentIndex[cur];
         }
-        if (cur != n && state[cur] == 1) {
+        if (cur != n && depth[cur] == kOnWalk) {
             const JsonPath p = objects.Child(cur);
             Fail(p.Child("parent"), "a parent chain that does not loop back to the object");
         }
-        for (std::size_t w : walk) state[w] = 2;
+        std::size_t d = cur == n ? 0 : depth[cur] + 1;
+        for (auto w = walk.rbegin(); w != walk.rend(); ++w) depth[*w] = d++;
     }
-    for (std::size_t i = 0; i < n; ++i)
+    // Deepest first: each new parent is then still a root, so SetParent's loop check takes one step instead
+    // of the whole chain (a long chain would be quadratic). Siblings keep file order.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    for (std::size_t i : order)
         if (parentIndex[i] != n)
             lifecycle_.SetParent(entries_[i].object->GetTransform(),
                                  &entries_[parentIndex[i]].object->GetTransform(), false);

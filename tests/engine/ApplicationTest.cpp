@@ -87,17 +87,45 @@ TEST(StoredPreferences, RoundTripPersistAndKeepTheirType) {
     }
 }
 
+// Each bad file is set aside untouched, the store starts empty, and one error names the file, the place in it
+// and what was expected there.
 TEST(StoredPreferences, AnUnreadableFileIsKeptAsideNotOverwritten) {
-    ContentDir dir("prefs_bad");
-    dir.Write("data/preferences.json", "{ not json");
-    Log::SetStderrEnabled(false);
-    Engine engine(ConfigIn(dir));
-    EXPECT_EQ(Preferences::GetInt("x", 7), 7);
-    Log::SetStderrEnabled(true);
-    Preferences::SetInt("x", 1);
-    std::ifstream aside(dir.Root() / "data/preferences.json.corrupt");
-    std::string text((std::istreambuf_iterator<char>(aside)), {});
-    EXPECT_EQ(text, "{ not json");
+    struct Case {
+        const char* text;
+        const char* where;  // a piece of the logged error
+    } cases[] = {
+        {"{ not json", "at /: expected well-formed JSON"},
+        {"[1, 2]", "at /values: expected an object of stored values"},
+        {R"({"values": [1]})", "at /values: expected an object"},
+        {R"({"values": {"x": {"int": "7"}}})", "at /values/x/int: expected an integer in the range of int"},
+        // Numbers that have no int or float value: converting them was undefined behaviour.
+        {R"({"values": {"x": {"int": 1e300}}})", "at /values/x/int: expected an integer"},
+        {R"({"values": {"a/b": {"int": 4294967296}}})", "at /values/a~1b/int: expected an integer"},
+        {R"({"values": {"x": {"float": 1e300}}})",
+         "at /values/x/float: expected a number in the range of float"},
+        {R"({"values": {"x": {"string": 5}}})", "at /values/x/string: expected a string"},
+        {R"({"values": {"x": {"int": 1e400}}})", "at /: expected well-formed JSON"},
+    };
+    for (const Case& c : cases) {
+        ContentDir dir("prefs_bad");
+        dir.Write("data/preferences.json", c.text);
+        Log::SetStderrEnabled(false);
+        std::string logged;
+        const auto id = Log::Subscribe([&](LogLevel level, std::string_view msg) {
+            if (level == LogLevel::Error) logged += std::string(msg) + "\n";
+        });
+        Engine engine(ConfigIn(dir));
+        EXPECT_EQ(Preferences::GetInt("x", 7), 7) << c.text;
+        Log::Unsubscribe(id);
+        Log::SetStderrEnabled(true);
+        EXPECT_NE(logged.find("preferences.json: " + std::string(c.where)), std::string::npos)
+            << c.text << "\n"
+            << logged;
+        Preferences::SetInt("x", 1);
+        std::ifstream aside(dir.Root() / "data/preferences.json.corrupt");
+        std::string text((std::istreambuf_iterator<char>(aside)), {});
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST(LogStream, SubscribersHearEveryThreadAndMayComeAndGo) {

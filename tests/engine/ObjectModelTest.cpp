@@ -220,6 +220,7 @@ TEST(ProjectSettingsFile, LoadsLayersTagsScenesAndRejectsBadFiles) {
         {R"({"layers": "x"})", "/layers"}, {R"({"layers": ["a", "a"]})", "/layers/1"},
         {R"({"tags": [1]})", "/tags/0"},   {R"({"scenes": [""]})", "/scenes/0"},
         {R"({"colour": 1})", "/colour"},   {R"({"layers": [)", ""},
+        {R"({"tags": [1e400]})", ""},
     };
     for (const Case& c : cases) {
         try {

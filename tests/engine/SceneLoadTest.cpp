@@ -314,6 +314,29 @@ TEST_F(SceneLoad, ATransformSubclassCanBeAnObjectsTransform) {
     EXPECT_NE(dynamic_cast<Rect*>(&made.GetTransform()), nullptr);
 }
 
+// A long parent chain is parented in time linear in its length (it used to take quadratic time and hang on a
+// fuzzed file); children listed before their parents, and siblings, keep their places.
+TEST_F(SceneLoad, ALongParentChainLoadsWithChildrenInFileOrder) {
+    constexpr int kChain = 20000;
+    std::string text = R"({"objects": [{"id": 0, "name": "Leaf", "parent": )" + std::to_string(kChain) + "}";
+    for (int id = 1; id <= kChain; ++id)
+        text += R"(, {"id": )" + std::to_string(id) + R"(, "name": "n)" + std::to_string(id) + "\"" +
+                (id > 1 ? R"(, "parent": )" + std::to_string(id - 1) : std::string()) + "}";
+    text += R"(, {"id": -1, "name": "Second", "parent": 1}, {"id": -2, "name": "Third", "parent": 1}]})";
+    dir.Write("scenes/chain.json", text);
+    SceneManager::LoadScene("scenes/chain.json");
+    Transform& root = GameObject::Find("n1")->GetTransform();
+    ASSERT_EQ(root.GetChildCount(), 3u);
+    EXPECT_EQ(root.GetChild(0).GetName(), "n2");
+    EXPECT_EQ(root.GetChild(1).GetName(), "Second");
+    EXPECT_EQ(root.GetChild(2).GetName(), "Third");
+    int depth = 0;
+    const Transform* t = &GameObject::Find("Leaf")->GetTransform();
+    for (; t->GetParent(); t = t->GetParent()) ++depth;
+    EXPECT_EQ(t, &root);
+    EXPECT_EQ(depth, kChain);
+}
+
 // Broken files: each names the file, the place and the expectation, and leaves the running scene alone.
 TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
     dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "Survivor"}]})");
@@ -398,6 +421,14 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
          "scenes/bad.json", "/objects/0/children/Tail", "path of an object inside"},
         {R"({"objects": [{"id": 1, "overrides": {}}]})", "scenes/bad.json", "/objects/0/overrides",
          "not a template instance"},
+        // Beyond a float's range: converting such a double to float is undefined.
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "speed": -1e39}]}]})", "scenes/bad.json",
+         "/objects/0/components/0/speed", "in the range of a float"},
+        {R"({"objects": [{"id": 1, "transform": {"position": [0, 1e39, 0]}}]})", "scenes/bad.json",
+         "/objects/0/transform/position/1", "in the range of a float"},
+        // Beyond a double's range: the JSON library throws out_of_range, not parse_error.
+        {R"({"objects": [{"id": 1, "components": [{"type": "Mover", "speed": 1e400}]}]})", "scenes/bad.json",
+         "", "well-formed JSON"},
     };
     Log::SetStderrEnabled(false);
     for (const Case& c : cases) {

@@ -78,6 +78,13 @@ std::vector<DamagedRingCase> Cases() {
          3,
          {"game_save_1.data"},
          "member 'currentFileIdx': expected a 32-bit integer, found string"},
+        // The JSON library reports this as out_of_range, not as a parse error.
+        {"a number beyond a double's range",
+         {{"game_save_1.data", R"({"currentFileIdx":1e400,"keys":[],"jsonValues":[]})", 1},
+          {"game_save_0.data", GameSaveText(0, 3), 2}},
+         3,
+         {"game_save_1.data"},
+         "number overflow"},
         {"a list element of the wrong type",
          {{"game_save_1.data", R"({"keys":[7],"jsonValues":["{\"data\":8}"]})", 1},
           {"game_save_0.data", GameSaveText(0, 3), 2}},
