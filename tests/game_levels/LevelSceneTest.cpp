@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,6 +151,10 @@ TEST(LevelScene, MalformedScenesNameTheFileAndPointer) {
          "/objects/2/transform/position"},
         {"outside the board", R"({"transform": {"position": [2, 0, -0.5]}})", 3,
          "at /objects/3/transform/position: expected a cell of the 3x2 board, got [2.0,0.0,-0.5]"},
+        {"far off the board", R"({"transform": {"position": [1e300, 0, -0.5]}})", 3,
+         "at /objects/3/transform/position: expected a cell of the 3x2 board"},
+        {"nested template value", R"({"template": [[[[["x"]]]]]})", 3,
+         "at /objects/3/template: expected \"templates/dog.json\", got an array of 1"},
         {"same cell", R"({"transform": {"position": [-1, 0, -0.5]}})", 3,
          "at /objects/3/transform/position: expected a free cell (taken by /objects/2)"},
         {"diagonal yaw", R"({"transform": {"euler": [0, 45, 0]}})", 3,
@@ -178,6 +184,11 @@ TEST(LevelScene, MalformedScenesNameTheFileAndPointer) {
     }
     EXPECT_THROW(LevelFromScene(Json::parse(R"({"objects": 3})"), "a.json"), LevelFileError);
     EXPECT_THROW(LevelFromScene(Json::parse("[1]"), "a.json"), LevelFileError);
+    // A number beyond a double's range is a file error like a syntax error, not an escaping exception.
+    const auto huge = std::filesystem::temp_directory_path() / "pawpath_level_huge_number.json";
+    std::ofstream(huge) << R"({"name": "Level9", "objects": [{"id": 1e400}]})";
+    EXPECT_THROW(LoadLevelScene(huge.string(), "huge.json"), LevelFileError);
+    std::filesystem::remove(huge);
     // A scene without a name takes the file's.
     Json unnamed = base;
     unnamed.erase("name");

@@ -117,7 +117,7 @@ std::vector<LevelReport> ValidateLevelList(const std::string& contentDir) {
     Json doc;
     try {
         doc = Json::parse(buf.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax errors, and numbers beyond a double's range
         return listError(std::string("at /: expected JSON (") + e.what() + ")");
     }
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
@@ -133,7 +133,7 @@ std::vector<LevelReport> ValidateLevelList(const std::string& contentDir) {
             r.file = listLabel;
             r.error =
                 fmt::format("{}: {}: expected a relative content path without '.' or '..' parts, got {}",
-                            listLabel, at, levels[i].dump());
+                            listLabel, at, ShownJson(levels[i]));
             reports.push_back(r);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "game/levels/LevelScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ OJson Vec3(double x, double y, double z) {
                        const Json* got = nullptr) {
     std::string msg =
         fmt::format("{}: at {}: expected {}", file, at.to_string().empty() ? "/" : at.to_string(), expected);
-    if (got) msg += ", got " + got->dump();
+    if (got) msg += ", got " + ShownJson(*got);
     throw LevelFileError(msg);
 }
 
@@ -207,16 +208,18 @@ LevelScene LevelFromScene(const Json& scene, const std::string& file) {
     for (const PendingDog& p : pending) {
         const Json::json_pointer pos = p.at / "transform" / "position";
         const Json shown = Json::array({p.position[0], p.position[1], p.position[2]});
-        const double c = p.position[0] + (out.level.width - 1) / 2.0;
-        const double r = p.position[2] + (out.level.height - 1) / 2.0;
-        if (!Near(p.position[1], 0) || !Near(c, std::round(c)) || !Near(r, std::round(r)))
+        const double c = std::round(p.position[0] + (out.level.width - 1) / 2.0);
+        const double r = std::round(p.position[2] + (out.level.height - 1) / 2.0);
+        if (!Near(p.position[1], 0) || !Near(c, p.position[0] + (out.level.width - 1) / 2.0) ||
+            !Near(r, p.position[2] + (out.level.height - 1) / 2.0))
             Fail(file, pos, "the centre of a board cell at y = 0", &shown);
-        Dog dog;
-        dog.col = static_cast<int>(std::round(c));
-        dog.row = static_cast<int>(std::round(r));
-        if (dog.col < 0 || dog.row < 0 || dog.col >= out.level.width || dog.row >= out.level.height)
+        // Checked as doubles first: a far-off position would not fit in an int.
+        if (!(c >= 0 && r >= 0 && c < out.level.width && r < out.level.height))
             Fail(file, pos, fmt::format("a cell of the {}x{} board", out.level.width, out.level.height),
                  &shown);
+        Dog dog;
+        dog.col = static_cast<int>(c);
+        dog.row = static_cast<int>(r);
         const PendingDog*& cell = byCell[static_cast<std::size_t>(dog.row * out.level.width + dog.col)];
         if (cell) Fail(file, pos, fmt::format("a free cell (taken by {})", cell->at.to_string()), &shown);
         cell = &p;
@@ -239,10 +242,20 @@ LevelScene LoadLevelScene(const std::string& path, const std::string& label) {
     Json scene;
     try {
         scene = Json::parse(buf.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax errors, and numbers beyond a double's range
         throw LevelFileError(label + ": at /: expected JSON (" + e.what() + ")");
     }
     return LevelFromScene(scene, label);
+}
+
+std::string ShownJson(const Json& value) {
+    if (value.is_array()) {
+        const bool flat = value.size() <= 16 &&
+                          std::none_of(value.begin(), value.end(), [](const Json& v) { return v.is_structured(); });
+        return flat ? value.dump() : fmt::format("an array of {}", value.size());
+    }
+    if (value.is_object()) return fmt::format("an object of {} members", value.size());
+    return value.dump();
 }
 
 }  // namespace game

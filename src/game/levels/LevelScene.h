@@ -42,4 +42,8 @@ LevelScene LevelFromScene(const nlohmann::json& scene, const std::string& file);
 // Reads and parses a file, then LevelFromScene.
 LevelScene LoadLevelScene(const std::string& path, const std::string& label);
 
+// A JSON value for an error message: scalars and short flat arrays as written, anything nested by its size,
+// so a hostile file cannot make the message huge or its printing recurse without bound.
+std::string ShownJson(const nlohmann::json& value);
+
 }  // namespace game
