@@ -82,9 +82,14 @@ struct Board {
     }
 };
 
+// Out of line so a profiler can collect the measured frames alone (callgrind --toggle-collect=MeasuredFrame).
+[[gnu::noinline]] void MeasuredFrame(Board& board) {
+    board.host->RunFrame();
+}
+
 void FrameDogs(benchmark::State& state) {
     Board board(static_cast<int>(state.range(0)));
-    for (auto _ : state) board.host->RunFrame();
+    for (auto _ : state) MeasuredFrame(board);
     state.counters["walking"] = board.Walking();
 }
 
