@@ -73,7 +73,8 @@ struct Board {
             if (engine::GameObject* go = kel::GetGameObject(e))
                 go->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
         });
-        host->RunFrames(3);
+        // Past the cross-fade into walking (under 20 frames), so every measured frame is a steady one.
+        host->RunFrames(30);
     }
     int Walking() {
         int count = 0;
