@@ -73,7 +73,8 @@ struct Board {
             if (engine::GameObject* go = kel::GetGameObject(e))
                 go->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
         });
-        host->RunFrames(3);
+        // Past the cross-fade into walking (under 20 frames), so every measured frame is a steady one.
+        host->RunFrames(30);
     }
     int Walking() {
         int count = 0;
@@ -82,9 +83,14 @@ struct Board {
     }
 };
 
+// Out of line so a profiler can collect the measured frames alone (callgrind --toggle-collect=MeasuredFrame).
+[[gnu::noinline]] void MeasuredFrame(Board& board) {
+    board.host->RunFrame();
+}
+
 void FrameDogs(benchmark::State& state) {
     Board board(static_cast<int>(state.range(0)));
-    for (auto _ : state) board.host->RunFrame();
+    for (auto _ : state) MeasuredFrame(board);
     state.counters["walking"] = board.Walking();
 }
 

@@ -35,9 +35,6 @@ const char* CallbackName(Callback callback) noexcept {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const noexcept {
-    return gameObject_->GetTransform();
-}
 
 const std::string& Component::GetName() const noexcept {
     return gameObject_->GetName();

@@ -36,7 +36,7 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const noexcept { return *gameObject_; }
-    Transform& GetTransform() const noexcept;
+    Transform& GetTransform() const noexcept { return *transform_; }
     const ComponentType& GetType() const noexcept { return *type_; }
     const std::string& GetName() const noexcept;
 
@@ -77,6 +77,9 @@ private:
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
     GameObject* gameObject_ = nullptr;
+    // The object's transform, which lives as long as the object: a frame's many GetTransform calls then
+    // skip reading the object.
+    Transform* transform_ = nullptr;
     const ComponentType* type_ = nullptr;
     std::uint64_t wakeSequence_ = 0;
     std::uint32_t listSlot_[6] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};

@@ -25,6 +25,7 @@ GameObject& GameObject::Create(std::string name, const ComponentType& transformT
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(c));
 }
 

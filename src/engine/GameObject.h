@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,6 +18,18 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// A component as a T, or nullptr. A final component class is matched on its exact type, one type_info
+// comparison instead of dynamic_cast's walk up the class tree of every component passed on the way.
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // A scene object: name, tag, layer, own and inherited active flag, a transform and components. Owned by its
 // scene (or by the objects that survive scene loads); reach it across frames through Ref<GameObject>.
@@ -101,7 +115,7 @@ private:
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::AsComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -109,7 +123,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     out.clear();
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::AsComponent<T>(c.get())) out.push_back(t);
 }
 
 template <class T>
@@ -128,7 +142,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
         static void Run(const GameObject& go, std::vector<T*>& o, bool inactive) {
             if (!inactive && !go.activeInHierarchy_) return;
             for (const auto& c : go.components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) o.push_back(t);
+                if (auto* t = detail::AsComponent<T>(c.get())) o.push_back(t);
             for (Transform* child : go.transform_->Children()) Run(child->GetGameObject(), o, inactive);
         }
     };
@@ -152,7 +166,7 @@ void GameObject::GetComponentsInParent(std::vector<T*>& out, bool includeInactiv
         const GameObject& go = t->GetGameObject();
         if (!includeInactive && !go.activeInHierarchy_) continue;
         for (const auto& c : go.components_)
-            if (auto* x = dynamic_cast<T*>(c.get())) out.push_back(x);
+            if (auto* x = detail::AsComponent<T>(c.get())) out.push_back(x);
     }
 }
 
@@ -206,7 +220,7 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
             auto& c = *static_cast<Ctx*>(u);
             if (!c.inactive && !go.ActiveInHierarchy()) return false;
             for (std::size_t i = 0; i < go.ComponentCount(); ++i)
-                if (auto* t = dynamic_cast<T*>(&go.GetComponentAt(i))) c.out->push_back(t);
+                if (auto* t = detail::AsComponent<T>(&go.GetComponentAt(i))) c.out->push_back(t);
             return false;
         },
         &ctx);

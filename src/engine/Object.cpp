@@ -15,6 +15,7 @@ struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
     std::uint32_t freeHead = 0;
     std::uint32_t live = 0;
+    std::uint64_t released = 0;
 };
 
 Table& GetTable() {
@@ -55,6 +56,7 @@ void HandleTable::Release(HandleId id) {
     s.nextFree = t.freeHead;
     t.freeHead = id.index;
     --t.live;
+    ++t.released;
 }
 
 Object* HandleTable::Resolve(HandleId id) noexcept {
@@ -66,6 +68,10 @@ Object* HandleTable::Resolve(HandleId id) noexcept {
 
 std::uint32_t HandleTable::LiveCount() noexcept {
     return GetTable().live;
+}
+
+std::uint64_t HandleTable::ReleaseCount() noexcept {
+    return GetTable().released;
 }
 
 Object::Object(bool isGameObject)

@@ -22,6 +22,8 @@ public:
     static void Release(HandleId id);
     static Object* Resolve(HandleId id) noexcept;
     static std::uint32_t LiveCount() noexcept;
+    // Grows with every object freed: pointers resolved from handles stay valid while it reads the same.
+    static std::uint64_t ReleaseCount() noexcept;
 };
 
 // Base of everything a scene owns (objects and components): an instance id and a weak-handle slot.

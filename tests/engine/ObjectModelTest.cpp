@@ -148,6 +148,29 @@ TEST_F(ObjectModel, LookUpsOnObjectChildrenAndAncestors) {
     EXPECT_EQ(GameObject::Find("leaf"), &leaf);
 }
 
+struct FinalMarker final : Marker {};
+
+TEST_F(ObjectModel, FinalClassesAreFoundPastOtherTypesAndThroughTheirBases) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& child = GameObject::Create("child");
+    child.GetTransform().SetParent(&root.GetTransform());
+    auto& sub = root.AddComponent<SubMarker>();
+    auto& fin = root.AddComponent<FinalMarker>();
+    auto& deep = child.AddComponent<FinalMarker>();
+
+    EXPECT_EQ(root.GetComponent<FinalMarker>(), &fin);
+    EXPECT_EQ(static_cast<const GameObject&>(root).GetComponent<const FinalMarker>(), &fin);
+    EXPECT_EQ(root.GetComponent<Marker>(), &sub) << "the first one deriving from the base wins";
+    EXPECT_EQ(child.GetComponent<SubMarker>(), nullptr);
+    EXPECT_EQ(child.GetComponentInParent<FinalMarker>(), &deep);
+    std::vector<FinalMarker*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<FinalMarker*>{&fin, &deep}));
+    std::vector<Marker*> bases;
+    child.GetComponentsInParent(bases);
+    EXPECT_EQ(bases, (std::vector<Marker*>{&deep, &sub, &fin}));
+}
+
 TEST_F(ObjectModel, TransformParentingKeepsWorldPoseOrLocalAndRefusesCycles) {
     GameObject& a = GameObject::Create("a");
     GameObject& b = GameObject::Create("b");

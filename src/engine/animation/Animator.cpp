@@ -29,6 +29,8 @@ void Animator::Bind(PoseTarget* target) {
     target_ = target;
     channels_.clear();
     stateChannelCurve_.clear();
+    drives_.clear();
+    stateDrives_.clear();
     if (!target_ || !controller_) return;
     std::vector<std::vector<int>> stateCurveChannel;  // per state, per curve: channel index or -1
     for (const AnimatorState& s : controller_->states) {
@@ -68,6 +70,16 @@ void Animator::Bind(PoseTarget* target) {
             if (map[c] >= 0) table[static_cast<std::size_t>(map[c])] = static_cast<int>(c);
         stateChannelCurve_.push_back(std::move(table));
     }
+    for (std::size_t s = 0; s < stateChannelCurve_.size(); ++s) {
+        stateDrives_.push_back(static_cast<std::uint32_t>(drives_.size()));
+        const AnimationClip* clip = controller_->states[s].clip.get();
+        const std::vector<int>& table = stateChannelCurve_[s];
+        for (std::size_t k = 0; k < table.size(); ++k)
+            if (table[k] >= 0)
+                drives_.push_back({&clip->curves[static_cast<std::size_t>(table[k])], channels_[k].child,
+                                   channels_[k].property});
+    }
+    stateDrives_.push_back(static_cast<std::uint32_t>(drives_.size()));
 }
 
 int Animator::Resolve(std::int32_t hash) const {
@@ -152,8 +164,26 @@ float Animator::SampleTime(const Playing& p) const {
     return std::clamp(p.time, 0.0f, s.length);
 }
 
+void Animator::ApplyAlone() {
+    const float t = SampleTime(current_);
+    const std::size_t s = static_cast<std::size_t>(current_.state);
+    const Drive* end = drives_.data() + stateDrives_[s + 1];
+    for (const Drive* d = drives_.data() + stateDrives_[s]; d != end; ++d) {
+        if (d->property == AnimatedProperty::Rotation)
+            target_->SetLocalRotation(d->child, d->curve->SampleRotation(t));
+        else if (d->property == AnimatedProperty::Position)
+            target_->SetLocalPosition(d->child, d->curve->SampleVector(t));
+        else
+            target_->SetLocalScale(d->child, d->curve->SampleVector(t));
+    }
+}
+
 void Animator::Apply() {
     if (!target_ || channels_.empty()) return;
+    if (next_ < 0) {
+        ApplyAlone();
+        return;
+    }
     const std::vector<int>& curveOfCurrent = stateChannelCurve_[static_cast<std::size_t>(current_.state)];
     const std::vector<int>* curveOfNext =
         next_ >= 0 ? &stateChannelCurve_[static_cast<std::size_t>(next_)] : nullptr;

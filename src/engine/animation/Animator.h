@@ -70,6 +70,7 @@ private:
     AnimatorStateInfo Info(const Playing& p) const;
     float SampleTime(const Playing& p) const;
     void Apply();
+    void ApplyAlone();
     void FinishTransition();
     int Resolve(std::int32_t hash) const;
 
@@ -79,6 +80,15 @@ private:
     // Per state, per channel: the curve of the state's clip that drives the channel, or -1. Worked out at
     // binding, so a frame reads one table per playing state instead of rebuilding scratch arrays.
     std::vector<std::vector<int>> stateChannelCurve_;
+    // The same packed for a state played alone: the channels its clip drives, in channel order, with the
+    // curve to sample. State s owns drives_[stateDrives_[s], stateDrives_[s + 1]).
+    struct Drive {
+        const AnimationCurve* curve = nullptr;
+        int child = -1;
+        AnimatedProperty property = AnimatedProperty::Position;
+    };
+    std::vector<Drive> drives_;
+    std::vector<std::uint32_t> stateDrives_;
 
     Playing current_;
     int next_ = -1;

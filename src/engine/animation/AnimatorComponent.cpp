@@ -53,6 +53,8 @@ void AnimatorComponent::Awake() {
 
 void AnimatorComponent::SetController(std::shared_ptr<const AnimatorController> ctl) {
     children_.clear();
+    resolved_.clear();
+    resolvedAt_ = kNeverResolved;
     animator_.Bind(nullptr);
     animator_.SetController(std::move(ctl));
     animator_.Bind(this);
@@ -62,11 +64,19 @@ int AnimatorComponent::FindChild(const std::string& path) {
     Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
     if (!t) return -1;
     children_.emplace_back(t);
+    resolved_.push_back(t);
+    resolvedAt_ = kNeverResolved;
     return static_cast<int>(children_.size()) - 1;
 }
 
-Transform* AnimatorComponent::Child(int index) const {
-    return children_[static_cast<std::size_t>(index)].Get();
+void AnimatorComponent::ResolveChildren() {
+    for (std::size_t i = 0; i < children_.size(); ++i) resolved_[i] = children_[i].Get();
+    resolvedAt_ = HandleTable::ReleaseCount();
+}
+
+Transform* AnimatorComponent::Child(int index) {
+    if (resolvedAt_ != HandleTable::ReleaseCount()) ResolveChildren();
+    return resolved_[static_cast<std::size_t>(index)];
 }
 
 glm::vec3 AnimatorComponent::GetLocalPosition(int child) {

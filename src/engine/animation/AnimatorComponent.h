@@ -55,9 +55,15 @@ public:
     static const std::vector<AnimatorComponent*>& All();
 
 private:
-    Transform* Child(int index) const;
+    Transform* Child(int index);
+    void ResolveChildren();
     Animator animator_;
     std::vector<Ref<Transform>> children_;
+    // children_ resolved, redone only after some object was freed: a frame then reads these pointers
+    // instead of one handle-table slot per animated child.
+    std::vector<Transform*> resolved_;
+    std::uint64_t resolvedAt_ = kNeverResolved;
+    static constexpr std::uint64_t kNeverResolved = ~std::uint64_t{0};
 };
 
 // Advances every awake, active animator after the components' Update.

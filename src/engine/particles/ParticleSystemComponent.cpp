@@ -111,8 +111,12 @@ void ParticleSystemComponent::Simulate(float dt) {
 
 void ParticleSubsystem::AfterLateUpdate() {
     const float dt = Time::DeltaTime();
+    // An effect with nothing to emit or move is skipped before its object and transforms are read: Play
+    // places the emitter again, so its pose is not needed until then.
     for (ParticleSystemComponent* p : Live())
-        if (p->HasAwoken() && p->IsActiveAndEnabled() && !p->IsDestroyRequested()) p->Simulate(dt);
+        if (p->Effect().IsPlaying(true) && p->HasAwoken() && p->IsActiveAndEnabled() &&
+            !p->IsDestroyRequested())
+            p->Simulate(dt);
 }
 
 void RegisterParticleComponents() {

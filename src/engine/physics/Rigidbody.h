@@ -11,7 +11,7 @@ class PhysicsSubsystem;
 
 // A physics body on its object. Kinematic bodies follow their transform; dynamic bodies move their
 // transform. Colliders on the object and its children (up to the next body) belong to it.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     // Edited fields. The setters apply at once; a field written directly applies at the next physics step
     // or query.

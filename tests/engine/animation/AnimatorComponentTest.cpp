@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "support/EngineTestConfig.h"
@@ -61,6 +63,21 @@ TEST_F(DogRig, CrossFadeOnTheSceneObjectsChildren) {
     copied->Play("Walk");
     engine.RunFrame();
     EXPECT_TRUE(copied->GetCurrentAnimatorStateInfo().IsName("Walk"));
+}
+
+TEST_F(DogRig, AChildFreedWhileAnimatingIsLeftAloneAndNeverAliased) {
+    AnimatorComponent& anim = AddAnimator("animations/dog.controller.json");
+    anim.Play("Walk");
+    engine.RunFrame();
+    Destroy(dog.GetTransform().Find("LegFrontLeft")->GetGameObject());
+    engine.RunFrame();  // freed at the end of this frame
+    // New objects may take the freed memory and handle slot; the animator must not write to them.
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 8; ++i) fresh.push_back(&GameObject::Create("LegFrontLeft"));
+    const glm::quat before = dog.GetTransform().Find("LegBackLeft")->GetLocalRotation();
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    for (GameObject* go : fresh) EXPECT_EQ(go->GetTransform().GetLocalRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_NE(dog.GetTransform().Find("LegBackLeft")->GetLocalRotation(), before) << "the others go on";
 }
 
 TEST_F(DogRig, InactiveAnimatorsStandStillAndBadFilesDoNotCrash) {

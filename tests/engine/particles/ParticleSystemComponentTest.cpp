@@ -72,4 +72,27 @@ TEST_F(Effects, EmitsWhereTheObjectIsAndClearsWhenSwitchedOff) {
         copy.GetTransform().GetChild(0).GetGameObject().GetComponent<ParticleSystemComponent>()->IsPlaying());
 }
 
+TEST_F(Effects, AnEffectMovedWhileIdleEmitsFromWhereItIsWhenPlayedAgain) {
+    root->settings.startSpeed = 0.0f;
+    root->Play(false);
+    engine.RunFrame();
+    root->Stop(false, true);
+    for (const glm::vec3& at : {glm::vec3(5, 0, 0), glm::vec3(-2, 0, 4)}) {
+        walk.GetTransform().SetPosition(at);
+        engine.RunFrame();  // idle: nothing to emit or move
+        EXPECT_EQ(root->Effect().ParticleCount(), 0);
+    }
+    root->Play(false);
+    engine.RunFrame();
+    ASSERT_GT(root->Effect().ParticleCount(), 0);
+    for (const Particle& p : root->Effect().Particles()) {
+        EXPECT_NEAR(p.position.x, -2.0f, 1e-4f);
+        EXPECT_NEAR(p.position.z, 4.0f, 1e-4f);
+    }
+    // While it plays, the emitter follows the object from frame to frame.
+    walk.GetTransform().SetPosition({1, 0, 1});
+    engine.RunFrame();
+    EXPECT_NEAR(root->Effect().Particles().back().position.x, 1.0f, 1e-4f);
+}
+
 }  // namespace
