@@ -54,7 +54,7 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
 }
 
 GameObject& AssetStore::LoadTemplate(std::string_view contentPath, const LoadContext* from,
-                                     const JsonPath* at) {
+                                     const JsonPath* at, std::size_t* loadObjects) {
     auto fail = [&](const std::string& expected) -> void {
         if (from && at) from->Fail(*at, expected);
         throw LoadError(std::string(contentPath), "", expected);
@@ -76,9 +76,11 @@ GameObject& AssetStore::LoadTemplate(std::string_view contentPath, const LoadCon
     GameObject* root = nullptr;
     try {
         SceneBuilder builder(lifecycle_, *this, key, temp);
+        if (loadObjects) builder.StartCountAt(*loadObjects);
         builder.Parse(text);
         builder.BuildAll();
         root = &builder.SingleRoot();
+        if (loadObjects) *loadObjects = builder.ObjectsCounted();
     } catch (...) {
         lifecycle_.DiscardScene(temp);
         loading_.pop_back();

@@ -26,17 +26,25 @@ public:
     static bool IsSafeContentPath(std::string_view contentPath) noexcept;
 
     // The root object of a template file; throws LoadError. When `from` is given, a missing or self-including
-    // template is reported at that place of the referencing file.
+    // template is reported at that place of the referencing file. `loadObjects`, when given, is the count of
+    // objects the calling load has built so far; building the template adds to it.
     GameObject& LoadTemplate(std::string_view contentPath, const LoadContext* from = nullptr,
-                             const JsonPath* at = nullptr);
+                             const JsonPath* at = nullptr, std::size_t* loadObjects = nullptr);
     std::size_t TemplateCount() const noexcept { return templates_.size(); }
     void Clear();
+
+    // The most objects one scene or template load may build, each template instance counted with all the
+    // objects it expands to; far above any real level, it stops nested instances from exhausting memory.
+    static constexpr std::size_t kDefaultMaxObjectsPerLoad = 1'000'000;
+    std::size_t MaxObjectsPerLoad() const noexcept { return maxObjectsPerLoad_; }
+    void SetMaxObjectsPerLoad(std::size_t objects) noexcept { maxObjectsPerLoad_ = objects; }
 
 private:
     Lifecycle& lifecycle_;
     std::filesystem::path root_;
     std::unordered_map<std::string, Ref<GameObject>> templates_;
     std::vector<std::string> loading_;  // templates being loaded, innermost last
+    std::size_t maxObjectsPerLoad_ = kDefaultMaxObjectsPerLoad;
 };
 
 // Reads a whole file; std::nullopt-like empty result is signalled by the bool.

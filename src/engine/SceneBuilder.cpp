@@ -9,6 +9,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/ProjectSettings.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 
 namespace engine {
 namespace {
@@ -63,8 +64,57 @@ void SceneBuilder::Parse(std::string_view text) {
     }
     entries_.assign(doc_["objects"].size(), Entry{});
     firstAdded_.assign(entries_.size(), 0);
+    IndexIds();
+}
+
+// Indexes every id up front; entries with a bad or missing id are left out, CreateEntry reports them in file
+// order as before.
+void SceneBuilder::IndexIds() {
+    const Json& objects = doc_["objects"];
     byId_.clear();
-    byId_.reserve(entries_.size());
+    byId_.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Json& o = objects[i];
+        if (!o.is_object()) continue;
+        if (auto id = o.find("id"); id != o.end() && id->is_number_integer())
+            byId_.emplace_back(id->get<std::int64_t>(), i);
+    }
+    std::sort(byId_.begin(), byId_.end());  // by id, then file order
+    duplicateId_.assign(objects.size(), false);
+    std::size_t kept = 0;
+    for (const auto& idAndIndex : byId_) {
+        if (kept > 0 && byId_[kept - 1].first == idAndIndex.first)
+            duplicateId_[idAndIndex.second] = true;
+        else
+            byId_[kept++] = idAndIndex;
+    }
+    byId_.resize(kept);
+}
+
+std::size_t SceneBuilder::IndexOf(std::int64_t id) const {
+    auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
+                               [](const auto& entry, std::int64_t key) { return entry.first < key; });
+    return it != byId_.end() && it->first == id ? it->second : entries_.size();
+}
+
+void SceneBuilder::CountObjects(std::size_t n, const JsonPath& at) {
+    const std::size_t limit = assets_.MaxObjectsPerLoad();
+    if (counted_ > limit || n > limit - counted_)
+        Fail(at, "at most " + std::to_string(limit) +
+                     " objects built by one load, counting every object that template instances expand to");
+    counted_ += n;
+}
+
+std::size_t SceneBuilder::TemplateObjects(const GameObject& root) {
+    std::size_t n = 0;
+    std::vector<const Transform*> open{&root.GetTransform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        ++n;
+        open.insert(open.end(), t->Children().begin(), t->Children().end());
+    }
+    return n;
 }
 
 float SceneBuilder::Progress() const noexcept {
@@ -131,7 +181,7 @@ void SceneBuilder::CreateEntry(std::size_t i) {
     if (id == o.end() || !id->is_number_integer()) Fail(p.Child("id"), "an integer id");
     Entry& e = entries_[i];
     e.id = id->get<std::int64_t>();
-    if (!byId_.emplace(e.id, i).second) Fail(p.Child("id"), "an id that no other object of this file uses");
+    if (duplicateId_[i]) Fail(p.Child("id"), "an id that no other object of this file uses");
     if (auto n = o.find("name"); n != o.end() && !n->is_string()) Fail(p.Child("name"), "a string");
 
     const bool isInstance = o.contains("template");
@@ -143,7 +193,8 @@ void SceneBuilder::CreateEntry(std::size_t i) {
     if (isInstance) {
         const JsonPath tp = p.Child("template");
         if (!o["template"].is_string()) Fail(tp, "the content path of a template file");
-        GameObject& proto = assets_.LoadTemplate(o["template"].get<std::string>(), this, &tp);
+        GameObject& proto = assets_.LoadTemplate(o["template"].get<std::string>(), this, &tp, &counted_);
+        CountObjects(TemplateObjects(proto), p);  // before cloning: nested instances multiply
         GameObject& go = lifecycle_.Clone(proto, target_, nullptr, nullptr, nullptr, false);
         go.SetName(proto.GetName());
         e.object = &go;
@@ -159,6 +210,7 @@ void SceneBuilder::CreateEntry(std::size_t i) {
                     Fail(trp.Child("type"), "the name of a registered transform type");
             }
         }
+        CountObjects(1, p);
         const std::string name =
             o.contains("name") ? o["name"].get<std::string>() : std::string("GameObject");
         e.object = &lifecycle_.CreateObject(target_, name, transformType);
@@ -199,10 +251,10 @@ void SceneBuilder::ParentAll() {
     for (std::size_t i = 0; i < n; ++i) {
         if (!entries_[i].hasParent) continue;
         const JsonPath p = objects.Child(i);
-        auto it = byId_.find(entries_[i].parent);
-        if (it == byId_.end()) Fail(p.Child("parent"), "the id of another object of this file");
-        if (it->second == i) Fail(p.Child("parent"), "a parent other than the object itself");
-        parentIndex[i] = it->second;
+        const std::size_t parent = IndexOf(entries_[i].parent);
+        if (parent == n) Fail(p.Child("parent"), "the id of another object of this file");
+        if (parent == i) Fail(p.Child("parent"), "a parent other than the object itself");
+        parentIndex[i] = parent;
     }
     // Each object's depth below its root; every chain is walked once, which also finds loops.
     constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
@@ -338,15 +390,15 @@ GameObject* SceneBuilder::ResolveObject(const Json& value, const JsonPath& path)
     if (auto r = value.find("ref"); r != value.end()) {
         if (value.contains("asset")) Fail(path, "either ref or asset, not both");
         if (!r->is_number_integer()) Fail(path.Child("ref"), "the integer id of an object of this file");
-        auto it = byId_.find(r->get<std::int64_t>());
-        if (it == byId_.end() || entries_[it->second].object == nullptr)
+        const std::size_t at = IndexOf(r->get<std::int64_t>());
+        if (at == entries_.size() || entries_[at].object == nullptr)
             Fail(path.Child("ref"), "the id of an object of this file (" + r->dump() + " is not one)");
-        return entries_[it->second].object;
+        return entries_[at].object;
     }
     const Json& a = value["asset"];
     const JsonPath ap = path.Child("asset");
     if (!a.is_string()) Fail(ap, "the content path of a template file");
-    return &assets_.LoadTemplate(a.get<std::string>(), this, &ap);
+    return &assets_.LoadTemplate(a.get<std::string>(), this, &ap, &counted_);
 }
 
 GameObject& SceneBuilder::SingleRoot() {

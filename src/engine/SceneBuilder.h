@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/FieldTable.h"
@@ -37,6 +37,11 @@ public:
     const std::string& File() const override { return file_; }
     GameObject* ResolveObject(const Json& value, const JsonPath& path) override;
 
+    // Objects this load has built or will build so far, nested template loads included. A template load
+    // starts from its caller's count, so one bound covers the whole load.
+    void StartCountAt(std::size_t objects) noexcept { counted_ = objects; }
+    std::size_t ObjectsCounted() const noexcept { return counted_; }
+
 private:
     enum class Phase { Create, Parent, Configure, Done };
     struct Entry {
@@ -45,6 +50,10 @@ private:
         std::int64_t parent = 0;
         bool hasParent = false;
     };
+    void IndexIds();
+    std::size_t IndexOf(std::int64_t id) const;  // entries_.size() when no object has that id
+    void CountObjects(std::size_t n, const JsonPath& at);
+    static std::size_t TemplateObjects(const GameObject& root);
     void CreateEntry(std::size_t i);
     void ParentAll();
     void ConfigureEntry(std::size_t i);
@@ -62,7 +71,11 @@ private:
     std::size_t next_ = 0;
     std::vector<Entry> entries_;
     std::vector<std::size_t> firstAdded_;  // per entry: index of the first component this file adds
-    std::unordered_map<std::int64_t, std::size_t> byId_;
+    // (id, entry) sorted by id, first object per id only: ids come from the file, so a hash table keyed on
+    // them could be made to collide.
+    std::vector<std::pair<std::int64_t, std::size_t>> byId_;
+    std::vector<bool> duplicateId_;  // per entry: an earlier object has the same id
+    std::size_t counted_ = 0;
 };
 
 }  // namespace engine

@@ -359,6 +359,8 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
         {R"({"objects": [7]})", "scenes/bad.json", "/objects/0", "object description"},
         {R"({"objects": [{"name": "no id"}]})", "scenes/bad.json", "/objects/0/id", "integer id"},
         {R"({"objects": [{"id": 1}, {"id": 1}]})", "scenes/bad.json", "/objects/1/id", "no other object"},
+        {R"({"objects": [{"id": -7}, {"id": 3, "parent": -7}, {"id": 9}, {"id": -7}]})", "scenes/bad.json",
+         "/objects/3/id", "no other object"},
         {R"({"objects": [{"id": 1, "colour": 2}]})", "scenes/bad.json", "/objects/0/colour", "object keys"},
         {R"({"objects": [{"id": 1, "components": [{"type": "Rocket"}]}]})", "scenes/bad.json",
          "/objects/0/components/0/type", "registered component type"},
@@ -452,6 +454,72 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
     EXPECT_EQ(engine->GetAssets().TemplateCount(), 1u) << "only dog.json; broken templates are not kept";
     EXPECT_EQ(engine->GetLifecycle().Assets().ObjectCount(), 3u)
         << "dog.json's three objects, nothing half-built";
+}
+
+// Each template file instantiates the one before it ten times: t<k> has 1 + 10 * size(t<k-1>) objects, so a few
+// small files would expand beyond memory. The bound is lowered so the test stays cheap.
+TEST_F(SceneLoad, LoadsStopAtTheObjectBoundCountingWhatInstancesExpandTo) {
+    dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "Survivor"}]})");
+    SceneManager::LoadScene("scenes/a.json");
+    dir.Write("templates/t0.json", R"({"objects": [{"id": 1}]})");
+    for (int k = 1; k <= 3; ++k) {
+        std::string t = R"({"objects": [{"id": 1})";
+        for (int i = 2; i <= 11; ++i)
+            t += R"(, {"id": )" + std::to_string(i) + R"(, "parent": 1, "template": "templates/t)" +
+                 std::to_string(k - 1) + R"(.json"})";
+        dir.Write("templates/t" + std::to_string(k) + ".json", t + "]}");
+    }
+    const auto scene = [](int plain, int instances, const char* templ) {
+        std::string s = R"({"objects": [)";
+        for (int i = 1; i <= plain + instances; ++i) {
+            if (i > 1) s += ", ";
+            s += R"({"id": )" + std::to_string(i);
+            if (i > plain) s += std::string(R"(, "template": ")") + templ + "\"";
+            s += "}";
+        }
+        return s + "]}";
+    };
+    engine->GetAssets().SetMaxObjectsPerLoad(1000);
+    struct Case {
+        std::string scene;
+        const char* file;     // nullptr: loads
+        const char* pointer;
+        std::size_t objects;  // of the loaded scene
+    };
+    // t3 builds t2 (124 objects counting t1 and t0 built on the way), then clones t2 (111) per instance: the
+    // eighth brings the count past 1000 before it is cloned. t0..t2 stay cached, so later loads count only
+    // their clones.
+    const Case cases[] = {
+        {scene(0, 1, "templates/t3.json"), "templates/t3.json", "/objects/8", 0},
+        {scene(1000, 0, ""), nullptr, "", 1000},
+        {scene(1001, 0, ""), "scenes/bad.json", "/objects/1000", 0},
+        {scene(2, 9, "templates/t2.json"), "scenes/bad.json", "/objects/10", 0},
+        {scene(1, 9, "templates/t2.json"), nullptr, "", 1000},
+        // t2 is cached now: 1 + 9 * 111 objects fit, the tenth instance does not.
+        {scene(0, 1, "templates/t3.json"), "templates/t3.json", "/objects/10", 0},
+    };
+    Log::SetStderrEnabled(false);
+    for (const Case& c : cases) {
+        SceneManager::LoadScene("scenes/a.json");
+        dir.Write("scenes/bad.json", c.scene);
+        try {
+            SceneManager::LoadScene("scenes/bad.json");
+            EXPECT_EQ(c.file, nullptr) << c.scene.substr(0, 200);
+            EXPECT_EQ(SceneManager::GetActiveScene().ObjectCount(), c.objects);
+        } catch (const LoadError& e) {
+            ASSERT_NE(c.file, nullptr) << e.what();
+            EXPECT_EQ(e.File(), c.file);
+            EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
+            EXPECT_NE(e.Expected().find("at most 1000 objects"), std::string::npos) << e.what();
+            EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "a");
+            EXPECT_EQ(SceneManager::GetActiveScene().ObjectCount(), 1u);
+            EXPECT_NE(GameObject::Find("Survivor"), nullptr);
+        }
+    }
+    Log::SetStderrEnabled(true);
+    engine->RunFrame();
+    EXPECT_EQ(engine->GetLifecycle().Assets().ObjectCount(), 1u + 11 + 111)
+        << "t0..t2; the failed t3 left nothing behind";
 }
 
 }  // namespace sceneload
