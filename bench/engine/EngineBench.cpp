@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -56,34 +58,37 @@ EngineConfig Config() {
     return c;
 }
 
-std::string SceneText(int objects) {
+// Object i has id i * idStep; each references itself and most have the previous object as parent.
+std::string SceneText(int objects, std::int64_t idStep = 1) {
     std::string s = R"({"objects": [)";
     for (int i = 1; i <= objects; ++i) {
         if (i > 1) s += ",";
+        const std::string id = std::to_string(i * idStep);
         const int parent = i > 1 && i % 4 != 1 ? i - 1 : 0;
-        s += R"({"id": )" + std::to_string(i) + R"(, "name": "obj)" + std::to_string(i) + "\"";
-        if (parent) s += R"(, "parent": )" + std::to_string(parent);
+        s += R"({"id": )" + id + R"(, "name": "obj)" + std::to_string(i) + "\"";
+        if (parent) s += R"(, "parent": )" + std::to_string(parent * idStep);
         s += R"(, "transform": {"position": [1, 2, 3], "euler": [0, 90, 0]}, "components": [)"
              R"({"type": "Marker"}, {"type": "Health", "hp": 5}, {"type": "Mover", "speed": 2},)"
              R"({"type": "Linker", "target": {"ref": )" +
-             std::to_string(i) + R"(}, "mover": {"ref": )" + std::to_string(i) +
+             id + R"(}, "mover": {"ref": )" + id +
              R"(, "component": "Mover"}}, {"type": "Label", "text": "dog", "color": [1, 0, 0, 1]}]})";
     }
     return s + "]}";
 }
 
-// Load and wake a scene of 1,000 objects with five components each (the previous copy is destroyed by it).
-void BM_LoadScene1000(benchmark::State& state) {
+// Load and wake a scene of `objects` objects with five components each (the previous copy is destroyed by it).
+void LoadScene(benchmark::State& state, int objects, std::int64_t idStep) {
     Log::SetStderrEnabled(false);
     Register();
     Engine engine(Config());
-    const std::string text = SceneText(1000);
+    const std::string text = SceneText(objects, idStep);
     for (auto _ : state) {
         engine.GetSceneManager().LoadNowFromText(text, "bench.json");
         benchmark::DoNotOptimize(SceneManager::GetActiveScene().ObjectCount());
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * objects);
 }
+void BM_LoadScene1000(benchmark::State& state) { LoadScene(state, 1000, 1); }
 BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
 // For context: parsing the same text into a JSON document, which most of a load is.
@@ -96,6 +101,17 @@ void BM_LoadScene1000ParseOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LoadScene1000ParseOnly)->Unit(benchmark::kMillisecond);
+
+// Ids 1..5000, then ids a file may choose so that they all share one bucket of a std::hash-keyed table sized
+// for the scene (multiples of its bucket count): the second must stay about as fast as the first.
+void BM_LoadScene5000(benchmark::State& state) { LoadScene(state, 5000, 1); }
+BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+void BM_LoadScene5000CollidingIds(benchmark::State& state) {
+    std::unordered_map<std::int64_t, std::size_t> sized;
+    sized.reserve(5000);
+    LoadScene(state, 5000, static_cast<std::int64_t>(sized.bucket_count()));
+}
+BENCHMARK(BM_LoadScene5000CollidingIds)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same number of plain heap objects (object, transform, five components per object), made and
 // freed.
