@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,78 @@ TEST_F(PhysicsScene, QueriesAnswerWithComponents) {
     const std::vector<std::uint32_t> bad = {0, 1, 9};
     EXPECT_THROW(mesh.SetMesh(verts, bad), std::out_of_range);
     EXPECT_EQ(mesh.Indices(), tris);
+}
+
+// Whatever moves a collider's object or any of its ancestors reaches the world by the next query and
+// step: for static colliders, bodies, colliders on a body's children and ones moved out from under it.
+TEST_F(PhysicsScene, MovesOfAncestorsReachTheWorld) {
+    GameObject& board = GameObject::Create("Board");
+    GameObject& row = GameObject::Create("Row");
+    GameObject& elsewhere = GameObject::Create("Elsewhere");
+    elsewhere.GetTransform().SetPosition({0, 20, 0});
+    row.GetTransform().SetParent(&board.GetTransform(), false);
+    BoxCollider& post = StaticBox("Post", {0, 0, 0}, {1, 1, 1});
+    post.GetTransform().SetParent(&row.GetTransform(), false);
+    post.GetTransform().SetLocalPosition({0, 0, 5});
+    GameObject& dog = GameObject::Create("Dog");
+    dog.GetTransform().SetParent(&row.GetTransform(), false);
+    dog.GetTransform().SetLocalPosition({-6, 0, 0});
+    dog.AddComponent<Rigidbody>().isKinematic = true;
+    BoxCollider& dogBox = dog.AddComponent<BoxCollider>();
+    dogBox.SetSize({0.5f, 0.5f, 0.5f});
+    GameObject& nose = GameObject::Create("Nose");
+    nose.GetTransform().SetParent(&dog.GetTransform(), false);
+    nose.GetTransform().SetLocalPosition({0, 0, 2});
+    SphereCollider& noseBall = nose.AddComponent<SphereCollider>();
+    noseBall.SetRadius(0.3f);
+    ASSERT_EQ(noseBall.GetAttachedRigidbody(), dog.GetComponent<Rigidbody>());
+
+    const auto expectAt = [](Collider& c) {
+        EXPECT_EQ(Physics::OverlapSphere(c.GetTransform().GetPosition(), 0.05f), std::vector<Collider*>{&c})
+            << c.GetGameObject().GetName();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"board moved",
+         [&] {
+             board.GetTransform().SetPosition({0, 0, 3});
+         }},
+        {"board turned",
+         [&] {
+             board.GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"row scaled",
+         [&] {
+             row.GetTransform().SetLocalScale({2, 2, 2});
+         }},
+        {"row under another parent", [&] { row.GetTransform().SetParent(&elsewhere.GetTransform(), false); }},
+        {"nose moved on its body",
+         [&] {
+             nose.GetTransform().SetLocalPosition({0, 3, 0});
+         }},
+        {"dog stepped",
+         [&] {
+             dog.GetTransform().Translate({4, 0, 0});
+         }},
+        // Still attached to the dog's body, but no longer below it: the dog's moves count now.
+        {"nose away from its dog", [&] { nose.GetTransform().SetParent(&elsewhere.GetTransform()); }},
+        {"dog stepped again",
+         [&] {
+             dog.GetTransform().Translate({0, 0, 4});
+         }},
+    };
+    const std::vector<Collider*> all = {&post, &noseBall, &dogBox};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (Collider* collider : all) expectAt(*collider);
+        engine.Run(1);
+        for (Collider* collider : all) expectAt(*collider);
+    }
 }
 
 TEST_F(PhysicsScene, BoxCollider2DFindsItsObject) {
