@@ -137,10 +137,7 @@ int main(int argc, char** argv) {
         game::PrepareGame(options.dev);
         game::StartupOptions boot;
         boot.level = options.level;
-        if (!options.scene.empty()) {
-            boot.bootScene = SceneArgument(options.scene);
-            game::StartServices();
-        }
+        if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
         game::Startup(engine, boot);
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;

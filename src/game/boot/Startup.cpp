@@ -62,6 +62,8 @@ void Startup(engine::Engine& engine, const StartupOptions& options) {
     PreloadMono::startLevelOverride = options.level;
     WatchQuitSignals(engine);
     engine.GetSceneManager().objectsPerFrame = SceneLoaderMono::kBuildStepsPerFrame;
+    // The boot scene's PreloadMono starts the services; a scene opened in its place has none to do it.
+    if (options.bootScene != StartupOptions::kBootScene) StartServices();
     engine::SceneManager::LoadScene(options.bootScene);
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 struct StartupOptions {
     std::optional<int32_t> level;                // open this level instead of the stored one
-    std::string bootScene = "scenes/Boot.json";  // content path
+    static constexpr const char* kBootScene = "scenes/Boot.json";
+    std::string bootScene = kBootScene;  // content path; another scene opens after the services are started
 };
 
 // Registers every scene component type of the modules in this build (idempotent).
