@@ -47,6 +47,7 @@ int UploadLogCommand(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Log::SetStderrEnabled(false);
     engine::Engine engine(config);
     kel::Logger::UseDataFolder(dataDir);
+    kel::Logger::ftpCaFile = settings.ftpCaFile;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(kel::Logger::logFilePath, ec)) {
         err << "pawpath: --upload-log: no log file at " << kel::Logger::logFilePath << "\n";

@@ -25,7 +25,8 @@ constexpr Field kSalt{"salt", "PAWPATH_DEVUI_SALT"};
 constexpr Field kServer{"ftpServer", "PAWPATH_FTP_SERVER"};
 constexpr Field kUser{"ftpUser", "PAWPATH_FTP_USER"};
 constexpr Field kPassword{"ftpPassword", "PAWPATH_FTP_PASSWORD"};
-constexpr const Field* kFields[] = {&kHash, &kPassPhrase, &kSalt, &kServer, &kUser, &kPassword};
+constexpr Field kCaFile{"ftpCaFile", "PAWPATH_FTP_CA_FILE"};
+constexpr const Field* kFields[] = {&kHash, &kPassPhrase, &kSalt, &kServer, &kUser, &kPassword, &kCaFile};
 
 bool HasControl(std::string_view s) {
     for (const char c : s)
@@ -41,8 +42,12 @@ void Apply(DeveloperSettings& s, const Field& f, const std::string& value, const
         return;
     }
     if (&f == &kHash) {
-        if (value.size() != 44) {
-            s.errors.push_back(where + ": expected 44 Base64 characters (32 bytes)");
+        bool base64 = value.size() % 4 == 0;
+        for (const char c : value)
+            base64 = base64 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '+' || c == '/' || c == '=');
+        if (!base64) {
+            s.errors.push_back(where + ": expected Base64 text (what pawpath --devui-hash prints)");
             return;
         }
         s.hash = value;
@@ -65,6 +70,8 @@ void Apply(DeveloperSettings& s, const Field& f, const std::string& value, const
         s.ftpUser = value;
     } else if (&f == &kPassword) {
         s.ftpPassword = value;
+    } else if (&f == &kCaFile) {
+        s.ftpCaFile = value;
     }
 }
 
@@ -95,7 +102,7 @@ void ReadFile(DeveloperSettings& s, const std::filesystem::path& file) {
             if (it.key() == f->key) field = f;
         const std::string where = label + ": field " + it.key();
         if (field == nullptr) {
-            s.errors.push_back(where + ": expected one of hash, passPhrase, salt, ftpServer, ftpUser, ftpPassword");
+            s.errors.push_back(where + ": expected one of hash, passPhrase, salt, ftpServer, ftpUser, ftpPassword, ftpCaFile");
             continue;
         }
         if (!it.value().is_string()) {

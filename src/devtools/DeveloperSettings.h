@@ -16,12 +16,15 @@ namespace kel {
 struct DeveloperSettings {
     static constexpr const char* kFileName = "developer.json";
 
-    std::string hash;        // 44-character Base64 result of Encrypt for the right code
+    std::string hash;        // Base64 result of Encrypt for the right code (44 characters for 8 to 15)
     std::string passPhrase;  // PBKDF2 pass phrase
     std::vector<std::uint8_t> salt;
     std::string ftpServer;  // host[:port]
     std::string ftpUser;
     std::string ftpPassword;
+    // Extra certificate authorities (a PEM file) for FTPS servers with their own certificate; empty: the
+    // system's.
+    std::string ftpCaFile;
     // Problems found while reading, each naming the file or variable and the field (never a value).
     std::vector<std::string> errors;
 

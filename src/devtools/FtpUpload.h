@@ -13,6 +13,7 @@ struct FtpUploadRequest {
     std::string remoteName;  // a file name of letters, digits, '.', '_' and '-'
     std::string user;
     std::string password;
+    std::string caFile;  // extra certificate authorities for FTPS (PEM); empty: the system's
     long connectTimeoutSeconds = 10;
     long stallTimeoutSeconds = 30;  // the transfer fails after this long below 1 byte/s
     std::size_t blockSize = 2048;   // bytes handed to the request per read

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "devtools/DevUI.h"
+#include "devtools/DeveloperSettings.h"
 #include "devtools/FtpUpload.h"
 #include "engine/Application.h"
 
@@ -46,6 +47,7 @@ void Logger::Init() {
     if (!DevUI::LoggedIn() || initialized) return;
     initialized = true;
     UseDataFolder(engine::Application::PersistentDataPath());
+    ftpCaFile = DeveloperSettings::Current().ftpCaFile;
     std::error_code ec;
     std::filesystem::create_directories(logFolderPath, ec);
     subscription_ = engine::Log::Subscribe([](engine::LogLevel level, std::string_view message) {
@@ -121,6 +123,7 @@ std::string Logger::Upload(const std::string& localFilePath, const std::string& 
     request.user = username;
     request.password = password;
     request.blockSize = 2048;
+    request.caFile = ftpCaFile;
     const FtpUploadResult result = FtpUpload(request);
     lastServerReply = result.ok ? result.reply : result.error;
     if (!result.ok) throw std::runtime_error(result.error);

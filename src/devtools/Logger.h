@@ -24,6 +24,8 @@ public:
     static inline std::mutex fileLock;
     // The server's final reply of the last upload ("226 Transfer complete."), or its failure text.
     static inline std::string lastServerReply;
+    // Certificate authorities the uploads trust beside the system's (a PEM file), from the settings.
+    static inline std::string ftpCaFile;
 
     // Starts recording when the console is logged in; once per run.
     static void Init();
