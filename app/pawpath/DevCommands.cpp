@@ -34,8 +34,8 @@ int UploadLogCommand(const Options& o, std::ostream& out, std::ostream& err) {
     const kel::DeveloperSettings settings = kel::DeveloperSettings::Load(dataDir);
     ReportSettingErrors(settings, err);
     if (settings.ftpServer.empty()) {
-        err << "pawpath: --upload-log: no FTP server configured (ftpServer in " << (dataDir / "developer.json").string()
-            << " or PAWPATH_FTP_SERVER)\n";
+        err << "pawpath: --upload-log: no FTP server configured (ftpServer in "
+            << (dataDir / "developer.json").string() << " or PAWPATH_FTP_SERVER)\n";
         return 2;
     }
     // The device name and model come from the engine, as in the game.
@@ -54,8 +54,8 @@ int UploadLogCommand(const Options& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     try {
-        const std::string name = kel::Logger::UploadLogFileFTP(settings.ftpServer, settings.ftpUser,
-                                                               settings.ftpPassword);
+        const std::string name =
+            kel::Logger::UploadLogFileFTP(settings.ftpServer, settings.ftpUser, settings.ftpPassword);
         out << name << "\n" << kel::Logger::lastServerReply << "\n";
         return 0;
     } catch (const std::exception& e) {
@@ -70,7 +70,8 @@ int DevuiHashCommand(const Options& o, std::istream& in, std::ostream& out, std:
     ReportSettingErrors(settings, err);
     if (!settings.CanEncrypt()) {
         err << "pawpath: --devui-hash: no pass phrase and salt configured (passPhrase and salt in "
-            << (dataDir / "developer.json").string() << " or PAWPATH_DEVUI_PASSPHRASE and PAWPATH_DEVUI_SALT)\n";
+            << (dataDir / "developer.json").string()
+            << " or PAWPATH_DEVUI_PASSPHRASE and PAWPATH_DEVUI_SALT)\n";
         return 2;
     }
     std::string code;

@@ -6,9 +6,9 @@
 
 #include "DevCommands.h"
 #include "MainCameraRays.h"
+#include "Options.h"
 #include "core/IMGUIScaler.h"
 #include "devtools/DevUITabs.h"
-#include "Options.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     pawpath::Options options;
     if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
-    if (options.uploadLog && options.devuiHash) return Fail(2, "--upload-log and --devui-hash exclude each other");
+    if (options.uploadLog && options.devuiHash)
+        return Fail(2, "--upload-log and --devui-hash exclude each other");
     if (options.uploadLog) return pawpath::UploadLogCommand(options, std::cout, std::cerr);
     if (options.devuiHash) return pawpath::DevuiHashCommand(options, std::cin, std::cout, std::cerr);
     if (options.autoplay) {

@@ -23,12 +23,13 @@ Bytes Aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::u
     if (key.size() != 32) throw std::invalid_argument("AES-256 key: expected 32 bytes");
     if (iv.size() != 16) throw std::invalid_argument("AES-CBC IV: expected 16 bytes");
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                         &EVP_CIPHER_CTX_free);
+                                                                        &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1)
         throw std::runtime_error("AES-256-CBC set-up failed");
     Bytes out(plain.size() + 16);
     int written = 0, tail = 0;
-    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, plain.data(), static_cast<int>(plain.size())) != 1 ||
+    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, plain.data(), static_cast<int>(plain.size())) !=
+            1 ||
         EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
         throw std::runtime_error("AES-256-CBC encryption failed");
     out.resize(static_cast<std::size_t>(written + tail));
@@ -120,11 +121,16 @@ bool ParseHex(std::string_view text, Bytes& out) {
     int high = -1;
     for (const char c : text) {
         int v = -1;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else if (c == ' ' && high < 0) continue;
-        else return false;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else if (c == ' ' && high < 0)
+            continue;
+        else
+            return false;
         if (high < 0) {
             high = v;
         } else {
@@ -140,7 +146,8 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::string Encrypt(std::string_view clearText, std::string_view passPhrase, std::span<const std::uint8_t> salt) {
+std::string Encrypt(std::string_view clearText, std::string_view passPhrase,
+                    std::span<const std::uint8_t> salt) {
     const Bytes keyAndIv = Pbkdf2HmacSha1(passPhrase, salt, 1000, 48);
     const std::span<const std::uint8_t> all(keyAndIv);
     const Bytes cipher = Aes256CbcEncrypt(all.first(32), all.subspan(32, 16), Utf16LeBytes(clearText));

@@ -35,6 +35,7 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
 // The console's result for a clear text: 48 bytes from PBKDF2 (1000 iterations) give the key (32) and the
 // IV (16); the UTF-16LE bytes of the text are encrypted with them and returned as Base64.
-std::string Encrypt(std::string_view clearText, std::string_view passPhrase, std::span<const std::uint8_t> salt);
+std::string Encrypt(std::string_view clearText, std::string_view passPhrase,
+                    std::span<const std::uint8_t> salt);
 
 }  // namespace kel::devcrypto

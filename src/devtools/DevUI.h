@@ -46,7 +46,8 @@ public:
     static bool LoggedIn();
     static void SetLoggedIn(bool loggedIn);
 
-    void AddTab(const std::string& uniqTabName, std::shared_ptr<DevUITabBase> tabBase, bool forceReplace = false);
+    void AddTab(const std::string& uniqTabName, std::shared_ptr<DevUITabBase> tabBase,
+                bool forceReplace = false);
     bool HasTab(const std::string& uniqTabName) const;
     void Remove(const std::string& uniqTabName);
     void Remove(const DevUITabBase* tabBase);

@@ -102,7 +102,9 @@ void ReadFile(DeveloperSettings& s, const std::filesystem::path& file) {
             if (it.key() == f->key) field = f;
         const std::string where = label + ": field " + it.key();
         if (field == nullptr) {
-            s.errors.push_back(where + ": expected one of hash, passPhrase, salt, ftpServer, ftpUser, ftpPassword, ftpCaFile");
+            s.errors.push_back(
+                where +
+                ": expected one of hash, passPhrase, salt, ftpServer, ftpUser, ftpPassword, ftpCaFile");
             continue;
         }
         if (!it.value().is_string()) {
@@ -133,7 +135,8 @@ DeveloperSettings DeveloperSettings::Load(const std::filesystem::path& dataDir, 
     if (!dataDir.empty()) ReadFile(s, dataDir / kFileName);
     for (const Field* f : kFields) {
         const char* value = getEnv ? getEnv(f->env) : std::getenv(f->env);
-        if (value != nullptr && *value != '\0') Apply(s, *f, value, std::string("environment variable ") + f->env);
+        if (value != nullptr && *value != '\0')
+            Apply(s, *f, value, std::string("environment variable ") + f->env);
     }
     return s;
 }

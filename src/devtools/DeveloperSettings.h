@@ -32,8 +32,8 @@ struct DeveloperSettings {
     bool CanEncrypt() const { return !passPhrase.empty() && !salt.empty(); }
 
     // Reads <dataDir>/developer.json, then the PAWPATH_DEVUI_* and PAWPATH_FTP_* variables through `getEnv`
-    // (std::getenv when empty). A missing file is no error; a damaged one is reported in `errors` and the rest
-    // still applies.
+    // (std::getenv when empty). A missing file is no error; a damaged one is reported in `errors` and the
+    // rest still applies.
     using GetEnv = std::function<const char*(const char*)>;
     static DeveloperSettings Load(const std::filesystem::path& dataDir, const GetEnv& getEnv = {});
 

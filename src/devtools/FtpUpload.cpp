@@ -74,8 +74,8 @@ bool HasControl(const std::string& s) {
 bool IsSafeRemoteName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -125,7 +125,7 @@ FtpUploadResult FtpUpload(const FtpUploadRequest& request) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);  // STOR
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);        // STOR
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);  // binary (TYPE I)
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);  // no keep-alive
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));

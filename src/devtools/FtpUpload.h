@@ -20,10 +20,10 @@ struct FtpUploadRequest {
 };
 
 struct FtpUploadResult {
-    bool ok = false;      // the server confirmed the transfer (226 or 250)
-    long replyCode = 0;   // the server's final reply to the transfer, 0 when it never answered
-    std::string reply;    // that reply's text, e.g. "226 Transfer complete."
-    std::string error;    // why it failed (names the server, never the credentials)
+    bool ok = false;     // the server confirmed the transfer (226 or 250)
+    long replyCode = 0;  // the server's final reply to the transfer, 0 when it never answered
+    std::string reply;   // that reply's text, e.g. "226 Transfer complete."
+    std::string error;   // why it failed (names the server, never the credentials)
     bool usedTls = false;
     std::uintmax_t bytesSent = 0;
 };

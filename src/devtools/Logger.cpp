@@ -23,8 +23,8 @@ thread_local bool inHandler = false;
 std::string SafePart(std::string_view text) {
     std::string out;
     for (const char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
         out += ok ? c : '_';
     }
     const std::size_t firstNonDot = out.find_first_not_of('.');
@@ -50,9 +50,8 @@ void Logger::Init() {
     ftpCaFile = DeveloperSettings::Current().ftpCaFile;
     std::error_code ec;
     std::filesystem::create_directories(logFolderPath, ec);
-    subscription_ = engine::Log::Subscribe([](engine::LogLevel level, std::string_view message) {
-        OnLogMessageReceived(message, {}, level);
-    });
+    subscription_ = engine::Log::Subscribe(
+        [](engine::LogLevel level, std::string_view message) { OnLogMessageReceived(message, {}, level); });
     engine::Log::Info("[Logger] Init");
 }
 
@@ -86,8 +85,8 @@ void Logger::OnLogMessageReceived(std::string_view condition, std::string_view s
 
 std::string Logger::RemoteFileName(std::string_view deviceName, std::string_view deviceModel,
                                    const std::tm& t) {
-    return fmt::format("{}_{}_{:02}-{:02}_{:02}-{:02}.txt", SafePart(deviceName), SafePart(deviceModel), t.tm_mday,
-                       t.tm_mon + 1, t.tm_hour, t.tm_min);
+    return fmt::format("{}_{}_{:02}-{:02}_{:02}-{:02}.txt", SafePart(deviceName), SafePart(deviceModel),
+                       t.tm_mday, t.tm_mon + 1, t.tm_hour, t.tm_min);
 }
 
 std::string Logger::UploadLogFileFTP(const std::string& server, const std::string& username,
@@ -115,7 +114,8 @@ std::string Logger::UploadLogFileFTP(const std::string& server, const std::strin
 }
 
 std::string Logger::Upload(const std::string& localFilePath, const std::string& targetFilePath,
-                           const std::string& server, const std::string& username, const std::string& password) {
+                           const std::string& server, const std::string& username,
+                           const std::string& password) {
     FtpUploadRequest request;
     request.localFile = localFilePath;
     request.server = server;

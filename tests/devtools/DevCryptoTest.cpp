@@ -45,7 +45,8 @@ TEST(DevCrypto, Pbkdf2HmacSha1MatchesRfc6070) {
         {"pass\0word"sv, "sa\0lt"sv, 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Hex(kel::devcrypto::Pbkdf2HmacSha1(c.password, Raw(c.salt), c.iterations, c.length)), c.expected)
+        EXPECT_EQ(Hex(kel::devcrypto::Pbkdf2HmacSha1(c.password, Raw(c.salt), c.iterations, c.length)),
+                  c.expected)
             << c.password << " x" << c.iterations;
 }
 
@@ -69,8 +70,12 @@ TEST(DevCrypto, Aes256CbcMatchesNistAndPadsWithAWholeBlock) {
 }
 
 TEST(DevCrypto, Base64AndUtf16LeEncodings) {
-    const std::map<std::string, std::string> base64 = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
-                                                       {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+    const std::map<std::string, std::string> base64 = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
                                                        {"foobar", "Zm9vYmFy"}};
     for (const auto& [in, out] : base64) EXPECT_EQ(kel::devcrypto::Base64Encode(Raw(in)), out) << in;
     EXPECT_EQ(kel::devcrypto::Base64Encode(Bytes{0xfb, 0xff}), "+/8=");
@@ -80,12 +85,12 @@ TEST(DevCrypto, Base64AndUtf16LeEncodings) {
         const char* hex;
     } utf16[] = {
         {"Ab", "41006200"},
-        {"\xc3\xa9", "e900"},                // U+00E9
-        {"\xe2\x82\xac", "ac20"},            // U+20AC
-        {"\xf0\x9f\x98\x80", "3dd800de"},    // U+1F600, a surrogate pair
-        {"\xff", "fdff"},                    // not UTF-8: U+FFFD
-        {"\xc0\xaf", "fdff"},                // overlong "/": U+FFFD
-        {"\xe2\x82", "fdff"},                // cut short
+        {"\xc3\xa9", "e900"},              // U+00E9
+        {"\xe2\x82\xac", "ac20"},          // U+20AC
+        {"\xf0\x9f\x98\x80", "3dd800de"},  // U+1F600, a surrogate pair
+        {"\xff", "fdff"},                  // not UTF-8: U+FFFD
+        {"\xc0\xaf", "fdff"},              // overlong "/": U+FFFD
+        {"\xe2\x82", "fdff"},              // cut short
     };
     for (const auto& c : utf16) EXPECT_EQ(Hex(kel::devcrypto::Utf16LeBytes(c.utf8)), c.hex) << c.hex;
 }
@@ -140,8 +145,8 @@ class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("pawpath-devsettings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("pawpath-devsettings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -165,7 +170,8 @@ TEST_F(SettingsFiles, NothingIsBuiltInAndTheEnvironmentWinsOverTheFile) {
     EXPECT_TRUE(none.ftpServer.empty() && none.ftpUser.empty() && none.ftpPassword.empty());
     EXPECT_TRUE(none.errors.empty());
 
-    Write(R"({"hash": "VzXjcV3xPZMpFwMazQNyHQ==", "passPhrase": "file phrase", "salt": "4976616e204d65647665646576",
+    Write(
+        R"({"hash": "VzXjcV3xPZMpFwMazQNyHQ==", "passPhrase": "file phrase", "salt": "4976616e204d65647665646576",
               "ftpServer": "files.example:21", "ftpUser": "fileuser", "ftpPassword": "filepw"})");
     const kel::DeveloperSettings file = Load();
     EXPECT_TRUE(file.CanUnlock());

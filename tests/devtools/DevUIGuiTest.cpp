@@ -33,7 +33,8 @@ class DevUIGuiTest : public devtest::DevEngineTest {
 protected:
     void SetUp() override {
         DevEngineTest::SetUp();
-        window = std::make_unique<engine::Window>(engine::WindowSettings{engine::RunMode::Offscreen, 540, 960});
+        window =
+            std::make_unique<engine::Window>(engine::WindowSettings{engine::RunMode::Offscreen, 540, 960});
         ASSERT_EQ(window->mode(), engine::RunMode::Offscreen) << window->fallbackReason();
         renderer = std::make_unique<engine::Renderer>(*window);
         gui = std::make_unique<engine::GuiContext>(*window);

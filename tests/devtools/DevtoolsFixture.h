@@ -6,26 +6,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "devtools/DeveloperSettings.h"
+#include "devtools/FtpServer.h"
 #include "devtools/Logger.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "devtools/FtpServer.h"
 #include "support/EngineTestConfig.h"
 
 namespace devtest {
 
-inline const char* const kSettingVariables[] = {"PAWPATH_DEVUI_HASH",  "PAWPATH_DEVUI_PASSPHRASE",
-                                                "PAWPATH_DEVUI_SALT",  "PAWPATH_FTP_SERVER",
-                                                "PAWPATH_FTP_USER",    "PAWPATH_FTP_PASSWORD",
-                                                "PAWPATH_FTP_CA_FILE"};
+inline const char* const kSettingVariables[] = {
+    "PAWPATH_DEVUI_HASH", "PAWPATH_DEVUI_PASSPHRASE", "PAWPATH_DEVUI_SALT", "PAWPATH_FTP_SERVER",
+    "PAWPATH_FTP_USER",   "PAWPATH_FTP_PASSWORD",     "PAWPATH_FTP_CA_FILE"};
 
 // Every message of the log stream while it lives.
 class LogCapture {

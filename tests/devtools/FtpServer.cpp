@@ -46,18 +46,19 @@ int Spawn(const std::vector<std::string>& args, int stdoutFd) {
 FtpServer::FtpServer(const std::filesystem::path& work, Options options) : options_(std::move(options)) {
     root_ = work / "ftp-root";
     std::filesystem::create_directories(root_);
-    std::vector<std::string> args = {"/usr/bin/python3", ScriptPath(), "--dir",  root_.string(), "--user",
-                                     options_.user,      "--password", options_.password};
+    std::vector<std::string> args = {"/usr/bin/python3", ScriptPath(),  "--dir",      root_.string(),
+                                     "--user",           options_.user, "--password", options_.password};
     if (options_.tls) {
         cert_ = work / "ftp-cert.pem";
         const std::filesystem::path key = work / "ftp-key.pem";
-        const int openssl = Spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key.string(), "-out",
-                                   cert_.string(), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                   "subjectAltName=IP:127.0.0.1"},
-                                  -1);
+        const int openssl =
+            Spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key.string(), "-out", cert_.string(),
+                   "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                  -1);
         int status = 0;
-        if (openssl < 0 || waitpid(openssl, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (openssl < 0 || waitpid(openssl, &status, 0) < 0 || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
             failure_ = "openssl could not make a certificate";
             return;
         }

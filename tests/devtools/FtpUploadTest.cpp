@@ -55,7 +55,7 @@ TEST_F(FtpUploadTest, UploadsTheLogFileIntactUnderItsRemoteName) {
     });
     std::string name;
     EXPECT_NO_THROW(name = kel::Logger::UploadLogFileFTP(server.address(), server.options().user,
-                                                        server.options().password));
+                                                         server.options().password));
     stop = true;
     chatter.join();
     EXPECT_FALSE(kel::Logger::pause);
@@ -77,8 +77,8 @@ TEST_F(FtpUploadTest, FailuresAreReportedWithTheServersReplyAndLoggingResumes) {
         std::string what, address, password, expected;
     } cases[] = {
         {"wrong password", server.address(), "not-the-password", "530"},
-        {"unreachable server", "127.0.0.1:" + std::to_string(devtest::ClosedPort()), server.options().password,
-         "connect"},
+        {"unreachable server", "127.0.0.1:" + std::to_string(devtest::ClosedPort()),
+         server.options().password, "connect"},
         {"a server setting with a path", server.address() + "/../x", server.options().password,
          "FTP server setting"},
     };
