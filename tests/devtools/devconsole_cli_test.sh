@@ -32,13 +32,7 @@ reply="$(sed -n 2p <<<"$out")"
 cmp -s "$served/$name" "$data/KeltoGames/Logs/log.txt" || fail "--upload-log: the served file differs"
 grep -q "pw for the test" "$work/err" && fail "--upload-log: the password reached the output"
 
-# The file's wrong password: refused, exit 1, the server's reply shown, nothing new stored.
-before="$(ls "$served" | wc -l)"
-"$exe" --upload-log --data-dir "$data" >"$work/out" 2>"$work/err" && fail "--upload-log: wrong password accepted"
-grep -q "530" "$work/err" || fail "--upload-log: wrong password: no server reply: $(cat "$work/err")"
-grep -q "not the password" "$work/err" "$work/out" && fail "--upload-log: the password reached the output"
-[[ $(ls "$served" | wc -l) -eq $before ]] || fail "--upload-log: a refused upload stored a file"
-
+# (A refused login is covered by test_devtools: pyftpdlib's command line waits 3 s after a failed login.)
 # Nothing listens: exit 1. Nothing configured: exit 2.
 closed="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 PAWPATH_FTP_SERVER="127.0.0.1:$closed" "$exe" --upload-log --data-dir "$data" >/dev/null 2>"$work/err"
