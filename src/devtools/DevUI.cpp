@@ -173,7 +173,7 @@ void DevUI::Start() {
     const DeveloperSettings& settings = DeveloperSettings::Current();
     for (const std::string& error : settings.errors) engine::Log::Error("[DevUI] {}", error);
     Hash = settings.hash;
-    if (!settings.CanUnlock())
+    if (!settings.CanUnlock() && !engine::Application::IsDevelopmentMode())
         engine::Log::Warning(
             "[DevUI] No access code configured (hash, passPhrase and salt in {} or PAWPATH_DEVUI_HASH, "
             "PAWPATH_DEVUI_PASSPHRASE, PAWPATH_DEVUI_SALT): the console cannot be unlocked",

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "core/IMGUIScaler.h"
+#include "devtools/CheatManager.h"
 #include "devtools/DevCrypto.h"
 #include "devtools/DevUI.h"
 #include "devtools/DevUITabs.h"
@@ -17,24 +18,36 @@
 
 namespace {
 
+// A small portrait screen keeps the software-rendered frames quick; the 350 x 700 canvas fits its height.
+constexpr int kWidth = 300, kHeight = 540;
+constexpr float kScale = static_cast<float>(kHeight) / 700.0f;
+
 struct ProbeTab : kel::DevUITabBase {
     int draws = 0;
     float width = 0, height = 0;
-    engine::GuiRect grid;
+    engine::GuiRect grid, firstLine;
     void DrawTab(float w, float h) override {
         ++draws;
         width = w;
         height = h;
         grid = engine::Gui::LastRect();  // the selection grid, laid out just before the tab
+        engine::Gui::LayoutLabel("probe");
+        firstLine = engine::Gui::LastRect();  // where a tab's content starts
     }
+};
+
+// An object with one cheat method and one trigger.
+struct CheatTarget {
+    bool triggered = false;
+    int bumps = 0;
 };
 
 class DevUIGuiTest : public devtest::DevEngineTest {
 protected:
     void SetUp() override {
         DevEngineTest::SetUp();
-        window =
-            std::make_unique<engine::Window>(engine::WindowSettings{engine::RunMode::Offscreen, 540, 960});
+        window = std::make_unique<engine::Window>(
+            engine::WindowSettings{engine::RunMode::Offscreen, kWidth, kHeight});
         ASSERT_EQ(window->mode(), engine::RunMode::Offscreen) << window->fallbackReason();
         renderer = std::make_unique<engine::Renderer>(*window);
         gui = std::make_unique<engine::GuiContext>(*window);
@@ -102,7 +115,7 @@ TEST_F(DevUIGuiTest, ATesterUnlocksTheConsoleWithTheCodeAndPicksATab) {
     auto probe = std::make_shared<ProbeTab>();
     ui.AddTab("Probe", probe);
     Frame();
-    const float scale = 960.0f / 700.0f;  // the 350 x 700 canvas fits the height
+    const float scale = kScale;
 
     // Beside the button nothing counts; on it, ten clicks (three frames each) open the code field.
     Click(60 * scale, 10 * scale);
@@ -148,6 +161,51 @@ TEST_F(DevUIGuiTest, ATesterUnlocksTheConsoleWithTheCodeAndPicksATab) {
     // Closing the panel is remembered too.
     Click(15 * scale, 15 * scale);
     EXPECT_FALSE(kel::DevUI::Visible());
+}
+
+TEST_F(DevUIGuiTest, TheCheatsTabListsTheRegistryAndRunsItsMethodsAndTriggers) {
+    StartEngine(true);  // development mode: logged in, cheats registered
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = true;
+    kel::CheatManager::RegisterType<CheatTarget>(
+        "CheatTarget", [](CheatTarget& t, bool, kel::CheatObject& out) {
+            kel::CheatObject::Method bump;
+            bump.methodInfo = "Bump";
+            bump.shortCut = {'B'};
+            bump.invoke = [&t](const std::vector<nlohmann::json>&) { ++t.bumps; };
+            out.trackedMethods.push_back(std::move(bump));
+            out.triggers.push_back({"triggered", {'T'}, &t.triggered, false});
+        });
+    CheatTarget target;
+    kel::CheatManager::Add(target, false);
+
+    kel::DevUIUtils::AddDefaultTabs();
+    kel::DevUI& ui = kel::DevUI::Instance();
+    ASSERT_EQ(ui.tabs.back(), "Cheats");
+    auto probe = std::make_shared<ProbeTab>();
+    ui.AddTab("Probe", probe);
+    kel::DevUI::SetVisible(true);
+    ui.currentTabIdx = 5;
+    Frame();
+    Frame();
+    ASSERT_GT(probe->draws, 0);
+    ui.currentTabIdx = 4;
+    Frame();
+    const float scale = kScale;
+    // The Cheats tab: the object's type on the first line, then a button per method, then per trigger.
+    const engine::GuiRect line = probe->firstLine;
+    const float x = (line.x + 100) * scale, top = 30 + line.y;
+    // A button is a line of text with the frame padding (3 units) above and below it.
+    const float rowGap = 4, labelHeight = line.height, buttonHeight = line.height + 6;
+    Click(x, (top + labelHeight + rowGap + buttonHeight / 2) * scale);
+    EXPECT_EQ(target.bumps, 1);
+    EXPECT_FALSE(target.triggered);
+    Click(x, (top + labelHeight + rowGap + buttonHeight + rowGap + buttonHeight / 2) * scale);
+    EXPECT_TRUE(target.triggered);
+    EXPECT_TRUE(kel::CheatManager::scannedObjects[0].triggers[0].sendTrigger);
+    EXPECT_EQ(target.bumps, 1);
+    kel::CheatManager::Init();
+    kel::CheatManager::enabled = false;
 }
 
 }  // namespace
