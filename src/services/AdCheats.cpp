@@ -25,7 +25,8 @@ void RegisterAdCheats() {
             out.trackedFields.push_back({"ShowingInter", [&s] { return nlohmann::json(s.ShowingInter()); }});
             out.trackedFields.push_back(
                 {"ShowingRewarded", [&s] { return nlohmann::json(s.ShowingRewarded()); }});
-            out.trackedFields.push_back({"ShowingBanner", [&s] { return nlohmann::json(s.ShowingBanner()); }});
+            out.trackedFields.push_back(
+                {"ShowingBanner", [&s] { return nlohmann::json(s.ShowingBanner()); }});
             out.trackedMethods.push_back(Method(
                 "ShowInter", 'I',
                 [](AdService& service) {
@@ -43,10 +44,10 @@ void RegisterAdCheats() {
                     engine::Log::Info("[AdService] Cheat Rewarded shown {}", shown);
                 },
                 s));
-            out.trackedMethods.push_back(
-                Method("ShowBanner", 'B', [](AdService& service) { service.ShowBanner(); }, s));
-            out.trackedMethods.push_back(
-                Method("HideBanner", 'H', [](AdService& service) { service.HideBanner(); }, s));
+            out.trackedMethods.push_back(Method(
+                "ShowBanner", 'B', [](AdService& service) { service.ShowBanner(); }, s));
+            out.trackedMethods.push_back(Method(
+                "HideBanner", 'H', [](AdService& service) { service.HideBanner(); }, s));
         });
         return true;
     }();

@@ -49,13 +49,13 @@ StepSequence AdEditorHandler::CloseLater(float delay, engine::Ref<engine::GameOb
     answer();
 }
 
-engine::GameObject* AdEditorHandler::OpenPopup(const engine::Ref<engine::GameObject>& prefab, const char* field,
-                                               std::size_t buttonsNeeded,
+engine::GameObject* AdEditorHandler::OpenPopup(const engine::Ref<engine::GameObject>& prefab,
+                                               const char* field, std::size_t buttonsNeeded,
                                                std::vector<engine::ButtonComponent*>& buttons) {
     engine::GameObject* original = prefab.Get();
     if (original == nullptr) {
-        engine::Log::Error("[AdEditorHandler] {}: field {}: expected a pop-up template", GetGameObject().GetName(),
-                           field);
+        engine::Log::Error("[AdEditorHandler] {}: field {}: expected a pop-up template",
+                           GetGameObject().GetName(), field);
         return nullptr;
     }
     engine::GameObject& popup = engine::Instantiate(*original);

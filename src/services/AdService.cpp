@@ -112,8 +112,8 @@ bool AdService::ShowRewarded(ParameterMap& parameterMap, RewardedCallback reward
         if (AdService* service = self.Get()) service->RewardedClosed(show, rewardedCallback, watched);
     };
     // A lost callback counts as watched: the player sat through the advert as far as anyone can tell.
-    show->watchdog = routines_.Start(HandleCallbackError(false, kInputGraceSeconds, kRewardedWaitSeconds,
-                                                         [closed] { closed(true); }));
+    show->watchdog = routines_.Start(
+        HandleCallbackError(false, kInputGraceSeconds, kRewardedWaitSeconds, [closed] { closed(true); }));
     rewardedCallbackErrorHandler = show->watchdog;
     handler->ShowRewarded(parameterMap, std::move(closed));
     return true;
@@ -127,7 +127,8 @@ void AdService::RewardedClosed(std::shared_ptr<Show> show, RewardedCallback rewa
     if (rewardedCallback) rewardedCallback(watched);
     OnRewardedClosed.Invoke();
     routines_.Stop(show->watchdog);
-    if (rewardedCallbackErrorHandler == show->watchdog) rewardedCallbackErrorHandler = ComponentRoutines::kNone;
+    if (rewardedCallbackErrorHandler == show->watchdog)
+        rewardedCallbackErrorHandler = ComponentRoutines::kNone;
 }
 
 bool AdService::PrimaryPointerWentDown() {

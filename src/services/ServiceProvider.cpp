@@ -102,7 +102,8 @@ void RegisterServiceComponents() {
         .Field("rewardAdPopupPrefab", &AdEditorHandler::rewardAdPopupPrefab);
     engine::RegisterComponent<AdEditorLogHandler>("AdEditorLogHandler")
         .Field("executionType", &Handler::executionType);
-    engine::RegisterComponent<DeviceAdHandler>("DeviceAdHandler").Field("executionType", &Handler::executionType);
+    engine::RegisterComponent<DeviceAdHandler>("DeviceAdHandler")
+        .Field("executionType", &Handler::executionType);
     engine::RegisterComponent<FakeAdPopup>("FakeAdPopup");
 }
 

@@ -29,9 +29,8 @@ struct OutcomeCase {
 class AdvertTest : public GameTest, public ::testing::WithParamInterface<OutcomeCase> {
 protected:
     AdvertTest() : GameTest(true) {
-        subscription = engine::Log::Subscribe([this](engine::LogLevel, std::string_view text) {
-            logs.emplace_back(text);
-        });
+        subscription = engine::Log::Subscribe(
+            [this](engine::LogLevel, std::string_view text) { logs.emplace_back(text); });
     }
     ~AdvertTest() override { engine::Log::Unsubscribe(subscription); }
 

@@ -1,5 +1,5 @@
-// Offscreen pictures of a board, a bounce and the level-complete screen, written to the build folder for a
-// person to look at; the checks only make sure the frames show something.
+// Offscreen pictures of a board, a bounce, the level-complete screen and the simulated adverts, written to
+// the build folder for a person to look at; the checks make sure the frames show what they should.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include "engine/platform/PresentationDrawer.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
-#include "engine/render/Window.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 #include "engine/widgets/WidgetComponents.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "services/AdService.h"
@@ -145,7 +145,9 @@ protected:
         return {c[0], c[1], c[2]};
     }
     static bool Near(Rgb a, glm::vec3 want) {
-        auto close = [](int got, float w) { return std::abs(got - static_cast<int>(w * 255.0f + 0.5f)) <= 10; };
+        auto close = [](int got, float w) {
+            return std::abs(got - static_cast<int>(w * 255.0f + 0.5f)) <= 10;
+        };
         return close(a.r, want.r) && close(a.g, want.g) && close(a.b, want.b);
     }
     // Screen rectangle of an object of the live pop-up.
@@ -192,7 +194,8 @@ TEST_F(AdvertScreenshotTest, SimulatedAdvertsCoverTheLevelAsRealOnesWould) {
     Shot("ad_rewarded.png");
     const engine::Image& rewarded = render.renderer().LastFrame();
     EXPECT_EQ(Unchanged(board, rewarded, 0.0f, 960.0f), 0);
-    EXPECT_TRUE(Near(Px(rewarded, Centre(RectOf("WatchedButton")) + glm::vec2(-180, 0)), {0.22f, 0.78f, 0.36f}));
+    EXPECT_TRUE(
+        Near(Px(rewarded, Centre(RectOf("WatchedButton")) + glm::vec2(-180, 0)), {0.22f, 0.78f, 0.36f}));
     host->Tap(Centre(RectOf("LoseCallbackButton")));
     host->RunFrames(2);
 

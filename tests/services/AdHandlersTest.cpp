@@ -43,9 +43,8 @@ protected:
         SaveEnvironment::Set(environment);
         TarvikSdk::Configure({folder / "events.jsonl", folder / "remote.json"});
         AdEditorHandler::counter = 0;
-        subscription = engine::Log::Subscribe([this](engine::LogLevel, std::string_view text) {
-            logs.emplace_back(text);
-        });
+        subscription = engine::Log::Subscribe(
+            [this](engine::LogLevel, std::string_view text) { logs.emplace_back(text); });
     }
     void TearDown() override {
         engine::Log::Unsubscribe(subscription);
@@ -166,7 +165,8 @@ std::string RewardedButtonName(const ::testing::TestParamInfo<RewardedButtonCase
     return names[info.param.button];
 }
 
-class AdRewardedPopupTest : public AdHandlersTest, public ::testing::WithParamInterface<RewardedButtonCase> {};
+class AdRewardedPopupTest : public AdHandlersTest,
+                            public ::testing::WithParamInterface<RewardedButtonCase> {};
 
 TEST_P(AdRewardedPopupTest, EachButtonPlaysItsOutcome) {
     const RewardedButtonCase c = GetParam();
@@ -227,17 +227,22 @@ TEST_F(AdHandlersTest, TheBannerPopupComesAndGoes) {
     EXPECT_EQ(engine::FindObjectOfType<FakeAdPopup>(), nullptr);
 }
 
-// A template whose pop-up field is empty is logged by field, and the advert is answered rather than left open.
+// A template whose pop-up field is empty is logged by field, and the advert is answered rather than left
+// open.
 TEST_F(AdHandlersTest, AMissingPopupTemplateIsAnsweredAtOnce) {
     Start(true, [](engine::GameObject& shipped) {
-        shipped.GetTransform().Find("AdService/AdEditorHandler")->GetGameObject().GetComponent<AdEditorHandler>()
+        shipped.GetTransform()
+            .Find("AdService/AdEditorHandler")
+            ->GetGameObject()
+            .GetComponent<AdEditorHandler>()
             ->rewardAdPopupPrefab.Reset();
     });
     std::vector<bool> answers;
     EXPECT_TRUE(service->ShowRewarded([&](bool watched) { answers.push_back(watched); }));
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(service->ShowingRewarded());
-    EXPECT_EQ(Count("[AdEditorHandler] AdEditorHandler: field rewardAdPopupPrefab: expected a pop-up template"), 1);
+    EXPECT_EQ(
+        Count("[AdEditorHandler] AdEditorHandler: field rewardAdPopupPrefab: expected a pop-up template"), 1);
 }
 
 // With the logging stand-in switched in, each advert is over before its Show call returns.

@@ -99,9 +99,8 @@ protected:
         service->OnInterClosed.Add([] { trace.push_back("OnInterClosed"); });
         service->OnRewardedShown.Add([] { trace.push_back("OnRewardedShown"); });
         service->OnRewardedClosed.Add([] { trace.push_back("OnRewardedClosed"); });
-        subscription = engine::Log::Subscribe([this](engine::LogLevel, std::string_view text) {
-            logs.emplace_back(text);
-        });
+        subscription = engine::Log::Subscribe(
+            [this](engine::LogLevel, std::string_view text) { logs.emplace_back(text); });
         Frame();  // a frame behind us, so the watchdog's first step has a time step to count
     }
 
@@ -120,7 +119,9 @@ protected:
     }
 
     IAdHandler::InterClosedCallback InterCallback() {
-        return [this] { trace.push_back(std::string("callback showing=") + (service->ShowingInter() ? "1" : "0")); };
+        return [this] {
+            trace.push_back(std::string("callback showing=") + (service->ShowingInter() ? "1" : "0"));
+        };
     }
     IAdHandler::RewardedCallback RewardedCallback() {
         return [this](bool watched) {
@@ -132,8 +133,12 @@ protected:
     bool Shows(bool isInter) {
         return isInter ? service->ShowInter(InterCallback()) : service->ShowRewarded(RewardedCallback());
     }
-    bool Showing(bool isInter) const { return isInter ? service->ShowingInter() : service->ShowingRewarded(); }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(logs.begin(), logs.end(), line)); }
+    bool Showing(bool isInter) const {
+        return isInter ? service->ShowingInter() : service->ShowingRewarded();
+    }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(logs.begin(), logs.end(), line));
+    }
 
     static constexpr float kFrame = 0.25f;  // exact in binary, so the waits add up without drift
     std::unique_ptr<engine::Engine> engine;
@@ -215,8 +220,10 @@ struct WatchdogCase {
 class AdWatchdogTest : public AdServiceTest, public ::testing::WithParamInterface<WatchdogCase> {
 protected:
     Trace Closed() const {
-        if (GetParam().isInter) return {"OnInterShown", "handler.ShowInter Params: ", "callback showing=0", "OnInterClosed"};
-        return {"OnRewardedShown", "handler.ShowRewarded Params: ", "reward watched=1 showing=0", "OnRewardedClosed"};
+        if (GetParam().isInter)
+            return {"OnInterShown", "handler.ShowInter Params: ", "callback showing=0", "OnInterClosed"};
+        return {"OnRewardedShown", "handler.ShowRewarded Params: ", "reward watched=1 showing=0",
+                "OnRewardedClosed"};
     }
 };
 
