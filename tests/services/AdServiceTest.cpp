@@ -337,6 +337,23 @@ TEST_F(AdServiceTest, AnAdvertShownFromTheCloseCallbackKeepsItsWatchdog) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "closed"), 2);
 }
 
+// A second interstitial shown over one still open replaces it: the first one's answer and watchdog are void.
+TEST_F(AdServiceTest, AnInterstitialShownOverAnOpenOneReplacesIt) {
+    Start();
+    ASSERT_TRUE(service->ShowInter(InterCallback()));
+    RunSeconds(30.0f);
+    ASSERT_TRUE(service->ShowInter(InterCallback()));
+    handler->interCallbacks[0]();
+    EXPECT_TRUE(service->ShowingInter());
+    RunSeconds(AdService::kInterWaitSeconds - 1.0f);  // past the first one's limit, not the second's
+    EXPECT_TRUE(service->ShowingInter());
+    EXPECT_EQ(Count(kWatchdogLine), 0);
+    handler->interCallbacks[1]();
+    EXPECT_FALSE(service->ShowingInter());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "OnInterClosed"), 1);
+    EXPECT_EQ(service->WatchdogHandle(true), ComponentRoutines::kNone);
+}
+
 TEST_F(AdServiceTest, TheBannerIsAskedForOncePerChange) {
     Start();
     service->HideBanner();
