@@ -34,10 +34,11 @@ protected:
     }
     ~AdvertTest() override { engine::Log::Unsubscribe(subscription); }
 
-    // The level with the services, which the game's start-up brings and the test host does not.
+    // The level with the services, which the game's start-up brings and the test host does not. They are
+    // there before the level starts, so its analytics find them too, as in the game.
     void StartLevel() {
-        Start("TestLevel1");
         kel::RegisterServiceComponents();
+        Start("TestLevel1");
         kel::ServiceProvider::LoadServices();
     }
     void PressKey(char key) {
