@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct OutcomeCase {
     const char* button;
     const char* answer;  // the cheat's log line once the advert is closed, or nullptr: the callback is lost
 };
+// Keeps the listed test names short: the default prints the struct's bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdvertTest : public GameTest, public ::testing::WithParamInterface<OutcomeCase> {
 protected:

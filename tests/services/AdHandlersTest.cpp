@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,10 @@ struct RewardedButtonCase {
 std::string RewardedButtonName(const ::testing::TestParamInfo<RewardedButtonCase>& info) {
     static const char* const names[] = {"CloseEarly", "Watched", "LoseCallback"};
     return names[info.param.button];
+}
+// Keeps the listed test names short: the default prints the struct's bytes.
+void PrintTo(const RewardedButtonCase& c, std::ostream* os) {
+    *os << "button " << c.button;
 }
 
 class AdRewardedPopupTest : public AdHandlersTest,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,10 @@ struct WatchdogCase {
     bool isInter;
     float waitLimit;
 };
+// Keeps the listed test names short: the default prints the struct's bytes.
+void PrintTo(const WatchdogCase& c, std::ostream* os) {
+    *os << (c.isInter ? "inter" : "rewarded");
+}
 
 class AdWatchdogTest : public AdServiceTest, public ::testing::WithParamInterface<WatchdogCase> {
 protected:
