@@ -38,6 +38,7 @@ struct Board : ::testing::Test {
     engine::BoxCollider* wall = nullptr;
 
     Board() {
+        kel::RegisterCollisionRelays();
         engine.AddSubsystem(physics);
         GameObject& w = GameObject::Create("Wall");
         w.GetTransform().SetPosition({0, 0.5f, 3});
@@ -178,7 +179,9 @@ TEST_F(Board, TriggerRelaysFireEnterOnceStayEveryStepAndExitOnceOnBothSides) {
     // One stay per step in between (one step per frame here), none outside.
     EXPECT_EQ(heard.Count("stay"), exit - enter - 1);
     for (const auto& [what, frame] : heard.events)
-        if (what == "stay") EXPECT_TRUE(frame > enter && frame < exit) << frame;
+        if (what == "stay") {
+            EXPECT_TRUE(frame > enter && frame < exit) << frame;
+        }
     EXPECT_NE(gateSaw, nullptr);
     EXPECT_EQ(dogSaw, &box);
     EXPECT_EQ(collisions, 0);  // a trigger pushes nothing and raises no contact
@@ -205,6 +208,7 @@ struct Board2D : ::testing::Test {
     GameObject* strip = nullptr;
 
     Board2D() {
+        kel::RegisterCollisionRelays();
         engine.AddSubsystem(physics);
         floor = &GameObject::Create("Floor");
         floor->GetTransform().SetPosition({0, -1, 0});

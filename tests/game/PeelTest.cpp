@@ -124,7 +124,7 @@ TEST_F(PeelScene, OutOfReachNothingTurnsRedButColoursAreRewrittenAndTheRibbonReb
 
 TEST_F(PeelScene, RibbonsOfTwoAndFourPoints) {
     KnifeAway();
-    for (const auto [points, triangles] : {std::pair{2, 0u}, std::pair{4, 12u}}) {
+    for (const auto& [points, triangles] : {std::pair{2, 0u}, std::pair{4, 12u}}) {
         Peel().peelLength = points;
         Peel().peelPoints.assign(static_cast<std::size_t>(points), glm::vec3(0, 0, 1));
         host->RunFrame();
