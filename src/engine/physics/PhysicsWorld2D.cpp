@@ -65,6 +65,7 @@ struct PhysicsWorld2D::Impl {
     Contact2DHandler onBegin, onStay, onEnd;
     std::vector<Pair2D> previous, current;
     std::vector<Pending2D> pending;
+    std::vector<Pending2D> delivering;  // swapped with pending while handlers run; both keep their blocks
     std::vector<ContactPoint2D> points;
 
     Body2DRec& Body(Body2DId id) {
@@ -192,7 +193,8 @@ void PhysicsWorld2D::DeliverContacts() {
     impl_->stepping = true;
     // Copies, so that a handler may replace the handlers while it runs.
     const Contact2DHandler begin = impl_->onBegin, stay = impl_->onStay, end = impl_->onEnd;
-    const std::vector<Pending2D> events = std::move(impl_->pending);
+    std::vector<Pending2D>& events = impl_->delivering;
+    events.swap(impl_->pending);
     impl_->pending.clear();
     try {
         for (const Pending2D& e : events) {
@@ -211,9 +213,11 @@ void PhysicsWorld2D::DeliverContacts() {
             handler(event);
         }
     } catch (...) {
+        events.clear();
         impl_->stepping = false;
         throw;
     }
+    events.clear();
     impl_->stepping = false;
 }
 
