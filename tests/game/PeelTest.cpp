@@ -69,7 +69,8 @@ TEST(PeelRibbon, FourPointsMakeOneDoubleSidedQuadAndOddCountsLeaveTheLastVertexA
 
 class PeelScene : public GameTest {
 protected:
-    void SetUp() override { Start("TestPeel"); }
+    // Outside tests/data/game, whose levels the bot plays through.
+    void SetUp() override { Start("../peel/TestPeel"); }
 
     engine::GameObject& Object(const char* name) {
         engine::GameObject* go = FindRoot(name);
