@@ -272,7 +272,11 @@ Level BuildPatterned(const LevelSpec& spec, int number, double progress, Rng& rn
 
 double PatternedPenalty(const Level& level, const LevelSpec& spec) {
     const double missing = spec.dogs - static_cast<double>(level.dogs.size());
-    return Penalty(level, spec) + 3.0 * missing +
+    // A pattern's lanes lean some ways; a board still shows all four facings.
+    std::array<int, 4> dirs{};
+    for (const Dog& d : level.dogs) ++dirs[static_cast<std::size_t>(d.dir)];
+    const auto unused = std::count(dirs.begin(), dirs.end(), 0);
+    return Penalty(level, spec) + 3.0 * missing + 10.0 * static_cast<double>(unused) +
            25.0 * std::max(0.0, FreeShare(level) - spec.maxFreeShare);
 }
 
@@ -320,7 +324,7 @@ Level GeneratePatterned(int number, std::uint64_t seed) {
         Level candidate = BuildPatterned(spec, number, progress, rng);
         if (candidate.dogs.empty()) continue;
         double p = PatternedPenalty(candidate, spec);
-        if (WantsLongChains(spec.pattern) && LongestLane(candidate) < 4) p += 20.0;
+        if (WantsLongChains(PatternOfTurn(spec.pattern, number)) && LongestLane(candidate) < 4) p += 20.0;
         candidates.emplace_back(p, std::move(candidate));
     }
     if (candidates.empty())

@@ -58,8 +58,10 @@ std::optional<Direction> PreferredFacing(Pattern p, int width, int height, int c
     switch (p) {
         case Pattern::LongChains:
         case Pattern::TallChains:
-            // Column lanes, the board's long side, alternating up and down.
-            return col % 2 == 0 ? Direction::Up : Direction::Down;
+            // Lanes along every other column, the board's long side, alternating up and down; the columns
+            // between are free to cross them.
+            if (col % 2 != 0) return std::nullopt;
+            return (col / 2) % 2 == 0 ? Direction::Up : Direction::Down;
         case Pattern::CrossingLanes:
         case Pattern::LanesAndDecoys:
             // Every third row a lane across, every other column a lane along; where they cross, either.
