@@ -19,8 +19,8 @@ namespace {
 TEST(LevelCurve, MeasuresFreeDogsDecoysAndLanes) {
     // One column, bottom to top: three dogs facing up, then one facing left at the top of the lane. Row 1
     // waits on row 3 across an empty cell (a decoy); row 0 waits right behind row 1; row 3 waits on row 4.
-    const Level lane{1, 6, {{0, 0, Direction::Up}, {0, 1, Direction::Up}, {0, 3, Direction::Up},
-                            {0, 4, Direction::Left}}};
+    const Level lane{
+        1, 6, {{0, 0, Direction::Up}, {0, 1, Direction::Up}, {0, 3, Direction::Up}, {0, 4, Direction::Left}}};
     const SolveResult ls = Solve(lane);
     ASSERT_TRUE(ls.solvable);
     const CurveMeasures m = MeasureCurve(lane, ls, CameraFor(1, 6));
@@ -67,7 +67,9 @@ struct CurveCase {
 
 TEST(LevelCurve, RulesNameTheLevelAndWhatBrokeThem) {
     ASSERT_EQ(CheckCurve(PlannedCurve(kShippedLevels)), std::vector<std::string>{});
-    auto at = [](std::vector<LevelReport>& r, int n) -> LevelReport& { return r[static_cast<std::size_t>(n - 1)]; };
+    auto at = [](std::vector<LevelReport>& r, int n) -> LevelReport& {
+        return r[static_cast<std::size_t>(n - 1)];
+    };
     const std::vector<CurveCase> cases = {
         {"small dogs", [&](auto& r) { at(r, 120).curve.dogPixels = 59.5; },
          "Level120: framing: expected dogs at least 60 px long at 540 x 960, got 59.5 px"},
@@ -91,7 +93,8 @@ TEST(LevelCurve, RulesNameTheLevelAndWhatBrokeThem) {
          [&](auto& r) {
              for (int n = 121; n <= 140; ++n) at(r, n).curve.difficulty *= 0.7;
          },
-         "Level121: curve: expected the mean difficulty of levels 121..140 at least 90 % of the block before"},
+         "Level121: curve: expected the mean difficulty of levels 121..140 at least 90 % of the block "
+         "before"},
         {"easy repeat", [&](auto& r) { at(r, 230).curve.difficulty = 20; },
          "Level230: repeat: expected the levels that repeat at or above the median difficulty"},
         {"list too short", [&](auto& r) { r.resize(200); },

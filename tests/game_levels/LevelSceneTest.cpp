@@ -167,7 +167,8 @@ TEST(LevelCamera, DogsStayReadableOnTheLargestAndSmallestBoards) {
     EXPECT_GE(ShortestDogPixels(large, lw, lh), 60.0);
     // The smallest board is drawn much larger, and no board size of the plan goes under 60 px.
     EXPECT_GT(ShortestDogPixels(small, sw, sh), 100.0);
-    for (const auto& [w, h] : sizes) EXPECT_GE(ShortestDogPixels(CameraFor(w, h), w, h), 60.0) << w << "x" << h;
+    for (const auto& [w, h] : sizes)
+        EXPECT_GE(ShortestDogPixels(CameraFor(w, h), w, h), 60.0) << w << "x" << h;
 }
 
 struct BadScene {
@@ -213,17 +214,21 @@ TEST(LevelScene, MalformedScenesNameTheFileAndPointer) {
          "at /objects/3/template: expected \"templates/dog.json\", got \"templates/cat.json\""},
         {"fractional board", R"({"transform": {"scale": [2.5, 1, 2]}})", 1, "at /objects/1/transform/scale"},
         {"board too big", R"({"transform": {"scale": [3, 1, 99]}})", 1, "at /objects/1/transform/scale"},
-        {"camera turned", R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 30, 0]},
-             "components": [{"type": "Camera", "fieldOfView": 20}]})", 0,
-         "at /objects/0/transform/euler: expected a tilt down about x only"},
-        {"camera field of view", R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
-             "components": [{"type": "Camera", "fieldOfView": "wide"}]})", 0,
-         "at /objects/0/components/0/fieldOfView: expected degrees between 0 and 180, got \"wide\""},
-        {"orthographic camera", R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
-             "components": [{"type": "Camera", "orthographic": 1, "fieldOfView": 20}]})", 0,
-         "at /objects/0/components/0/orthographic: expected a perspective camera (false), got 1"},
-        {"camera without a Camera", R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]}})",
-         0, "at /objects/0/components: expected an array with a Camera component"},
+        {"camera turned",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 30, 0]},
+             "components": [{"type": "Camera", "fieldOfView": 20}]})",
+         0, "at /objects/0/transform/euler: expected a tilt down about x only"},
+        {"camera field of view",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
+             "components": [{"type": "Camera", "fieldOfView": "wide"}]})",
+         0, "at /objects/0/components/0/fieldOfView: expected degrees between 0 and 180, got \"wide\""},
+        {"orthographic camera",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
+             "components": [{"type": "Camera", "orthographic": 1, "fieldOfView": 20}]})",
+         0, "at /objects/0/components/0/orthographic: expected a perspective camera (false), got 1"},
+        {"camera without a Camera",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]}})", 0,
+         "at /objects/0/components: expected an array with a Camera component"},
         {"no board", R"({"name": "Table"})", 1,
          "at /objects: expected an instance of \"templates/board.json\""},
     };

@@ -22,7 +22,7 @@ struct LevelReport {
     int chainDepth = 0;
     bool solvable = false;
     CurveMeasures curve;  // set when the level loaded and is sound
-    std::string error;  // a file, shape or content rule problem; empty when fine
+    std::string error;    // a file, shape or content rule problem; empty when fine
     bool ok() const { return error.empty() && solvable; }
 };
 

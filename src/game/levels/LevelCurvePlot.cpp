@@ -29,7 +29,8 @@ public:
         for (std::size_t k = 0; k < 3; ++k) px_[at + k] = c[k];
     }
     void Line(int x0, int y0, int x1, int y1, Rgb c) {
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1,
+                  sy = y0 < y1 ? 1 : -1;
         for (int err = dx + dy;;) {
             Set(x0, y0, c);
             if (x0 == x1 && y0 == y1) return;
@@ -86,12 +87,14 @@ void WriteCurvePlot(const std::vector<LevelReport>& reports, const std::string& 
         int px = -1, py = -1;
         for (int i = 0; i < n; ++i) {
             const int x = kPad + i * colW + colW / 2;
-            const int y = bottom - static_cast<int>(std::lround(s.value(reports[static_cast<std::size_t>(i)], s.scale) * kPlotH));
+            const int y = bottom - static_cast<int>(std::lround(
+                                       s.value(reports[static_cast<std::size_t>(i)], s.scale) * kPlotH));
             if (px >= 0) canvas.Line(px, py, x, y, s.color);
             px = x, py = y;
         }
     }
-    if (stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3) == 0)
+    if (stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3) ==
+        0)
         throw std::runtime_error(path + ": the curve plot cannot be written");
 }
 

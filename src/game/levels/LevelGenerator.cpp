@@ -229,7 +229,8 @@ Level BuildPatterned(const LevelSpec& spec, int number, double progress, Rng& rn
                 const std::size_t cell = static_cast<std::size_t>(r * spec.width + c);
                 const int g = gain[cell];
                 const int newDepth = std::max(h.depth, g + 1);
-                const std::optional<Direction> preferred = PreferredFacing(pattern, spec.width, spec.height, c, r);
+                const std::optional<Direction> preferred =
+                    PreferredFacing(pattern, spec.width, spec.height, c, r);
                 for (Direction dir : kDirections) {
                     const CellStep s = StepOf(dir);
                     int run = 0;
@@ -248,7 +249,8 @@ Level BuildPatterned(const LevelSpec& spec, int number, double progress, Rng& rn
                     if (g > 0) score += 0.6;
                     if (rowCount[static_cast<std::size_t>(r)] == 0) score += 1.0;
                     if (colCount[static_cast<std::size_t>(c)] == 0) score += 1.0;
-                    score -= (preferred ? 0.6 : 1.2) * dirCount[static_cast<std::size_t>(dir)] / std::max(1, k);
+                    score -=
+                        (preferred ? 0.6 : 1.2) * dirCount[static_cast<std::size_t>(dir)] / std::max(1, k);
                     if (preferred && *preferred == dir) score += WantsLongChains(pattern) ? 3.0 : 2.0;
                     score += freeWeight * (lines.count[cell] - 0.5);
                     if (lines.count[cell] > 0 && lines.nearest[cell] >= 2) score += decoyWeight;
@@ -317,7 +319,8 @@ void TurnFreeDogs(Level& level, double maxShare, int targetDepth, Rng& rng) {
 Level GeneratePatterned(int number, std::uint64_t seed) {
     const LevelSpec spec = SpecFor(number);
     Rng rng(Mix(seed, number));
-    const double progress = std::min(1.0, std::max(0.0, (number - 11) / static_cast<double>(kShippedLevels - 11)));
+    const double progress =
+        std::min(1.0, std::max(0.0, (number - 11) / static_cast<double>(kShippedLevels - 11)));
     constexpr int kCandidates = 24;
     std::vector<std::pair<double, Level>> candidates;
     for (int i = 0; i < kCandidates; ++i) {
@@ -357,8 +360,8 @@ LevelSpec SpecFor(int number) {
     spec.breather = IsBreather(number);
     if (number <= 10) {
         // One step at a time: each board and each dog count new.
-        static constexpr int kEarly[9][3] = {{3, 5, 4},  {4, 4, 5}, {4, 5, 6},  {3, 6, 7}, {4, 6, 8},
-                                             {5, 5, 9},  {5, 6, 10}, {4, 7, 11}, {5, 7, 12}};
+        static constexpr int kEarly[9][3] = {{3, 5, 4}, {4, 4, 5},  {4, 5, 6},  {3, 6, 7}, {4, 6, 8},
+                                             {5, 5, 9}, {5, 6, 10}, {4, 7, 11}, {5, 7, 12}};
         const auto& e = kEarly[number - 2];
         spec.width = e[0];
         spec.height = e[1];

@@ -14,18 +14,30 @@ Pattern PatternFor(int number) {
 
 const char* PatternName(Pattern p) {
     switch (p) {
-        case Pattern::Intro: return "intro";
-        case Pattern::LongChains: return "long chains";
-        case Pattern::Spirals: return "spirals";
-        case Pattern::CrossingLanes: return "crossing lanes";
-        case Pattern::FewFree: return "few free";
-        case Pattern::TallBoards: return "tall boards";
-        case Pattern::WideBoards: return "wide boards";
-        case Pattern::TallChains: return "tall chains";
-        case Pattern::WideSpirals: return "wide spirals";
-        case Pattern::LanesAndDecoys: return "lanes and decoys";
-        case Pattern::BigDecoys: return "big decoys";
-        case Pattern::Finale: return "finale";
+        case Pattern::Intro:
+            return "intro";
+        case Pattern::LongChains:
+            return "long chains";
+        case Pattern::Spirals:
+            return "spirals";
+        case Pattern::CrossingLanes:
+            return "crossing lanes";
+        case Pattern::FewFree:
+            return "few free";
+        case Pattern::TallBoards:
+            return "tall boards";
+        case Pattern::WideBoards:
+            return "wide boards";
+        case Pattern::TallChains:
+            return "tall chains";
+        case Pattern::WideSpirals:
+            return "wide spirals";
+        case Pattern::LanesAndDecoys:
+            return "lanes and decoys";
+        case Pattern::BigDecoys:
+            return "big decoys";
+        case Pattern::Finale:
+            return "finale";
     }
     return "?";
 }
@@ -77,7 +89,8 @@ std::optional<Direction> PreferredFacing(Pattern p, int width, int height, int c
             if (dz == 0) return std::nullopt;
             return dz > 0 ? Direction::Right : Direction::Left;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

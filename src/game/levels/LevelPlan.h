@@ -9,22 +9,22 @@ namespace game {
 // What each block of 20 levels brings. The first six are the patterns; later blocks put two together, and
 // the last one mixes them level by level.
 enum class Pattern {
-    Intro,          // levels 1..20: small boards, growing one step at a time
-    LongChains,     // dogs in long lanes, each waiting on the one in front
-    Spirals,        // dogs turning around the board's centre
-    CrossingLanes,  // row lanes crossing column lanes
-    FewFree,        // few dogs free at the start, many blocked dogs with a gap ahead (decoys)
-    TallBoards,     // narrow, tall boards
-    WideBoards,     // boards as wide as the screen and short
-    TallChains,     // long chains on tall boards
-    WideSpirals,    // spirals on wide boards
-    LanesAndDecoys, // crossing lanes with few free dogs
-    BigDecoys,      // few free dogs on the largest boards
-    Finale,         // the patterns in turn, on the largest boards
+    Intro,           // levels 1..20: small boards, growing one step at a time
+    LongChains,      // dogs in long lanes, each waiting on the one in front
+    Spirals,         // dogs turning around the board's centre
+    CrossingLanes,   // row lanes crossing column lanes
+    FewFree,         // few dogs free at the start, many blocked dogs with a gap ahead (decoys)
+    TallBoards,      // narrow, tall boards
+    WideBoards,      // boards as wide as the screen and short
+    TallChains,      // long chains on tall boards
+    WideSpirals,     // spirals on wide boards
+    LanesAndDecoys,  // crossing lanes with few free dogs
+    BigDecoys,       // few free dogs on the largest boards
+    Finale,          // the patterns in turn, on the largest boards
 };
 
-inline constexpr int kPatternBlock = 20;     // levels per pattern
-inline constexpr int kShippedLevels = 240;   // levels the generator writes by default
+inline constexpr int kPatternBlock = 20;    // levels per pattern
+inline constexpr int kShippedLevels = 240;  // levels the generator writes by default
 // Levels past the end of the list repeat from this level on (it cycles the hardest block but one, so
 // repeated play never goes back to the early levels); the game's scene manager uses the same number.
 inline constexpr int kRepeatStartLevel = 201;
