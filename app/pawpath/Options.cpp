@@ -22,6 +22,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
             ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
     app.add_flag("--touch", o.touch, "Act as a mobile platform: the mouse acts as a touch screen");
+    app.add_option("--hold", o.hold,
+                   "Development mode: hold the primary mouse button at pixel X Y (from the bottom left) from "
+                   "the first frame, for scripted pictures")
+        ->expected(2);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

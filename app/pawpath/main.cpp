@@ -46,6 +46,8 @@ int RefuseMissingPieces(const pawpath::Options& o) {
         return Fail(2,
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.level && !o.scene.empty()) return Fail(2, "--level and --scene exclude each other");
+    if (!o.hold.empty() && !o.dev) return Fail(2, "--hold is a development tool: add --dev");
+    if (!o.hold.empty() && o.autoplay) return Fail(2, "--hold and --autoplay exclude each other");
     return 0;
 }
 
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
         boot.level = options.level;
         if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
         game::Startup(engine, boot);
+        // Scripted pointer: pressed before the first frame and never released.
+        if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);

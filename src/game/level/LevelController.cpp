@@ -14,6 +14,7 @@
 #include "game/level/KillDogSystem.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/level/LevelSettingsMono.h"
+#include "game/peel/MouseAtSystem.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
 #include "misc/CoroutineSystem.h"
@@ -67,7 +68,10 @@ void LevelController::Start() {
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials and the peel playground join the start here once they exist.
+    // The tutorials join the start here once they exist.
+    MouseAtSystem& peel = sm->Get<MouseAtSystem>();
+    peel.PeelCloneAwake();
+    peel.PeelObjectAwake();
     started_ = true;
 }
 
@@ -90,6 +94,9 @@ void LevelController::Update() {
     move.JumpBack();
     move.DogHitColor();
     sm->Get<KillDogSystem>().KillDog();
+    MouseAtSystem& peel = sm->Get<MouseAtSystem>();
+    peel.MouseAtMesh();
+    peel.RayCastMesh();
     sm->Get<LevelEndDetectionSystem>().Update();
     sm->Get<LevelEndUISystem>().Update();
     sm->Get<kel::TweenSystem>().Update();
