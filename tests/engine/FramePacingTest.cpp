@@ -16,7 +16,7 @@ struct Paced {
     std::vector<std::int64_t> sleeps;
     std::int64_t end = 0;
 };
-Paced Run(const std::vector<std::int64_t>& work) {
+Paced RunFrames(const std::vector<std::int64_t>& work) {
     std::int64_t deadline = 0;
     std::int64_t now = 1000;
     EXPECT_EQ(FrameSleep(deadline, now, kPeriod), 0) << "nothing to wait for before the first frame";
@@ -45,14 +45,14 @@ TEST(FramePacing, SleepsOnlyWhatIsLeftOfThePeriodAndNeverAfterALateFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Run(c.work).sleeps, c.sleeps);
+        EXPECT_EQ(RunFrames(c.work).sleeps, c.sleeps);
     }
 }
 
 // A board whose frames take 1.5 periods runs at the rate it can manage, not at half the target.
 TEST(FramePacing, ASlowBoardRunsAsFastAsItsFrames) {
     const std::vector<std::int64_t> work(60, 1500);
-    const Paced p = Run(work);
+    const Paced p = RunFrames(work);
     EXPECT_EQ(p.end - 1000, 60 * 1500);
 }
 

@@ -225,6 +225,19 @@ TEST_F(BootTest, QuitSignalEndsTheRunThroughTheQuitPathAndTheSaveIsWritten) {
     EXPECT_TRUE(found) << "the game save holds the level";
 }
 
+// The handlers go in before any engine exists: a signal then is kept, and the first frame of the run that
+// follows ends it through the quit path instead of the process dying with the default action.
+TEST_F(BootTest, ASignalBeforeTheEngineExistsEndsItsFirstFrame) {
+    game::ClearQuitSignal();
+    game::InstallQuitSignalHandlers();
+    std::raise(SIGINT);
+    EXPECT_TRUE(game::QuitSignalReceived());
+    Boot();
+    EXPECT_EQ(eng->Run(1000), 1);
+    StopEngine();
+    game::ClearQuitSignal();
+}
+
 // The end of a run says when the quit's save did not reach the disk, in one line that names the folder; a
 // focus-loss save that failed earlier does not count against a quit that saved.
 TEST_F(BootTest, EndRunReportsAQuitSaveThatDidNotReachTheDisk) {

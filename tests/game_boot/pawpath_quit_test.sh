@@ -45,7 +45,7 @@ done
 # naming the folder, in every mode.
 blocked="$work/blocked"
 mkdir -p "$blocked"/KeltoGames/game_save/game_save_{0,1,2}.data
-for mode in "--frames 5" "--autoplay 1"; do
+for mode in "--frames 60" "--autoplay 1"; do  # the level (and with it the save) opens at frame 30
   # shellcheck disable=SC2086
   "$exe" --headless $mode --data-dir "$blocked" >"$work/out" 2>"$work/err"
   code=$?
