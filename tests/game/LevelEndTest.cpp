@@ -84,9 +84,15 @@ TEST_F(LevelEndTest, LastUnlockedLevelIsNeverLoweredNorSkipsAhead) {
         int stored, level, expected;
     };
     // The last level number stays the last: one past it does not exist.
-    const Case cases[] = {{3, 3, 4},      {1, 1, 2},       {7, 3, 7},
-                          {4, 3, 4},      {5, 0, 5},       {1, 0, 1},
-                          {1, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX, 3, INT_MAX}};
+    const Case cases[] = {{3, 3, 4},
+                          {1, 1, 2},
+                          {7, 3, 7},
+                          {4, 3, 4},
+                          {5, 0, 5},
+                          {1, 0, 1},
+                          {1, INT_MAX, INT_MAX},
+                          {INT_MAX, INT_MAX, INT_MAX},
+                          {INT_MAX, 3, INT_MAX}};
     for (const Case& c : cases)
         EXPECT_EQ(game::LevelEndDetectionSystem::RaisedLastUnlockedLevel(c.stored, c.level), c.expected)
             << c.stored << " after level " << c.level;

@@ -244,7 +244,8 @@ TEST_F(BootTest, EndRunReportsAQuitSaveThatDidNotReachTheDisk) {
     Boot();
     ASSERT_GT(RunUntilSettledIn("Level1"), 0);
     CustomSceneManager::LastUnlockedLevel.V(7);
-    for (int i = 0; i < 3; ++i) fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
+    for (int i = 0; i < 3; ++i)
+        fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
     const std::string line = game::EndRun(*eng);
     const std::string root = fs::weakly_canonical(data / "KeltoGames").string();
     EXPECT_EQ(line.rfind("progress not saved under " + root + ": ", 0), 0u) << line;
@@ -257,7 +258,8 @@ TEST_F(BootTest, EndRunReportsAQuitSaveThatDidNotReachTheDisk) {
     Boot();
     ASSERT_GT(RunUntilSettledIn("Level1"), 0);
     CustomSceneManager::LastUnlockedLevel.V(8);
-    for (int i = 0; i < 3; ++i) fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
+    for (int i = 0; i < 3; ++i)
+        fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
     eng->NotifyFocus(false);  // fails: every slot blocked
     fs::remove_all(GameSaveFolder() / "game_save_1.data");
     EXPECT_EQ(game::EndRun(*eng), "");

@@ -182,7 +182,8 @@ TEST_F(SaveFilesTest, ASaveFailsOnlyWhenNoSlotOfTheRingCanBeWritten) {
         EXPECT_EQ(e.path1(), Dir());
         EXPECT_EQ(e.code(), std::errc::is_a_directory) << e.what();
     }
-    EXPECT_NE(SaveUtils::LastSaveError().find(Dir().string()), std::string::npos) << SaveUtils::LastSaveError();
+    EXPECT_NE(SaveUtils::LastSaveError().find(Dir().string()), std::string::npos)
+        << SaveUtils::LastSaveError();
     EXPECT_TRUE(Errors().empty()) << "the failed pass is one error, the exception, not a line per slot";
     EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, 0);
 

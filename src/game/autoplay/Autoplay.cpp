@@ -85,8 +85,8 @@ int Autoplay::Run(std::ostream& out) {
     float total = 0.0f;
     int taps = 0, bounces = 0;
     const int first = std::max(options_.firstLevel, 1);
-    const int levels = static_cast<int>(std::min<std::int64_t>(
-        options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
+    const int levels = static_cast<int>(
+        std::min<std::int64_t>(options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
     StartServices();
     SceneFlow::LoadLevel(first);
     for (int i = 0; i < levels; ++i) {
@@ -94,8 +94,9 @@ int Autoplay::Run(std::ostream& out) {
         LevelResult r = PlayLevel(levelNo);
         r.stopped = !r.complete && host_.QuitRequested();
         results_.push_back(r);
+        const char* outcome = r.complete ? "complete" : (r.stopped ? "stopped" : "STUCK");
         out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
-                           r.bounces, r.seconds, r.complete ? "complete" : r.stopped ? "stopped" : "STUCK");
+                           r.bounces, r.seconds, outcome);
         out.flush();
         total += r.seconds;
         taps += r.taps;
