@@ -4,6 +4,7 @@
 #include "ecs_bridge/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/tutorials/TutorialGameComponents.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ using DogComponents =
 using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
-using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents>;
+using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, TutorialGameComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).

@@ -15,6 +15,7 @@
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
 #include "game/screens/ScreenSerialized.h"
+#include "game/tutorials/TutorialRegistration.h"
 #include "input/FingerManagerMono.h"
 #include "misc/MiscStartup.h"
 #include "save/SaveStartup.h"
@@ -112,6 +113,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterCollisionRelays();
     kel::RegisterInputKitComponents();
     kel::RegisterSaveComponents();
+    RegisterTutorialSceneTypes();
 
     kel::RegisterSerialized<MoveSerialized>("MoveSerialized");
     kel::RegisterSerialized<DogSpawnSerialized>("DogSpawnSerialized");

@@ -16,6 +16,8 @@
 #include "game/level/LevelSettingsMono.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
+#include "game/tutorials/SequentialTutorialSystem.h"
+#include "game/tutorials/TutorialTestSystem.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroySystem.h"
 #include "tween/TweenSystem.h"
@@ -67,7 +69,9 @@ void LevelController::Start() {
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials and the peel playground join the start here once they exist.
+    sm->Get<SequentialTutorialSystem>().Awake();
+    // The peel playground joins the start here once it exists.
+    sm->Get<TutorialTestSystem>().OtherTest();
     started_ = true;
 }
 
@@ -82,6 +86,7 @@ void LevelController::Update() {
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
+    sm->Get<SequentialTutorialSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();
