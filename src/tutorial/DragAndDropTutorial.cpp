@@ -12,6 +12,7 @@
 #include "input/FakeInput.h"
 #include "input/FingerInput.h"
 #include "tutorial/TutorialComponents.h"
+#include "tutorial/ScreenPlacement.h"
 #include "tutorial/TutorialUtils.h"
 
 namespace kel {
@@ -110,7 +111,7 @@ void DragAndDropTutorial::UpdateHand() {
             const float dist = glm::length(toTarget);
             const float step = handMaxSpeedInScreen * dt * returnSpeedMultiplier;
             const glm::vec2 next = dist <= step || dist == 0.0f ? target : at + toTarget / dist * step;
-            rect->SetPosition(glm::vec3(next, 0.0f));
+            PlaceRectAtScreen(*rect, next);
             if (glm::distance(next, target) <= kTiny) handInReturnState = false;
             return;
         }
@@ -120,7 +121,7 @@ void DragAndDropTutorial::UpdateHand() {
         const float speed =
             handMinSpeedInScreen + (handMaxSpeedInScreen - handMinSpeedInScreen) * std::clamp(range, 0.0f, 1.0f);
         const bool end = PathMath2D::Walk(pathScreen, handCurrentPosPathWalker, std::max(speed * dt, kTiny));
-        if (rect != nullptr) rect->SetPosition(glm::vec3(handCurrentPosPathWalker.currentPosition, 0.0f));
+        if (rect != nullptr) PlaceRectAtScreen(*rect, handCurrentPosPathWalker.currentPosition);
         if (end) {
             handInReturnState = true;
             handCurrentPosPathWalker = handStartPosPathWalker;

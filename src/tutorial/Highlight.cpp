@@ -3,13 +3,14 @@
 
 #include "core/GameObjectExtensions.h"
 #include "engine/widgets/Canvas.h"
+#include "tutorial/ScreenPlacement.h"
 #include "tutorial/TutorialComponents.h"
 
 namespace kel {
 namespace {
 
 void PlaceRect(engine::RectTransform* rect, const glm::vec2& positionScreen) {
-    if (rect != nullptr) rect->SetPosition(glm::vec3(positionScreen, 0.0f));
+    if (rect != nullptr) PlaceRectAtScreen(*rect, positionScreen);
 }
 
 void SizeRect(engine::RectTransform* rect, const glm::vec2& sizeDelta) {

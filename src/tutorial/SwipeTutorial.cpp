@@ -10,6 +10,7 @@
 #include "input/FingerInput.h"
 #include "input/SwipeResult.h"
 #include "tutorial/TutorialComponents.h"
+#include "tutorial/ScreenPlacement.h"
 #include "tutorial/TutorialUtils.h"
 
 namespace kel {
@@ -56,7 +57,7 @@ void SwipeTutorial::UpdateHand() {
             if (engine::ImageComponent* image = hand.fingerImage.Get()) image->sprite = hand.down;
             const float step = std::max(handSpeedInScreen * dt, std::numeric_limits<float>::denorm_min());
             const bool end = PathMath2D::Walk(pathScreen, handCurrentPosPathWalker, step);
-            if (rect != nullptr) rect->SetPosition(glm::vec3(handCurrentPosPathWalker.currentPosition, 0.0f));
+            if (rect != nullptr) PlaceRectAtScreen(*rect, handCurrentPosPathWalker.currentPosition);
             if (end) {
                 handInReturnState = true;
                 handCurrentPosPathWalker = handStartPosPathWalker;

@@ -1,3 +1,4 @@
+#include "tutorial/ScreenPlacement.h"
 #include "tutorial/TutorialUtils.h"
 
 #include "ecs/Tag.h"
@@ -58,7 +59,7 @@ void TutorialUtils::HoverHand(World& world) {
 
 void TutorialUtils::MoveHand(World& world, const glm::vec2& screenPos) {
     ForEachHand(world, [&](TutorialHandComp& hand) {
-        if (engine::RectTransform* rect = hand.rectTransform.Get()) rect->SetPosition(glm::vec3(screenPos, 0.0f));
+        if (engine::RectTransform* rect = hand.rectTransform.Get()) PlaceRectAtScreen(*rect, screenPos);
     });
 }
 
