@@ -24,8 +24,8 @@ void TexterSteps::ShowNext(TexterComp& texter) {
 }
 
 void TexterSteps::HideCurrent(const TexterComp& texter) {
-    // Before the first text (-1) there is nothing on show.
-    if (engine::GameObject* text = TextAt(texter, texter.curTutorial >= 0)) text->SetActive(false);
+    // A missing text was reported when it was to be shown.
+    if (engine::GameObject* text = TextAt(texter, false)) text->SetActive(false);
 }
 
 }  // namespace game

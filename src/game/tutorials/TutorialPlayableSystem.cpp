@@ -40,6 +40,14 @@ void SetLayer(kel::Entity e, int layer) {
     if (engine::GameObject* go = kel::GetGameObject(e)) kel::GameObjectExtensions::KelSetLayerApplyToChildren(*go, layer);
 }
 
+// Where the camera ray through a screen point meets the plane y = 0, as Finger::HitY(0) does with the main
+// camera (read here from the scene, so no camera hook needs to be installed).
+glm::vec3 HitY0(engine::CameraComponent& camera, const glm::vec2& screen) {
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    if (std::fabs(ray.direction.y) < 1e-6f) return ray.origin;
+    return ray.GetPoint(-ray.origin.y / ray.direction.y);
+}
+
 }  // namespace
 
 TutorialPlayableSystem::TutorialPlayableSystem()
@@ -47,8 +55,9 @@ TutorialPlayableSystem::TutorialPlayableSystem()
 
 void TutorialPlayableSystem::Update() {
     const kel::Finger finger = kel::FingerInput::Default();
-    if (finger.downNoUI()) {
-        const glm::vec3 at = finger.HitY(0.0f);
+    engine::CameraComponent* camera = engine::CameraComponent::main();
+    if (finger.downNoUI() && camera != nullptr) {
+        const glm::vec3 at = HitY0(*camera, finger.pos);
         Q().Include<SelectedComp>().For<kel::TransformComp>([&](kel::Entity e, kel::TransformComp&) {
             if (engine::Transform* t = kel::GetTransform(e)) t->SetPosition(at);
         });
@@ -85,7 +94,6 @@ void TutorialPlayableSystem::Update() {
             e.RemoveComponent<SelectedComp>();
         });
     }
-    engine::CameraComponent* camera = engine::CameraComponent::main();
     if (camera == nullptr) return;
     const engine::Ray ray = camera->ScreenPointToRay(finger.pos);
     engine::RaycastHit hit;
