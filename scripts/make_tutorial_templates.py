@@ -92,9 +92,9 @@ write("tutorial_ui.json", [
 
 TEXTS = ["Tap the dog to send it walking!",
          "Bonk! Something is in its way.",
-         "Tap it again: it walks back home.",
+         "Tap it again to send it home.",
          "Well done!",
-         "Now send every dog off the board!"]
+         "Now clear the whole board!"]
 objs = [{"id": 1, "name": "Level1Tutorial"},
         {"id": 2, "name": "TutorialUI", "parent": 1, "template": "templates/tutorial/tutorial_ui.json"},
         {"id": 3, "name": "TutorialTexts", "parent": 1, "transform": rect(**STRETCH),
