@@ -1,6 +1,9 @@
 // The game's tutorials through the real input path in null mode: the first level's two-tap tutorial, the
 // sequential steps of the tutorial test scene with its drag-and-merge playground, and the highlight's size.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 
@@ -171,6 +174,31 @@ TEST_F(FirstLevelTutorialTest, ShortTextListSkipsTheMissingTexts) {
     host->RunFrames(60);
     EXPECT_EQ(Texts().curTutorial, 4);
     EXPECT_FALSE(Reserved("Dog (1)"));
+}
+
+// The same board and tutorial objects under another scene name: no tutorial starts, the dogs stay reserved.
+TEST_F(GameTest, NoTapTutorialOutsideTheSceneLevel1) {
+    std::ifstream in(SourceDir() + "/content/levels/Level1.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "\"name\": \"Level1\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"name\": \"Level1Copy\"");
+    const std::filesystem::path copy = dataDir / "Level1Copy.json";
+    std::ofstream(copy) << text;
+    // Start takes a name under tests/data/game.
+    Start(std::filesystem::relative(dataDir / "Level1Copy", SourceDir() + "/tests/data/game").string());
+    host->RunFrames(10);
+    int shown = 0;
+    kel::Q(World()).For<game::TexterComp>([&](game::TexterComp& t) {
+        EXPECT_EQ(t.curTutorial, -1);
+        for (const auto& text : t.texters) shown += text.Get() != nullptr && text->ActiveSelf();
+    });
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(kel::TutorialUtils::HighlightCanvas(World()).tint->GetGameObject().ActiveSelf());
+    TapDog("Dog (2)");
+    host->RunFrames(5);
+    EXPECT_FALSE(Dog("Dog (2)").HasComponent<game::DogMoveComp>());
+    EXPECT_TRUE(Dog("Dog (2)").HasComponent<game::DogTapComp>());
 }
 
 class SequentialTutorialSceneTest : public GameTest {
