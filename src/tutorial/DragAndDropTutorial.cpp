@@ -11,16 +11,17 @@
 #include "core/PathMath2D.h"
 #include "input/FakeInput.h"
 #include "input/FingerInput.h"
-#include "tutorial/TutorialComponents.h"
 #include "tutorial/ScreenPlacement.h"
+#include "tutorial/TutorialComponents.h"
 #include "tutorial/TutorialUtils.h"
 
 namespace kel {
 
 DragAndDropTutorial::DragAndDropTutorial(World& world, std::vector<glm::vec2> pathScreen, bool forceInput,
-                                         bool forceOnlyDragObject, float handMaxSpeedInCM, float handMinSpeedInCM,
-                                         float maxRangeInCM, float returnSpeedMultiplier,
-                                         float minDistanceToTargetPointInCM, float minDistanceToEndPosInCM)
+                                         bool forceOnlyDragObject, float handMaxSpeedInCM,
+                                         float handMinSpeedInCM, float maxRangeInCM,
+                                         float returnSpeedMultiplier, float minDistanceToTargetPointInCM,
+                                         float minDistanceToEndPosInCM)
     : world(&world),
       pathScreen(std::move(pathScreen)),
       handCurrentPosPathWalker(PathMath2D::GetStartWalker(this->pathScreen)),
@@ -74,9 +75,8 @@ void DragAndDropTutorial::ForceInput() {
                     handStartPosPathWalker = closest;
                     moved = true;
                 }
-            } else if (finger.upThisFrame &&
-                       glm::distance(forceInputLastPosPathWalker.currentPosition, pathScreen.back()) <
-                           minDisToEndPosInScreenSpace) {
+            } else if (finger.upThisFrame && glm::distance(forceInputLastPosPathWalker.currentPosition,
+                                                           pathScreen.back()) < minDisToEndPosInScreenSpace) {
                 FakeInput::MoveFinger(forceInputFakeFinger, pathScreen.back(), false);
                 FakeInput::EndWithUpThisFrame(forceInputFakeFinger, false);
                 forceInputState = State::Done;
@@ -117,9 +117,10 @@ void DragAndDropTutorial::UpdateHand() {
         }
         if (engine::GameObject* effect = hand.clickEffect.Get()) effect->SetActive(true);
         if (engine::ImageComponent* image = hand.fingerImage.Get()) image->sprite = hand.down;
-        const float range = maxRangeInScreen > 0.0f ? PathMath2D::GetLength(pathScreen) / maxRangeInScreen : 1.0f;
-        const float speed =
-            handMinSpeedInScreen + (handMaxSpeedInScreen - handMinSpeedInScreen) * std::clamp(range, 0.0f, 1.0f);
+        const float range =
+            maxRangeInScreen > 0.0f ? PathMath2D::GetLength(pathScreen) / maxRangeInScreen : 1.0f;
+        const float speed = handMinSpeedInScreen +
+                            (handMaxSpeedInScreen - handMinSpeedInScreen) * std::clamp(range, 0.0f, 1.0f);
         const bool end = PathMath2D::Walk(pathScreen, handCurrentPosPathWalker, std::max(speed * dt, kTiny));
         if (rect != nullptr) PlaceRectAtScreen(*rect, handCurrentPosPathWalker.currentPosition);
         if (end) {

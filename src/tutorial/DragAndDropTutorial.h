@@ -18,9 +18,9 @@ class DragAndDropTutorial {
 public:
     enum class State : std::int32_t { Down = 0, Drag = 1, Done = 2 };
 
-    DragAndDropTutorial(World& world, std::vector<glm::vec2> pathScreen, bool forceInput, bool forceOnlyDragObject,
-                        float handMaxSpeedInCM, float handMinSpeedInCM, float maxRangeInCM,
-                        float returnSpeedMultiplier, float minDistanceToTargetPointInCM,
+    DragAndDropTutorial(World& world, std::vector<glm::vec2> pathScreen, bool forceInput,
+                        bool forceOnlyDragObject, float handMaxSpeedInCM, float handMinSpeedInCM,
+                        float maxRangeInCM, float returnSpeedMultiplier, float minDistanceToTargetPointInCM,
                         float minDistanceToEndPosInCM);
 
     void Update();

@@ -47,14 +47,15 @@ float Highlight::ScaleFactor() const {
     return live != nullptr && live->ScaleFactor() > 0.0f ? live->ScaleFactor() : 1.0f;
 }
 
-HighlightPosSize Highlight::WorldToScreenPosSize(const glm::vec3& center, const glm::vec3& size, bool makeSquare,
-                                                 engine::CameraComponent* cam) const {
+HighlightPosSize Highlight::WorldToScreenPosSize(const glm::vec3& center, const glm::vec3& size,
+                                                 bool makeSquare, engine::CameraComponent* cam) const {
     const glm::vec3 h = size * 0.5f;
     std::array<glm::vec3, 8> corners;
     int i = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f}) corners[static_cast<std::size_t>(i++)] = center + h * glm::vec3(sx, sy, sz);
+            for (float sz : {-1.0f, 1.0f})
+                corners[static_cast<std::size_t>(i++)] = center + h * glm::vec3(sx, sy, sz);
     return WorldToScreenPosSizeWithCorner(center, corners, makeSquare, cam);
 }
 
@@ -79,7 +80,8 @@ void HighlightUIComp::ShowSwipeUI(bool show, const std::string& targetString) co
     panel->SetActive(show);
     engine::Transform& t = panel->GetTransform();
     if (t.GetChildCount() < 2) return;
-    if (auto* text = t.GetChild(1).GetGameObject().GetComponent<engine::TextComponent>()) text->SetText(targetString);
+    if (auto* text = t.GetChild(1).GetGameObject().GetComponent<engine::TextComponent>())
+        text->SetText(targetString);
 }
 
 Highlight HighlightUIComp::NewHighlight() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Puts a widget's pivot on a screen point. The placement goes through the widget's anchored position, measured
-// in its parent's last layout, so it holds even for a widget that joined its canvas this frame (a moved
-// transform only counts once the widget has been laid out).
+// Puts a widget's pivot on a screen point. The placement goes through the widget's anchored position,
+// measured in its parent's last layout, so it holds even for a widget that joined its canvas this frame (a
+// moved transform only counts once the widget has been laid out).
 
 #include <glm/vec2.hpp>
 

@@ -9,8 +9,8 @@
 #include "core/PathMath2D.h"
 #include "input/FingerInput.h"
 #include "input/SwipeResult.h"
-#include "tutorial/TutorialComponents.h"
 #include "tutorial/ScreenPlacement.h"
+#include "tutorial/TutorialComponents.h"
 #include "tutorial/TutorialUtils.h"
 
 namespace kel {

@@ -17,7 +17,8 @@ namespace kel {
 
 class SwipeTutorial {
 public:
-    SwipeTutorial(World& world, glm::ivec2 targetDirection, std::vector<glm::vec2> pathScreen, float handSpeedInCM);
+    SwipeTutorial(World& world, glm::ivec2 targetDirection, std::vector<glm::vec2> pathScreen,
+                  float handSpeedInCM);
 
     void Update();
     void UpdateHand();

@@ -8,8 +8,9 @@
 
 namespace kel {
 
-TapTutorial::TapTutorial(World& world, glm::vec2 clickPosScreen, bool forceInput, float minDistanceToTargetPointInCM,
-                         float upDuration, float hoverDuration, TapTutorialCondition condition)
+TapTutorial::TapTutorial(World& world, glm::vec2 clickPosScreen, bool forceInput,
+                         float minDistanceToTargetPointInCM, float upDuration, float hoverDuration,
+                         TapTutorialCondition condition)
     : clickPosScreen(clickPosScreen),
       world(&world),
       clickTimer(upDuration + hoverDuration),

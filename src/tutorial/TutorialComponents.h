@@ -18,7 +18,6 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/widgets/WidgetComponents.h"
 
-
 namespace kel {
 
 // The pointing hand on a screen-space canvas; its position is a screen position in pixels.
@@ -53,7 +52,8 @@ struct Highlight {
     // cam nullptr is the main camera.
     template <class Points>
     HighlightPosSize WorldToScreenPosSizeWithCorner(const glm::vec3& centerWorld, const Points& pointsWorld,
-                                                    bool makeSquare, engine::CameraComponent* cam = nullptr) const;
+                                                    bool makeSquare,
+                                                    engine::CameraComponent* cam = nullptr) const;
 
     // The canvas's scale factor, 1 before its first layout.
     float ScaleFactor() const;
@@ -85,10 +85,10 @@ struct HighlightUIComp {
 
 using TutorialComponents = ComponentList<TutorialHandComp, HighlightUIComp>;
 
-
 template <class Points>
-HighlightPosSize Highlight::WorldToScreenPosSizeWithCorner(const glm::vec3& centerWorld, const Points& pointsWorld,
-                                                           bool makeSquare, engine::CameraComponent* cam) const {
+HighlightPosSize Highlight::WorldToScreenPosSizeWithCorner(const glm::vec3& centerWorld,
+                                                           const Points& pointsWorld, bool makeSquare,
+                                                           engine::CameraComponent* cam) const {
     if (cam == nullptr) cam = engine::CameraComponent::main();
     if (cam == nullptr) return {};
     float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();

@@ -1,5 +1,5 @@
-#include "tutorial/ScreenPlacement.h"
 #include "tutorial/TutorialUtils.h"
+#include "tutorial/ScreenPlacement.h"
 
 #include "ecs/Tag.h"
 #include "engine/GameObject.h"

@@ -40,7 +40,8 @@ public:
     // Keeps a copy of the entity's T under `id` and removes T; an id already kept is std::invalid_argument.
     template <class T>
     static void DisableComp(const std::string& id, Entity entity) {
-        if (disabledComps.contains(id)) throw std::invalid_argument("disabled component \"" + id + "\" is already kept");
+        if (disabledComps.contains(id))
+            throw std::invalid_argument("disabled component \"" + id + "\" is already kept");
         disabledComps.emplace(id, std::any(entity.GetComponent<T>()));
         entity.RemoveComponent<T>();
     }

@@ -49,7 +49,8 @@ protected:
         std::vector<int> on;
         const game::TexterComp& t = Texts();
         for (std::size_t i = 0; i < t.texters.size(); ++i)
-            if (t.texters[i].Get() != nullptr && t.texters[i]->ActiveSelf()) on.push_back(static_cast<int>(i));
+            if (t.texters[i].Get() != nullptr && t.texters[i]->ActiveSelf())
+                on.push_back(static_cast<int>(i));
         return on;
     }
     bool HandShown() {
@@ -210,7 +211,9 @@ protected:
         ASSERT_NE(mono, nullptr);
     }
     kel::World& W() { return *mono->world; }
-    game::SequentialTutorialSystem& Sequence() { return mono->systemManager->Get<game::SequentialTutorialSystem>(); }
+    game::SequentialTutorialSystem& Sequence() {
+        return mono->systemManager->Get<game::SequentialTutorialSystem>();
+    }
     kel::Entity Piece(const std::string& name) {
         engine::GameObject* go = engine::GameObject::Find(name);
         return go != nullptr ? go->GetComponent<kel::GameObjectEntity>()->entity : kel::Entity::Null;
@@ -229,7 +232,9 @@ protected:
         kel::Q(W()).For<game::SelectedComp>([&](game::SelectedComp&) { ++n; });
         return n;
     }
-    int Level(const std::string& name) { return Piece(name).GetComponent<game::TutorialPlayableComp>().level; }
+    int Level(const std::string& name) {
+        return Piece(name).GetComponent<game::TutorialPlayableComp>().level;
+    }
     void Drag(glm::vec2 from, glm::vec2 to) {
         input.PressAt(from);
         host->RunFrame();
@@ -277,7 +282,8 @@ TEST_F(SequentialTutorialSceneTest, StepsRunInOrderAndThePlaygroundMergesEqualPi
     Drag(ScreenOf("DragFrom"), ScreenOf("DragTo"));
     EXPECT_FALSE(from.IsAlive());
     EXPECT_EQ(Level("DragTo"), 3);
-    ASSERT_TRUE(host->RunUntil([&] { return StepIndex() == -1; }, 5)) << "the sequence's entity goes at the end";
+    ASSERT_TRUE(host->RunUntil([&] { return StepIndex() == -1; }, 5))
+        << "the sequence's entity goes at the end";
 }
 
 TEST_F(GameTest, HighlightWindowFitsTheProjectedBoxInCanvasUnits) {

@@ -68,7 +68,9 @@ protected:
         return e.GetComponent<kel::TutorialHandComp>();
     }
     glm::vec2 HandPos() const { return glm::vec2(handObject->GetTransform().GetPosition()); }
-    const std::string& HandSprite() const { return fingerObject->GetComponent<engine::ImageComponent>()->sprite; }
+    const std::string& HandSprite() const {
+        return fingerObject->GetComponent<engine::ImageComponent>()->sprite;
+    }
     bool HandShown() const { return fingerObject->ActiveSelf(); }
     bool EffectShown() const { return effectObject->ActiveSelf(); }
 

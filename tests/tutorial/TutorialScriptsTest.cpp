@@ -152,8 +152,8 @@ TEST_F(ForcedDragTest, AnUnknownStateIsOutOfRange) {
 TEST_F(TutorialKitTest, DragHandTracesHalfTheRangeAtTheMeanSpeed) {
     AddHand();
     const float half = 5.0f * kCm;
-    kel::DragAndDropTutorial drag(*world, {{0.0f, 0.0f}, {half, 0.0f}}, false, false, 10.0f, 0.5f, 10.0f, 2.0f, 1.0f,
-                                  1.0f);
+    kel::DragAndDropTutorial drag(*world, {{0.0f, 0.0f}, {half, 0.0f}}, false, false, 10.0f, 0.5f, 10.0f,
+                                  2.0f, 1.0f, 1.0f);
     Idle();
     drag.Update();
     EXPECT_NEAR(HandPos().x, (0.5f + 10.0f) / 2.0f * kCm * kDt, 0.01f);

@@ -60,7 +60,8 @@ std::vector<SeenDog> ReadBoard(kel::World& world) {
         if (transform == nullptr) return;
         const bool moving = e.HasComponent<DogMoveComp>() || e.HasComponent<JumpBackComp>() ||
                             e.HasComponent<StartMoveComp>();
-        dogs.push_back({e, transform->GetPosition(), transform->Forward(), moving, e.HasComponent<DogTapComp>()});
+        dogs.push_back(
+            {e, transform->GetPosition(), transform->Forward(), moving, e.HasComponent<DogTapComp>()});
     });
     return dogs;
 }

@@ -47,7 +47,8 @@ std::string CheckTutorialBoard(const Level& level) {
         return fmt::format("Level1 has {} dogs tagged \"{}\", expected exactly 1", count, kTutorialDogTag);
     // A first tap that sends the dog off would leave the second pass of the tutorial without its dog.
     if (DogsAhead(level, tagged).empty())
-        return fmt::format("Level1: the dog tagged \"{}\" is free ahead, expected a dog in its way", kTutorialDogTag);
+        return fmt::format("Level1: the dog tagged \"{}\" is free ahead, expected a dog in its way",
+                           kTutorialDogTag);
     const Dog& d = level.dogs[static_cast<std::size_t>(tagged)];
     const CellStep s = StepOf(d.dir);
     for (std::size_t i = 0; i < level.dogs.size(); ++i) {
@@ -77,17 +78,17 @@ std::string CheckTutorialScene(const nlohmann::json& scene) {
                 if (!comp.is_object()) continue;
                 const std::string type = comp.value("type", std::string());
                 reserved = reserved || type == kReservedDogComponent;
-                tagComp = tagComp || (type == "TagSerialized" && comp.value("tagName", std::string()) == kTutorialDogTag);
+                tagComp = tagComp || (type == "TagSerialized" &&
+                                      comp.value("tagName", std::string()) == kTutorialDogTag);
             }
         if (!reserved)
-            return fmt::format("at /objects/{}/components: expected a {} (every dog waits for the tutorial)", i,
-                               kReservedDogComponent);
+            return fmt::format("at /objects/{}/components: expected a {} (every dog waits for the tutorial)",
+                               i, kReservedDogComponent);
         if (o.value("tag", std::string()) == kTutorialDogTag && !tagComp)
             return fmt::format("at /objects/{}/components: expected a TagSerialized with tagName \"{}\"", i,
                                kTutorialDogTag);
     }
-    if (!haveTutorial)
-        return fmt::format("at /objects: expected an instance of \"{}\"", kTutorialTemplate);
+    if (!haveTutorial) return fmt::format("at /objects: expected an instance of \"{}\"", kTutorialTemplate);
     return {};
 }
 

@@ -36,6 +36,7 @@ struct TutorialPlayableComp {
 // Tag: the piece being dragged.
 struct SelectedComp {};
 
-using TutorialGameComponents = kel::ComponentList<TexterComp, SequentialTutorialComp, TutorialPlayableComp, SelectedComp>;
+using TutorialGameComponents =
+    kel::ComponentList<TexterComp, SequentialTutorialComp, TutorialPlayableComp, SelectedComp>;
 
 }  // namespace game

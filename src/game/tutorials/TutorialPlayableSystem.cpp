@@ -26,18 +26,25 @@ glm::vec4 RandomColour() {
     const float h = u(rng) * 6.0f, s = u(rng), v = u(rng);
     const float c = v * s, x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f)), m = v - c;
     glm::vec3 rgb;
-    if (h < 1) rgb = {c, x, 0};
-    else if (h < 2) rgb = {x, c, 0};
-    else if (h < 3) rgb = {0, c, x};
-    else if (h < 4) rgb = {0, x, c};
-    else if (h < 5) rgb = {x, 0, c};
-    else rgb = {c, 0, x};
+    if (h < 1)
+        rgb = {c, x, 0};
+    else if (h < 2)
+        rgb = {x, c, 0};
+    else if (h < 3)
+        rgb = {0, c, x};
+    else if (h < 4)
+        rgb = {0, x, c};
+    else if (h < 5)
+        rgb = {x, 0, c};
+    else
+        rgb = {c, 0, x};
     return {rgb + m, 1.0f};
 }
 
 void SetLayer(kel::Entity e, int layer) {
     if (layer < 0) return;
-    if (engine::GameObject* go = kel::GetGameObject(e)) kel::GameObjectExtensions::KelSetLayerApplyToChildren(*go, layer);
+    if (engine::GameObject* go = kel::GetGameObject(e))
+        kel::GameObjectExtensions::KelSetLayerApplyToChildren(*go, layer);
 }
 
 // Where the camera ray through a screen point meets the plane y = 0, as Finger::HitY(0) does with the main
@@ -97,7 +104,8 @@ void TutorialPlayableSystem::Update() {
     if (camera == nullptr) return;
     const engine::Ray ray = camera->ScreenPointToRay(finger.pos);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, 100.0f, static_cast<std::uint32_t>(layerMask)) ||
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, 100.0f,
+                                  static_cast<std::uint32_t>(layerMask)) ||
         hit.collider == nullptr)
         return;
     const kel::Entity piece = kel::KelGetEntity(*hit.collider);

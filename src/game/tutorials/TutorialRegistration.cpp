@@ -27,7 +27,8 @@ void RegisterTutorialSceneTypes() {
     kel::RegisterSerialized<TutorialTextSerialized>("TutorialTextSerialized");
     kel::RegisterSerialized<SequentialTutorialSerialized>("SequentialTutorialSerialized");
     kel::RegisterSerialized<TutorialPlayableSerialized>("TutorialPlayableSerialized");
-    engine::RegisterComponent<ForceTapTutorial>("ForceTapTutorial").Field("targetTag", &ForceTapTutorial::targetTag);
+    engine::RegisterComponent<ForceTapTutorial>("ForceTapTutorial")
+        .Field("targetTag", &ForceTapTutorial::targetTag);
     engine::RegisterComponent<DragDropTutorial>("DragDropTutorial")
         .Field("fromTargetTag", &DragDropTutorial::fromTargetTag)
         .Field("toTargetTag", &DragDropTutorial::toTargetTag);

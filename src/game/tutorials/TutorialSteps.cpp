@@ -1,4 +1,5 @@
-// The sequential tutorial's steps: a forced tap on a tagged object and a drag from one tagged object to another.
+// The sequential tutorial's steps: a forced tap on a tagged object and a drag from one tagged object to
+// another.
 #include <vector>
 
 #include "ecs_bridge/EntityAccessors.h"
@@ -40,8 +41,9 @@ kel::StepSequence ForceTapTutorial::Steps(ForceTapTutorial* self) {
     const kel::Entity target = kel::TutorialUtils::GetEntityWithTag(world, self->targetTag);
     if (camera == nullptr || !target.IsAlive()) {
         // Nothing to tap: the step ends instead of holding the sequence for good.
-        engine::Log::Error("[ForceTapTutorial] {}: field targetTag: expected the tag of an entity, got \"{}\"",
-                           self->GetGameObject().GetName(), self->targetTag);
+        engine::Log::Error(
+            "[ForceTapTutorial] {}: field targetTag: expected the tag of an entity, got \"{}\"",
+            self->GetGameObject().GetName(), self->targetTag);
         self->context->done = true;
         co_return;
     }
@@ -84,7 +86,8 @@ kel::StepSequence DragDropTutorial::Steps(DragDropTutorial* self) {
     const kel::Entity to = kel::TutorialUtils::GetEntityWithTag(world, self->toTargetTag);
     if (camera == nullptr || !from.IsAlive() || !to.IsAlive()) {
         engine::Log::Error(
-            "[DragDropTutorial] {}: fields fromTargetTag, toTargetTag: expected tags of entities, got \"{}\", \"{}\"",
+            "[DragDropTutorial] {}: fields fromTargetTag, toTargetTag: expected tags of entities, got "
+            "\"{}\", \"{}\"",
             self->GetGameObject().GetName(), self->fromTargetTag, self->toTargetTag);
         self->context->done = true;
         co_return;

@@ -6,8 +6,8 @@
 #include "ecs_bridge/EntityAccessors.h"
 #include "ecs_bridge/TransformComp.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/CameraComponent.h"
@@ -82,8 +82,9 @@ kel::StepSequence TutorialTestSystem::GetDogTap(std::string wantedTag, bool endT
         const kel::Finger finger = kel::FingerInput::Default();
         const glm::vec3 target = camera->ScreenToWorldPoint(glm::vec3(finger.pos, 10.0f));
         const glm::vec3 origin = camera->GetTransform().GetPosition();
-        const int count = engine::Physics::SphereCastNonAlloc(origin, MoveSystem::kTapRadius, target - origin, hits_,
-                                                              MoveSystem::kTapDistance, engine::kAllLayers);
+        const int count =
+            engine::Physics::SphereCastNonAlloc(origin, MoveSystem::kTapRadius, target - origin, hits_,
+                                                MoveSystem::kTapDistance, engine::kAllLayers);
         highlight.SetPosSize(highlight.WorldToScreenPosSize(position, glm::vec3(2.0f), true, camera));
         bool matched = false;
         if (count > 0) {

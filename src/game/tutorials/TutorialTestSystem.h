@@ -25,7 +25,7 @@ public:
     kel::StepSequence ForceWait(float time);
     kel::StepSequence ForceEndWait(float time);
 
-    // Shows the next text of every TexterComp (after hiding nothing); false when a texter list is too short.
+    // The next text of every TexterComp on; the text on show off.
     void ShowNextText();
     void HideCurrentText();
 
