@@ -84,9 +84,18 @@ public:
     template <class T>
     T& GetComponent(EntityId entity);
     void ChangeArchetype(EntityId entityId, Archetype& newArchetype);
+    // Moves a live entity to the archetype of its slot's bits (a playback's move): along the add or remove
+    // edge of changedComponentId when that edge leads exactly there, else through the archetype map.
+    // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
+    void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
     Archetype& CreateArchetype(const BitSet& componentBitSet);
 
-    Query& GetQuery(const ComponentMask& componentMaskRef);
+    Query& GetQuery(const ComponentMask& componentMaskRef) {
+        // Most frames run the same filter again and again: try the last query before hashing.
+        if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) [[likely]]
+            return *lastQuery_;
+        return FindQuery(componentMaskRef);
+    }
     void UpdateQueries(Archetype& newArchetype);
 
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
@@ -143,9 +152,15 @@ private:
         }
     }
 
+    // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),
+    // then the map, then a new query.
+    Query& FindQuery(const ComponentMask& componentMaskRef);
+
+    static constexpr std::size_t QueryCacheSize = 16;  // a power of two
     std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
     Query* lastQuery_ = nullptr;
+    Query* queryCache_[QueryCacheSize] = {};
 };
 
 }  // namespace kel
