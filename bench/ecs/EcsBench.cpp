@@ -74,7 +74,7 @@ void RegisterOnce() {
     static const bool registered = [] {
         kel::ComponentIdManager::logSink = nullptr;
         kel::ComponentIdManager::Register<kel::TagComp, Position, Velocity, Acceleration, Marker, Extra0,
-                                            Extra1, Extra2, Extra3, Extra4, Extra5>();
+                                          Extra1, Extra2, Extra3, Extra4, Extra5>();
         return true;
     }();
     (void)registered;

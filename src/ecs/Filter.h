@@ -148,7 +148,8 @@ private:
         if (n <= LocalCounts) [[likely]] {
             int counts[LocalCounts];
             for (std::size_t i = 0; i < n; ++i) counts[i] = query.archetypes[i]->Count();
-            return Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return counts[i]; });
+            return Visit<Kind, Tagged, Ts...>(iterator, seq, query, n,
+                                              [&](std::size_t i) { return counts[i]; });
         }
         // Nested iterations over the same query stack their counts in the query's buffer; read by place,
         // since an inner iteration may grow (and move) it.

@@ -121,8 +121,10 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
             return;
         }
     } else if (changedComponentId >= 0 && from) {
+        if (const RemoveEdge* edge = FindRemoveEdge(slot, changedComponentId)) [[likely]]
+            return MoveAlongRemoveEdge(entityId, *edge);
         Archetype* to = Archetype::Edge(from->removeEdges, changedComponentId);
-        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]] {
+        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) {
             if (to != from) ChangeArchetype(entityId, *to);
             return;
         }
@@ -138,7 +140,7 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
             from->componentBitSet.IsBitSet(changedComponentId) &&
             found->componentIds.size() + 1 == from->componentIds.size() &&
             found->componentBitSet.IsSubsetOf(from->componentBitSet))
-            Archetype::SetEdge(from->removeEdges, changedComponentId, found);
+            RememberRemoveStep(*from, changedComponentId, *found);
     }
     if (found != slot.archetype) ChangeArchetype(entityId, *found);
     if (isNew) UpdateQueries(*found);
@@ -159,8 +161,41 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& is
 Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                   bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
-    Archetype::SetEdge(edges, componentId, &found);
+    if (slot.archetype)
+        RememberRemoveStep(*slot.archetype, componentId, found);
+    else
+        Archetype::SetEdge(edges, componentId, &found);
     return found;
+}
+
+void World::RememberRemoveStep(Archetype& from, int componentId, Archetype& found) {
+    Archetype::SetEdge(from.removeEdges, componentId, &found);
+    if (&found != &from && from.componentBitSet.IsBitSet(componentId) &&
+        found.componentIds.size() + 1 == from.componentIds.size() &&
+        found.componentBitSet.IsSubsetOf(from.componentBitSet))
+        Archetype::SetRemoveEdge(from, componentId, found);
+}
+
+void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
+    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
+    Archetype& old = *slot.archetype;
+    Archetype& target = *edge.target;
+    const int oldRow = slot.archetypeIdx;
+    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    slot.archetype = &target;
+    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    for (int k = 0; k < edge.moveCount; ++k) {
+        const AddEdge::Move& move = edge.moves[std::size_t(k)];
+        move.to->AddMovedComponent(*move.from, oldRow);
+    }
+    // The last use of the plan: a reset hook may change the edge lists and the slot list.
+    edge.lostPool->SwapAndRemove(oldRow);
+    auto& list = old.entities;
+    const int last = --list.numberOfItems;
+    if (oldRow != last) {
+        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+    }
 }
 
 Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
