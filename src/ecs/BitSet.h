@@ -65,6 +65,10 @@ public:
         Data()[k / 32u] &= ~(1u << (k % 32u));
     }
     void ClearAll() {
+        if (count_ <= InlineWords) [[likely]] {
+            std::fill_n(inline_, InlineWords, 0u);
+            return;
+        }
         std::uint32_t* words = Data();
         for (int i = 0; i < count_; ++i) words[i] = 0;
     }
@@ -72,6 +76,8 @@ public:
     // Comparisons run over this set's words, reading the other set at the same word numbers.
     bool IsSame(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return (Half(0) ^ other.Half(0)) == 0 && (Half(1) ^ other.Half(1)) == 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -80,6 +86,8 @@ public:
     }
     bool IsSubsetOf(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return ((Half(0) & ~other.Half(0)) | (Half(1) & ~other.Half(1))) == 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -88,6 +96,8 @@ public:
     }
     bool AnyMatchingBits(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return ((Half(0) & other.Half(0)) | (Half(1) & other.Half(1))) != 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -157,6 +167,14 @@ public:
 private:
     std::uint32_t* Data() { return count_ > InlineWords ? Heap() : inline_; }
     const std::uint32_t* Data() const { return count_ > InlineWords ? Heap() : inline_; }
+    // Inline sets keep their unused words at zero, so two inline sets of one length (every component set
+    // of a run) compare as two 64-bit halves.
+    bool BothInline(const BitSet& other) const { return count_ == other.count_ && count_ <= InlineWords; }
+    std::uint64_t Half(int h) const {
+        std::uint64_t v;
+        std::memcpy(&v, inline_ + 2 * h, sizeof v);
+        return v;
+    }
     std::uint32_t* Heap() const {
         std::uint32_t* p;
         std::memcpy(&p, inline_, sizeof p);
