@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ecs/ComponentIdManager.h"
-#include "ecs_bridge/FrameworkComponents.h"
+#include "framework/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
 #include "game/peel/PeelComponents.h"
 #include "game/screens/ScreenComponents.h"

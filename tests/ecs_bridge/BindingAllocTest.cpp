@@ -2,7 +2,7 @@
 // operator new of tests/support.
 
 #include "BridgeFixture.h"
-#include "ecs_bridge/FrameworkComponents.h"
+#include "ecs_bridge/BridgeComponents.h"
 #include "support/AllocationCounter.h"
 
 using namespace bridge_test;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "ecs_bridge/FrameworkComponents.h"
+#include "ecs_bridge/BridgeComponents.h"
 
 namespace {
 
 class RegisterComponents : public testing::Environment {
 public:
     void SetUp() override {
-        kel::FrameworkComponents::Register();
+        kel::BridgeComponents::Register();
         bridge_test::TestComponents::Register();
     }
 };

@@ -8,7 +8,7 @@
 #include "ecs/SystemManager.h"
 #include "ecs/World.h"
 #include "ecs_bridge/BridgeStartup.h"
-#include "ecs_bridge/FrameworkComponents.h"
+#include "framework/FrameworkComponents.h"
 #include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Engine.h"

@@ -1,7 +1,7 @@
 // Linked into the test programs whose cases need the framework's components registered before they run.
 #include <gtest/gtest.h>
 
-#include "ecs_bridge/FrameworkComponents.h"
+#include "framework/FrameworkComponents.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ecs_bridge/FrameworkComponents.h"
+#include "framework/FrameworkComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,3 @@
+// Includes a header of a library it does not link.
+#include "low/Low.h"
+#include "high/High.h"
