@@ -104,6 +104,8 @@ private:
     void AddToScene(GameObject& go, Scene& scene);
     void RemoveFromScene(GameObject& go);
     void FreeObject(GameObject& go);
+    // Destroys every object of the scene, a few rounds while callbacks create more; true once it is empty.
+    bool DestroyAllIn(Scene& scene);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
