@@ -73,12 +73,9 @@ void Collider::Attach(PhysicsSubsystem& physics) {
 }
 
 void Collider::Detach() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
-    if (physics && id_ != ColliderId::None) {
-        if (physics->World().IsValid(id_)) physics->World().DestroyCollider(id_);
-        physics->Unregister(*this);
-    }
-    id_ = ColliderId::None;
+    PhysicsSubsystem::DetachFromCurrent(*this, id_, [this](PhysicsSubsystem& physics) {
+        if (physics.World().IsValid(id_)) physics.World().DestroyCollider(id_);
+    });
 }
 
 void Collider::Refresh() {

@@ -94,13 +94,10 @@ void Collider2D::DetachShape(PhysicsSubsystem& physics) {
 }
 
 void Collider2D::Detach() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
-    if (physics && id_ != Collider2DId::None) {
-        DetachShape(*physics);
-        if (physics->World2D().IsValid(id_)) physics->World2D().Remove(id_);
-        physics->Unregister(*this);
-    }
-    id_ = Collider2DId::None;
+    PhysicsSubsystem::DetachFromCurrent(*this, id_, [this](PhysicsSubsystem& physics) {
+        DetachShape(physics);
+        if (physics.World2D().IsValid(id_)) physics.World2D().Remove(id_);
+    });
     shape_ = Shape2DId::None;
     body_ = Body2DId::None;
 }

@@ -28,6 +28,19 @@ void Erase(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
+// Every registered kind is kept twice: in a list (for visiting in order) and by id (for look-ups).
+template <class T, class Id>
+void Enlist(std::vector<T*>& list, IdIndex<T*>& byId, T& item, Id id) {
+    list.push_back(&item);
+    byId.Insert(static_cast<std::uint32_t>(id), &item);
+}
+
+template <class T, class Id>
+void Delist(std::vector<T*>& list, IdIndex<T*>& byId, T& item, Id id) {
+    Erase(list, &item);
+    byId.Erase(static_cast<std::uint32_t>(id));
+}
+
 }  // namespace
 
 PhysicsSubsystem::PhysicsSubsystem() {
@@ -84,43 +97,35 @@ void PhysicsSubsystem::Shutdown(Engine& /*engine*/) {
 }
 
 void PhysicsSubsystem::Register(Rigidbody& body) {
-    bodies_.push_back(&body);
-    bodyById_.Insert(static_cast<std::uint32_t>(body.GetBodyId()), &body);
+    Enlist(bodies_, bodyById_, body, body.GetBodyId());
 }
 
 void PhysicsSubsystem::Unregister(Rigidbody& body) {
-    Erase(bodies_, &body);
-    bodyById_.Erase(static_cast<std::uint32_t>(body.GetBodyId()));
+    Delist(bodies_, bodyById_, body, body.GetBodyId());
 }
 
 void PhysicsSubsystem::Register(Collider& collider) {
-    colliders_.push_back(&collider);
-    colliderById_.Insert(static_cast<std::uint32_t>(collider.GetColliderId()), &collider);
+    Enlist(colliders_, colliderById_, collider, collider.GetColliderId());
 }
 
 void PhysicsSubsystem::Unregister(Collider& collider) {
-    Erase(colliders_, &collider);
-    colliderById_.Erase(static_cast<std::uint32_t>(collider.GetColliderId()));
+    Delist(colliders_, colliderById_, collider, collider.GetColliderId());
 }
 
 void PhysicsSubsystem::Register(Collider2D& collider) {
-    colliders2D_.push_back(&collider);
-    collider2DById_.Insert(static_cast<std::uint32_t>(collider.GetCollider2DId()), &collider);
+    Enlist(colliders2D_, collider2DById_, collider, collider.GetCollider2DId());
 }
 
 void PhysicsSubsystem::Unregister(Collider2D& collider) {
-    Erase(colliders2D_, &collider);
-    collider2DById_.Erase(static_cast<std::uint32_t>(collider.GetCollider2DId()));
+    Delist(colliders2D_, collider2DById_, collider, collider.GetCollider2DId());
 }
 
 void PhysicsSubsystem::Register(Rigidbody2D& body) {
-    bodies2D_.push_back(&body);
-    body2DById_.Insert(static_cast<std::uint32_t>(body.GetBody2DId()), &body);
+    Enlist(bodies2D_, body2DById_, body, body.GetBody2DId());
 }
 
 void PhysicsSubsystem::Unregister(Rigidbody2D& body) {
-    Erase(bodies2D_, &body);
-    body2DById_.Erase(static_cast<std::uint32_t>(body.GetBody2DId()));
+    Delist(bodies2D_, body2DById_, body, body.GetBody2DId());
 }
 
 void PhysicsSubsystem::RegisterShape(Collider2D& collider) {

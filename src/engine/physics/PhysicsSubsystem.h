@@ -69,6 +69,17 @@ private:
     void Unregister(Rigidbody2D& body);
     void RegisterShape(Collider2D& collider);
     void UnregisterShape(Collider2D& collider);
+    // The end shared by the colliders' Detach: when the running subsystem holds `id`, `remove` takes it out
+    // of its world and the subsystem forgets `owner`; `id` is none afterwards either way.
+    template <class Owner, class Id, class Remove>
+    static void DetachFromCurrent(Owner& owner, Id& id, Remove&& remove) {
+        PhysicsSubsystem* physics = Current();
+        if (physics && id != Id::None) {
+            remove(*physics);
+            physics->Unregister(owner);
+        }
+        id = Id::None;
+    }
     void Sync2D();
     void WriteBack2D();
     void WriteBack();
