@@ -52,7 +52,7 @@ enum FieldFlags : std::uint32_t {
 
 // How one value type is read, written and cloned. Specialised for numbers, text, GLM vectors, handles,
 // vectors of those, enums and described structs.
-template <class M, class Enable = void>
+template <class M>
 struct FieldTraits;
 
 namespace detail {
@@ -117,7 +117,8 @@ protected:
 };
 
 template <class M>
-struct FieldTraits<M, std::enable_if_t<std::is_same_v<M, bool>>> {
+    requires std::is_same_v<M, bool>
+struct FieldTraits<M> {
     static constexpr const char* kName = "bool";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_boolean())
@@ -129,7 +130,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_same_v<M, bool>>> {
 };
 
 template <class M>
-struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
+    requires (std::is_integral_v<M> && !std::is_same_v<M, bool>)
+struct FieldTraits<M> {
     static constexpr const char* kName = "int";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_number_integer())
@@ -158,7 +160,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
 };
 
 template <class M>
-struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
+    requires std::is_floating_point_v<M>
+struct FieldTraits<M> {
     static constexpr const char* kName = "float";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail(p, std::string("a number, got ") + std::string(detail::JsonTypeName(j)));
@@ -175,7 +178,8 @@ template <class M>
 struct EnumBounds {};
 
 template <class M>
-struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
+    requires std::is_enum_v<M>
+struct FieldTraits<M> {
     static constexpr const char* kName = "enum";
     using U = std::underlying_type_t<M>;
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
@@ -307,10 +311,14 @@ template <class S>
 const FieldTable<S>& StructTable();
 }  // namespace detail
 
+// A plain record read field by field through its Describe.
+template <class S>
+concept DescribedRecord = std::is_class_v<S> && detail::IsDescribed<S>::value;
+
 // Plain records with a `void Describe(engine::FieldTable<S>&)` found by argument-dependent look-up are read
 // as JSON objects field by field; fields missing from the object keep their value (overrides rely on it).
-template <class S>
-struct FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>> {
+template <DescribedRecord S>
+struct FieldTraits<S> {
     static constexpr const char* kName = "record";
     static void FromJson(S& v, const Json& j, const JsonPath& p, LoadContext& ctx);
     static Json ToJson(const S& v);
@@ -395,8 +403,8 @@ const FieldTable<S>& StructTable() {
 }
 }  // namespace detail
 
-template <class S>
-void FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>>::FromJson(
+template <DescribedRecord S>
+void FieldTraits<S>::FromJson(
     S& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
     if constexpr (std::is_copy_assignable_v<S>) {
@@ -407,13 +415,13 @@ void FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S
         detail::StructTable<S>().FromJsonObject(&v, j, p, ctx, "this record");
     }
 }
-template <class S>
-Json FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>>::ToJson(
+template <DescribedRecord S>
+Json FieldTraits<S>::ToJson(
     const S& v) {
     return detail::StructTable<S>().ToJsonObject(&v);
 }
-template <class S>
-void FieldTraits<S, std::enable_if_t<std::is_class_v<S> && detail::IsDescribed<S>::value>>::Copy(
+template <DescribedRecord S>
+void FieldTraits<S>::Copy(
     S& d, const S& s, const CloneContext& ctx) {
     if constexpr (std::is_copy_assignable_v<S>) d = s;  // undescribed members travel too
     detail::StructTable<S>().CopyAll(&d, &s, ctx);

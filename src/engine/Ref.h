@@ -16,7 +16,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Handle() : HandleId{}) {}
     Ref(T& object) : id_(static_cast<const Object&>(object).Handle()) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const noexcept {
