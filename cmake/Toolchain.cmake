@@ -25,6 +25,10 @@ if(PAWPATH_WERROR)
   target_compile_options(pawpath_options INTERFACE -Werror)
 endif()
 
+if(PAWPATH_ASSERTS)
+  target_compile_definitions(pawpath_options INTERFACE PAWPATH_ASSERTS=1)
+endif()
+
 if(PAWPATH_SANITIZE)
   add_compile_options(-fsanitize=${PAWPATH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${PAWPATH_SANITIZE})

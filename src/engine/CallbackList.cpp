@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/LifecycleDetail.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void CallbackList::Add(Component& c, int order, std::uint32_t& slot) {
 void CallbackList::Remove(int order, std::uint32_t& slot) {
     if (slot == kNoSlot) return;
     Bucket& b = BucketFor(order);
+    PAWPATH_ASSERT(slot < b.items.size() && b.items[slot] != nullptr);
     b.items[slot] = nullptr;
     ++b.holes;
     holes_ = true;

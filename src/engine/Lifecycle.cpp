@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,7 @@ void Lifecycle::AddToScene(GameObject& go, Scene& scene) {
 }
 
 void Lifecycle::RemoveFromScene(GameObject& go) {
+    PAWPATH_ASSERT(go.scene_ != nullptr && go.scene_->objects_[go.sceneIndex_].get() == &go);
     Scene& s = *go.scene_;
     (void)s.objects_[go.sceneIndex_].release();
     ++s.holes_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/LifecycleDetail.h"
 #include "engine/Transform.h"
@@ -46,6 +47,7 @@ void Lifecycle::UnregisterLists(Component& c) {
     const int order = c.type_->ExecutionOrder();
     for (int k = 0; k < kListKinds; ++k) lists_[k].Remove(order, c.listSlot_[k]);
     if (c.startSlot_ != kNoSlot) {
+        PAWPATH_ASSERT(c.startSlot_ < pendingStarts_.size() && pendingStarts_[c.startSlot_] == &c);
         pendingStarts_[c.startSlot_] = nullptr;
         c.startSlot_ = kNoSlot;
     }
