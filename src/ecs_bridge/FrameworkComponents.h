@@ -24,6 +24,7 @@ using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityC
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
 using FrameworkComponents =
-    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents>;
+    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents,
+                   UIKitComponents>;
 
 }  // namespace kel

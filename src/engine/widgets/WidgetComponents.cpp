@@ -137,6 +137,18 @@ void RegisterWidgetComponents() {
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    RegisterComponent<GraphicRaycasterComponent>("GraphicRaycaster");
+    RegisterComponent<RectMask2DComponent>("RectMask2D");
+    RegisterComponent<VerticalLayoutGroupComponent>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroupComponent::spacing)
+        .Field("padding", &VerticalLayoutGroupComponent::padding)
+        .Field("childForceExpandWidth", &VerticalLayoutGroupComponent::childForceExpandWidth)
+        .Field("fitContentHeight", &VerticalLayoutGroupComponent::fitContentHeight);
+    RegisterComponent<HorizontalLayoutGroupComponent>("HorizontalLayoutGroup")
+        .Field("spacing", &HorizontalLayoutGroupComponent::spacing)
+        .Field("padding", &HorizontalLayoutGroupComponent::padding)
+        .Field("childForceExpandHeight", &HorizontalLayoutGroupComponent::childForceExpandHeight)
+        .Field("fitContentWidth", &HorizontalLayoutGroupComponent::fitContentWidth);
     RegisterComponent<ImageComponent>("Image")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget)
