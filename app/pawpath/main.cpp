@@ -6,6 +6,7 @@
 
 #include "MainCameraRays.h"
 #include "Options.h"
+#include "core/IMGUIScaler.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
         if (!options.screenshot.empty() && platform.mode() == engine::RunMode::Null)
             return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
         pawpath::InstallMainCameraRays();
+        // Developer windows of the immediate GUI draw through the platform's context.
+        kel::IMGUIScaler::AttachGui(platform.gui());
 
         // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
         // With --scene the start-up runs as for the boot, and that scene opens in place of the boot scene,
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
+        kel::IMGUIScaler::AttachGui(nullptr);
         game::PreloadMono::UseRenderer(nullptr);
         if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);

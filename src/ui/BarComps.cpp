@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ecs/World.h"
 #include "ecs_bridge/TransformComp.h"
 #include "engine/GameObject.h"
 #include "ui/UIComps.h"

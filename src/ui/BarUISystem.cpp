@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ecs/World.h"
 #include "core/GameTime.h"
 #include "ui/BarComps.h"
 #include "ui/UIComps.h"

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "ecs/World.h"
 #include "ecs_bridge/EntityAccessors.h"
 #include "ecs_bridge/GameObjectEntityComp.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Log.h"
 #include "tween/EntityTweenExtensions.h"
 #include "ui/UICurvedMovement.h"
+#include "ui/UIComps.h"
 
 namespace kel {
 
@@ -104,6 +106,28 @@ void CurrencyUISystem::Update() {
             runner.AddCallback([dataEntity, e, v] { Arrive(dataEntity, e, v); });
         }
     });
+}
+
+void CurrencyUISystem::UpdateCounters() {
+    Q().For<CurrencyReferenceComp, TextComp>([](Entity, CurrencyReferenceComp& ref, TextComp& text) {
+        const Entity& e = ref.currencyDataEntity;
+        if (!e.IsAlive() || !e.HasComponent<CurrencyDataComp>()) return;
+        bool first = false;
+        if (ref.Update(e.GetComponent<CurrencyDataComp>().DisplayValue(), first) || first)
+            text.text(FormatAmount(ref.value));
+    });
+}
+
+std::string CurrencyUISystem::FormatAmount(const CurrencyAmount& amount) {
+    const std::string digits = (amount < 0 ? CurrencyAmount(-amount) : amount).str();
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (amount < 0) out += '-';
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 }  // namespace kel

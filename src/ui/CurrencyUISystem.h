@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ecs/SystemBase.h"
 #include "ui/CurrencyComps.h"
@@ -11,6 +12,12 @@ namespace kel {
 class CurrencyUISystem : public SystemBase {
 public:
     void Update();
+
+    // Counters: every entity with CurrencyReferenceComp and TextComp shows its currency's DisplayValue, the
+    // text rewritten only when the value changed. Call after Update where a screen shows counters.
+    void UpdateCounters();
+    // "1,234,567": digits grouped by threes.
+    static std::string FormatAmount(const CurrencyAmount& amount);
 
     // How one frame splits a pending amount a into particles of p each: count particles, the last carrying
     // lastValue (p plus the remainder when the whole of a fits this frame). An amount beyond what 64 bits hold

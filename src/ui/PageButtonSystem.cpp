@@ -1,5 +1,6 @@
 #include "ui/PageButtonSystem.h"
 
+#include "ecs/World.h"
 #include "ui/ScrollViewComps.h"
 #include "ui/UIComps.h"
 

@@ -1,5 +1,6 @@
 #include "ui/PopupUISystem.h"
 
+#include "ecs/World.h"
 #include "engine/animation/StateHash.h"
 #include "ui/PopupComps.h"
 #include "ui/UIComps.h"

@@ -155,6 +155,8 @@ void RegisterWidgetComponents() {
         .Field("sprite", &UIImage::sprite)
         .Field("shape", &UIImage::shape)
         .Field("type", &UIImage::type)
+        // "type" names the component in scene files, so files set the image type under this name.
+        .Field("imageType", &UIImage::type)
         .Field("fillMethod", &UIImage::fillMethod)
         .Field("fillOrigin", &UIImage::fillOrigin)
         .Field("fillClockwise", &UIImage::fillClockwise)
