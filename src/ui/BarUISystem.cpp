@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ecs/World.h"
 #include "core/GameTime.h"
+#include "ecs/World.h"
 #include "ui/BarComps.h"
 #include "ui/UIComps.h"
 
@@ -30,7 +30,8 @@ void BarUISystem::Update() {
         for (std::size_t i = 0; i < points.points.size(); ++i) {
             const Entity& point = points.points[i];
             if (!point.IsAlive() || !point.HasComponent<UIStateComp>()) continue;
-            const int wanted = static_cast<int>(i) < k ? UIStateComp::ACTIVE_STATE : UIStateComp::INACTIVE_STATE;
+            const int wanted =
+                static_cast<int>(i) < k ? UIStateComp::ACTIVE_STATE : UIStateComp::INACTIVE_STATE;
             UIStateComp& ui = point.GetComponent<UIStateComp>();
             if (ui.state == wanted) continue;
             ui.state = wanted;

@@ -67,8 +67,8 @@ struct CurrencyReferenceComp {
     CurrencyAmount value;
     bool assigned = false;
 
-    // firstAssignment: whether nothing was shown before; true when newValue differs from what was shown (it is
-    // kept).
+    // firstAssignment: whether nothing was shown before; true when newValue differs from what was shown (it
+    // is kept).
     bool Update(const CurrencyAmount& newValue, bool& firstAssignment) {
         firstAssignment = !assigned;
         assigned = true;
@@ -90,7 +90,8 @@ public:
     }
     // "currencyPerCurrencyParticle must be greater than 0" when it is not; empty when valid.
     std::string CH_Validate() const {
-        if (component.currencyPerCurrencyParticle <= 0) return "currencyPerCurrencyParticle must be greater than 0";
+        if (component.currencyPerCurrencyParticle <= 0)
+            return "currencyPerCurrencyParticle must be greater than 0";
         return {};
     }
 };

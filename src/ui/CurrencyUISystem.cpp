@@ -9,8 +9,8 @@
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Log.h"
 #include "tween/EntityTweenExtensions.h"
-#include "ui/UICurvedMovement.h"
 #include "ui/UIComps.h"
+#include "ui/UICurvedMovement.h"
 
 namespace kel {
 
@@ -30,9 +30,10 @@ bool UsableRate(Entity e, CurrencySpawnerComp& s) {
     if (s.currencyPerCurrencyParticle > 0) return true;
     if (!s.invalidRateReported) {
         const engine::GameObject* go = e.HasComponent<GameObjectEntityComp>() ? GetGameObject(e) : nullptr;
-        engine::Log::Error("[CurrencyUISystem] {}: currencyPerCurrencyParticle must be greater than 0, got {}; "
-                           "the spawner is skipped",
-                           go ? go->GetName() : e.ToString(), s.currencyPerCurrencyParticle);
+        engine::Log::Error(
+            "[CurrencyUISystem] {}: currencyPerCurrencyParticle must be greater than 0, got {}; "
+            "the spawner is skipped",
+            go ? go->GetName() : e.ToString(), s.currencyPerCurrencyParticle);
         s.invalidRateReported = true;
     }
     return false;
@@ -83,7 +84,8 @@ void CurrencyUISystem::Update() {
         const engine::RectTransform* spawnPos = s.spawnPos.Get();
         const engine::RectTransform* targetPos = s.targetPos.Get();
         if (d == nullptr || !particle || !container || !spawnPos || !targetPos) return;
-        const Batch batch = Split(d->notReadyToBeDisplayed - d->liveParticleValues, s.currencyPerCurrencyParticle);
+        const Batch batch =
+            Split(d->notReadyToBeDisplayed - d->liveParticleValues, s.currencyPerCurrencyParticle);
         const Entity dataEntity = s.currencyDataEntity;
         const glm::vec3 from = spawnPos->GetPosition();
         const glm::vec3 to = targetPos->GetPosition();

@@ -20,8 +20,8 @@ public:
     static std::string FormatAmount(const CurrencyAmount& amount);
 
     // How one frame splits a pending amount a into particles of p each: count particles, the last carrying
-    // lastValue (p plus the remainder when the whole of a fits this frame). An amount beyond what 64 bits hold
-    // is sent in shares; each share leaves more than p pending, so the rest still goes out whole later.
+    // lastValue (p plus the remainder when the whole of a fits this frame). An amount beyond what 64 bits
+    // hold is sent in shares; each share leaves more than p pending, so the rest still goes out whole later.
     struct Batch {
         std::int64_t count = 0;
         std::int64_t value = 0;      // of every particle but the last

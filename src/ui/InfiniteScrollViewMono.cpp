@@ -30,7 +30,8 @@ float InfiniteScrollViewMono::Hidden() const {
     const engine::RectTransform* content = Content();
     if (!s || !content) return 0.0f;
     const engine::RectTransform* view = s->viewport.Get();
-    if (view == nullptr) view = dynamic_cast<const engine::RectTransform*>(&s->GetGameObject().GetTransform());
+    if (view == nullptr)
+        view = dynamic_cast<const engine::RectTransform*>(&s->GetGameObject().GetTransform());
     return view ? content->GetRect().height - view->GetRect().height : 0.0f;
 }
 
@@ -38,8 +39,9 @@ void InfiniteScrollViewMono::Setup(InfiniteScrollViewSettings newSettings) {
     settings = std::move(newSettings);
     engine::RectTransform* content = Content();
     if (content == nullptr) {
-        engine::Log::Error("[InfiniteScrollViewMono] {}: field scrollRect: expected a scroll rect with a content",
-                           GetGameObject().GetName());
+        engine::Log::Error(
+            "[InfiniteScrollViewMono] {}: field scrollRect: expected a scroll rect with a content",
+            GetGameObject().GetName());
         return;
     }
     verticalLayoutGroup = engine::Ref<engine::VerticalLayoutGroupComponent>(

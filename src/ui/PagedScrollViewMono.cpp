@@ -79,7 +79,8 @@ void PagedScrollViewMono::Update() {
     }
     if (onDrag) return;
     const float target = GetPageNormalizedPos(currentPageIdx);
-    const float speed = std::max(snapSpeedMin, std::abs(p - target) * snapSpeedMultiplier) * engine::Time::DeltaTime();
+    const float speed =
+        std::max(snapSpeedMin, std::abs(p - target) * snapSpeedMultiplier) * engine::Time::DeltaTime();
     if (std::abs(target - p) <= speed) {
         if (p != target) s->SetHorizontalNormalizedPosition(target);
     } else {

@@ -23,7 +23,8 @@ void PopupComp::InitAfterNextSceneLoad() {
 
 void PopupComp::Assign(PopupComp& comp, const PopupComp& value) {
     comp = value;
-    if (engine::CanvasComponent* c = comp.canvas.Get()) c->sortingOrder = popupCounter + popupStartingSortingOrder;
+    if (engine::CanvasComponent* c = comp.canvas.Get())
+        c->sortingOrder = popupCounter + popupStartingSortingOrder;
     comp.popupIdx = popupCounter;
     ++popupCounter;
 }
@@ -34,7 +35,8 @@ void PopupComp::Reset(PopupComp& comp) {
 }
 
 PopupAnimationComp PopupAnimationSerialized::GetComponent() {
-    if (engine::AnimatorComponent* animator = component.animator.Get(); animator && !component.revealAnimation.empty())
+    if (engine::AnimatorComponent* animator = component.animator.Get();
+        animator && !component.revealAnimation.empty())
         animator->Play(component.revealAnimation);
     return component;
 }

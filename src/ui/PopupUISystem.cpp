@@ -48,10 +48,11 @@ void PopupUISystem::Update() {
 }
 
 void PopupUISystem::HandleUIStateChanges() {
-    Q().Include<UIStateChangedComp>().For<PopupComp, UIStateComp>([](Entity, PopupComp& popup, UIStateComp& ui) {
-        if (engine::GraphicRaycasterComponent* raycaster = popup.graphicRaycaster.Get())
-            raycaster->SetEnabled(ui.state == UIStateComp::ACTIVE_STATE);
-    });
+    Q().Include<UIStateChangedComp>().For<PopupComp, UIStateComp>(
+        [](Entity, PopupComp& popup, UIStateComp& ui) {
+            if (engine::GraphicRaycasterComponent* raycaster = popup.graphicRaycaster.Get())
+                raycaster->SetEnabled(ui.state == UIStateComp::ACTIVE_STATE);
+        });
     Q().Include<UIStateChangedComp>().For<PopupAnimationComp, UIStateComp>(
         [](Entity, PopupAnimationComp& anim, UIStateComp& ui) {
             engine::AnimatorComponent* animator = anim.animator.Get();
@@ -63,7 +64,8 @@ void PopupUISystem::HandleUIStateChanges() {
         });
 }
 
-StepSequence PopupUISystem::AnimateAndDestroy(Entity popupEntity, engine::Ref<engine::AnimatorComponent> animator,
+StepSequence PopupUISystem::AnimateAndDestroy(Entity popupEntity,
+                                              engine::Ref<engine::AnimatorComponent> animator,
                                               std::string state) {
     if (engine::AnimatorComponent* a = animator.Get()) PlayFromStart(*a, state);
     co_yield nullptr;

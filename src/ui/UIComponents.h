@@ -14,8 +14,8 @@ using UIComponents = ComponentList<UIStateComp, UIStateChangedComp, ButtonComp, 
                                    ImageSpriteSwapperComp, GameObjectActiveToggleComp, SpawnerButtonComp>;
 
 // Popups, currency flight, bars and scroll views; registered after the kits that came before them.
-using UIKitComponents = ComponentList<PopupComp, PopupAnimationComp, CurrencyDataComp, CurrencySpawnerComp,
-                                      CurrencyReferenceComp, BarComp, BarPointsComp, InfiniteScrollViewComp,
-                                      PagedScrollViewComp, PageButtonComp>;
+using UIKitComponents =
+    ComponentList<PopupComp, PopupAnimationComp, CurrencyDataComp, CurrencySpawnerComp, CurrencyReferenceComp,
+                  BarComp, BarPointsComp, InfiniteScrollViewComp, PagedScrollViewComp, PageButtonComp>;
 
 }  // namespace kel

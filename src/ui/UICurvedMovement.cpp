@@ -21,13 +21,15 @@ void UICurvedMovementInterpolation::Update(TweenState& state, float t) {
     state.pos.y = p.y;
 }
 
-glm::vec2 UICurvedMovementInterpolation::GetPoint(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t) {
+glm::vec2 UICurvedMovementInterpolation::GetPoint(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3,
+                                                  float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float u = 1.0f - t;
     return p0 * (u * u * u) + p1 * (3.0f * t * u * u) + p2 * (3.0f * t * t * u) + p3 * (t * t * t);
 }
 
-const std::array<glm::vec3, 4>& UICurvedMovementExtensions::GetWorldCorners(const engine::RectTransform& rect) {
+const std::array<glm::vec3, 4>& UICurvedMovementExtensions::GetWorldCorners(
+    const engine::RectTransform& rect) {
     const engine::UIRect r = rect.GetRect();
     corners_[0] = rect.TransformPoint({r.x, r.y, 0.0f});
     corners_[1] = rect.TransformPoint({r.x, r.y + r.height, 0.0f});
@@ -64,8 +66,8 @@ TweenRunner& UICurvedMovementExtensions::UIMoveCurved(TweenRunner& tweenRunner, 
     const float w = n.x * (hi.x - lo.x) + n.y * (hi.y - lo.y);
     const glm::vec2 mid1 = glm::clamp(startPos + path * 0.25f + n * (w * side1), lo, hi);
     const glm::vec2 mid2 = glm::clamp(startPos + path * 0.75f + n * (w * side2), lo, hi);
-    tweenRunner.AddInterpolation(duration,
-                                 std::make_shared<UICurvedMovementInterpolation>(startPos, mid1, mid2, endPos));
+    tweenRunner.AddInterpolation(
+        duration, std::make_shared<UICurvedMovementInterpolation>(startPos, mid1, mid2, endPos));
     return tweenRunner;
 }
 

@@ -71,19 +71,21 @@ glm::vec2 UIMath::RectWorldToScreen(const engine::CanvasComponent& canvas, glm::
     const glm::vec2 screen = c->System().ScreenSize();
     const glm::vec3 rel = posRectWorld - cam.position;
     const float depth = glm::dot(rel, cam.forward);
-    const float halfHeight = cam.orthographic ? cam.orthographicSize
-                                              : depth * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    const float halfHeight =
+        cam.orthographic ? cam.orthographicSize : depth * std::tan(glm::radians(cam.fieldOfView) * 0.5f);
     if (!(std::abs(halfHeight) > 0.0f) || screen.y <= 0.0f) return screen * 0.5f;
     const float pixelsPerUnit = screen.y * 0.5f / halfHeight;
     return screen * 0.5f + glm::vec2(glm::dot(rel, cam.right), glm::dot(rel, cam.up)) * pixelsPerUnit;
 }
 
-glm::vec2 UIMath::RectWorldToRectLocal(const engine::RectTransform& parentRectTransform, glm::vec3 worldPoint) {
+glm::vec2 UIMath::RectWorldToRectLocal(const engine::RectTransform& parentRectTransform,
+                                       glm::vec3 worldPoint) {
     const glm::vec3 p = parentRectTransform.InverseTransformPoint({worldPoint.x, worldPoint.y, 0.0f});
     return {p.x, p.y};
 }
 
-glm::vec3 UIMath::RectLocalToRectWorld(const engine::RectTransform& parentRectTransform, glm::vec2 localPoint) {
+glm::vec3 UIMath::RectLocalToRectWorld(const engine::RectTransform& parentRectTransform,
+                                       glm::vec2 localPoint) {
     return parentRectTransform.TransformPoint({localPoint.x, localPoint.y, 0.0f});
 }
 
@@ -113,7 +115,8 @@ float UIMath::CalculateScaleFactor(glm::vec2 screenSize, const engine::CanvasSca
     return 0.0f;
 }
 
-float UIMath::CalculateScaleFactor(const engine::CanvasComponent& canvas, const engine::CanvasScaler& canvasScaler) {
+float UIMath::CalculateScaleFactor(const engine::CanvasComponent& canvas,
+                                   const engine::CanvasScaler& canvasScaler) {
     const engine::Canvas* c = Live(canvas);
     return CalculateScaleFactor(c ? c->System().ScreenSize() : ScreenSize(), canvasScaler);
 }
@@ -122,7 +125,8 @@ glm::vec2 UIMath::CalculateFullScreenPageDeltaSize(const engine::CanvasComponent
                                                    const engine::CanvasScaler* canvasScaler) {
     const engine::Canvas* c = Live(canvas);
     const glm::vec2 screen = c ? c->System().ScreenSize() : ScreenSize();
-    if (canvasScaler == nullptr) canvasScaler = canvas.GetGameObject().GetComponent<engine::CanvasScalerComponent>();
+    if (canvasScaler == nullptr)
+        canvasScaler = canvas.GetGameObject().GetComponent<engine::CanvasScalerComponent>();
     const float factor = canvasScaler ? CalculateScaleFactor(screen, *canvasScaler) : 1.0f;
     return factor > 0.0f ? screen / factor : glm::vec2(0.0f);
 }

@@ -14,13 +14,17 @@ struct UIMath {
     static glm::vec3 ScreenToCanvasLocal(const engine::CanvasComponent& canvas, glm::vec2 screenPoint);
     static glm::vec3 ScreenToCanvasWorld(const engine::CanvasComponent& canvas, glm::vec2 screenPoint);
     static glm::vec2 ScreenToRectLocal(const engine::CanvasComponent& canvas,
-                                       const engine::RectTransform& parentRectTransform, glm::vec2 screenPoint);
+                                       const engine::RectTransform& parentRectTransform,
+                                       glm::vec2 screenPoint);
     static glm::vec3 ScreenToRectWorld(const engine::CanvasComponent& canvas,
-                                       const engine::RectTransform& parentRectTransform, glm::vec2 screenPoint);
+                                       const engine::RectTransform& parentRectTransform,
+                                       glm::vec2 screenPoint);
     // Through the canvas's camera; the point itself on an overlay canvas.
     static glm::vec2 RectWorldToScreen(const engine::CanvasComponent& canvas, glm::vec3 posRectWorld);
-    static glm::vec2 RectWorldToRectLocal(const engine::RectTransform& parentRectTransform, glm::vec3 worldPoint);
-    static glm::vec3 RectLocalToRectWorld(const engine::RectTransform& parentRectTransform, glm::vec2 localPoint);
+    static glm::vec2 RectWorldToRectLocal(const engine::RectTransform& parentRectTransform,
+                                          glm::vec3 worldPoint);
+    static glm::vec3 RectLocalToRectWorld(const engine::RectTransform& parentRectTransform,
+                                          glm::vec2 localPoint);
     static glm::vec3 ScreenBottomLeftRectWorld(const engine::CanvasComponent& canvas,
                                                const engine::RectTransform& parentRectTransform);
     static glm::vec3 ScreenTopRightRectWorld(const engine::CanvasComponent& canvas,

@@ -35,7 +35,8 @@ void RegisterUIComponents() {
     RegisterSerialized<CurrencyReferenceSerialized>("CurrencyReferenceSerialized")
         .Field("intDisplayDataEntity", &CurrencyReferenceSerialized::intDisplayDataEntity);
     RegisterSerialized<BarSerialized>("BarSerialized");
-    RegisterSerialized<BarPointsSerialized>("BarPointsSerialized").Field("points", &BarPointsSerialized::points);
+    RegisterSerialized<BarPointsSerialized>("BarPointsSerialized")
+        .Field("points", &BarPointsSerialized::points);
     RegisterSerialized<InfiniteScrollViewSerialized>("InfiniteScrollViewSerialized");
     RegisterSerialized<PagedScrollViewSerialized>("PagedScrollViewSerialized");
     RegisterSerialized<PageButtonSerialized>("PageButtonSerialized")

@@ -1,4 +1,5 @@
-// Offscreen pictures of the showcase clicked through (coins in flight, two stacked popups, the level list), written to build/<preset>/screenshots for a person to look at.
+// Offscreen pictures of the showcase clicked through (coins in flight, two stacked popups, the level list),
+// written to build/<preset>/screenshots for a person to look at.
 #include <filesystem>
 
 #include "UiShowcaseFixture.h"
@@ -20,14 +21,17 @@ protected:
         render.renderer().keepLastFrame = true;
         Open(&render);
         drawer = std::make_unique<engine::PresentationDrawer>(host->Widgets(), host->Engine().GetAssets());
-        render.AddHook(engine::RenderSubsystem::Stage::Overlay, [this](engine::Renderer& r) { drawer->Draw(r); });
+        render.AddHook(engine::RenderSubsystem::Stage::Overlay,
+                       [this](engine::Renderer& r) { drawer->Draw(r); });
         std::filesystem::create_directories(outDir);
     }
     ~UiShowcaseScreens() override {
         host.reset();
         drawer.reset();
     }
-    void Shot(const std::string& name) { EXPECT_TRUE(render.SaveScreenshot((outDir / name).string())) << name; }
+    void Shot(const std::string& name) {
+        EXPECT_TRUE(render.SaveScreenshot((outDir / name).string())) << name;
+    }
 };
 
 TEST_F(UiShowcaseScreens, ClickedThrough) {

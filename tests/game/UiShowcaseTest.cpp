@@ -75,11 +75,13 @@ TEST_F(UiShowcaseTest, StackedPopupsTakeInputOnTopAndTheTopOneClosesWithItsAnima
     EXPECT_EQ(At("DailyPopup(Clone)")->GetComponent<engine::CanvasComponent>()->sortingOrder + 1,
               At("BonusPopup(Clone)")->GetComponent<engine::CanvasComponent>()->sortingOrder);
 
-    // The daily popup's claim button lies under the bonus popup's dim: a tap there reaches the top popup only.
+    // The daily popup's claim button lies under the bonus popup's dim: a tap there reaches the top popup
+    // only.
     TapOn("DailyPopup(Clone)/Panel/Close");
     EXPECT_EQ(Wallet().value, 1250);
     TapOn("BonusPopup(Clone)/Panel/Close");
-    EXPECT_NE(engine::GameObject::Find("BonusPopup(Clone)"), nullptr) << "closing plays the hide animation first";
+    EXPECT_NE(engine::GameObject::Find("BonusPopup(Clone)"), nullptr)
+        << "closing plays the hide animation first";
     host->RunFrames(30);
     EXPECT_EQ(engine::GameObject::Find("BonusPopup(Clone)"), nullptr);
     EXPECT_EQ(kel::PopupComp::popupCounter, before + 1);
@@ -106,10 +108,10 @@ TEST_F(UiShowcaseTest, PlayFillsTheBarLightingItsPointsAndPastFullItEmpties) {
     for (int press = 1; press <= 5; ++press) {
         TapOn("PagerCanvas/Pager/Pages/Home/PlayButton");
         host->RunFrames(40);
-        EXPECT_EQ(lit(), press - 1)
-            << "after press " << press;
+        EXPECT_EQ(lit(), press - 1) << "after press " << press;
     }
-    EXPECT_FLOAT_EQ(engine::GameObject::Find("BarFill")->GetComponent<engine::ImageComponent>()->FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("BarFill")->GetComponent<engine::ImageComponent>()->FillAmount(),
+                    1.0f);
     TapOn("PagerCanvas/Pager/Pages/Home/PlayButton");
     host->RunFrames(120);
     EXPECT_EQ(lit(), 0);
@@ -119,11 +121,13 @@ TEST_F(UiShowcaseTest, TheLevelListKeepsItsRowsInOrderWhileFlungBothWays) {
     Open();
     TapOn("HudCanvas/TabBar/LevelsTab");
     host->RunFrames(60);
-    kel::InfiniteScrollViewMono& list = *engine::GameObject::Find("LevelList")->GetComponent<kel::InfiniteScrollViewMono>();
+    kel::InfiniteScrollViewMono& list =
+        *engine::GameObject::Find("LevelList")->GetComponent<kel::InfiniteScrollViewMono>();
     const auto contiguous = [&] {
         if (list.items.size() != 14u) return false;
         for (std::size_t i = 0; i < list.items.size(); ++i)
-            if (list.itemIdxMap.at(list.items[i].Get()) != list.TopItemIdx() + static_cast<int>(i)) return false;
+            if (list.itemIdxMap.at(list.items[i].Get()) != list.TopItemIdx() + static_cast<int>(i))
+                return false;
         return true;
     };
     ASSERT_TRUE(contiguous());

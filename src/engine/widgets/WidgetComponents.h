@@ -164,8 +164,8 @@ private:
     std::uint64_t node_ = 0;
 };
 
-// Registers RectTransform, Canvas, CanvasScaler, GraphicRaycaster, RectMask2D, VerticalLayoutGroup, Image, Text,
-// Button and ScrollRect with their field tables.
+// Registers RectTransform, Canvas, CanvasScaler, GraphicRaycaster, RectMask2D, VerticalLayoutGroup, Image,
+// Text, Button and ScrollRect with their field tables.
 void RegisterWidgetComponents();
 
 }  // namespace engine

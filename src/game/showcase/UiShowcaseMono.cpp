@@ -40,10 +40,14 @@ void FillRow(engine::GameObject& row, int level) {
     if (engine::Transform* t = row.GetTransform().Find("Badge/Number"))
         if (auto* text = t->GetGameObject().GetComponent<engine::TextComponent>()) text->text = number;
     if (engine::Transform* t = row.GetTransform().Find("Label"))
-        if (auto* text = t->GetGameObject().GetComponent<engine::TextComponent>()) text->text = "Level " + number;
+        if (auto* text = t->GetGameObject().GetComponent<engine::TextComponent>())
+            text->text = "Level " + number;
     if (engine::Transform* t = row.GetTransform().Find("Stars"))
         if (auto* text = t->GetGameObject().GetComponent<engine::TextComponent>())
-            text->text = level % 4 == 0 ? "" : std::string(level % 3 == 0 ? "★★★" : level % 3 == 1 ? "★★☆" : "★☆☆");
+            text->text = level % 4 == 0 ? ""
+                                        : std::string(level % 3 == 0   ? "★★★"
+                                                      : level % 3 == 1 ? "★★☆"
+                                                                       : "★☆☆");
 }
 
 }  // namespace
@@ -54,7 +58,8 @@ void UiShowcaseMono::Start() {
     kel::GameObjectEntityCreation::BindNewGameObjectsToEntities(*world);
 
     const kel::Entity b = EntityOf(bar);
-    if (b.IsAlive() && b.HasComponent<kel::BarPointsComp>()) b.GetComponent<kel::BarPointsComp>().Init(barPoints);
+    if (b.IsAlive() && b.HasComponent<kel::BarPointsComp>())
+        b.GetComponent<kel::BarPointsComp>().Init(barPoints);
 
     if (kel::InfiniteScrollViewMono* list = levelList.Get()) {
         kel::InfiniteScrollViewSettings settings;
@@ -94,7 +99,8 @@ void UiShowcaseMono::HandleButtons() {
         const kel::Entity b = EntityOf(bar);
         if (b.IsAlive() && b.HasComponent<kel::BarComp>()) {
             kel::BarComp& comp = b.GetComponent<kel::BarComp>();
-            comp.targetFillAmount = comp.targetFillAmount >= 1.0f ? 0.0f : std::min(1.0f, comp.targetFillAmount + barStep);
+            comp.targetFillAmount =
+                comp.targetFillAmount >= 1.0f ? 0.0f : std::min(1.0f, comp.targetFillAmount + barStep);
         }
     }
     if (Clicked(collectButton)) Earn(collectAmount, RectOf(*collectButton));
@@ -102,7 +108,8 @@ void UiShowcaseMono::HandleButtons() {
     if (Clicked(bigOfferButton)) Earn(kel::CurrencyAmount(bigOfferAmount), RectOf(*bigOfferButton));
     // The daily reward pays out as its popup closes.
     world->Q(kel::Tag::Hash(kDailyRewardTag)).For<kel::PopupComp>([this](kel::Entity, kel::PopupComp& popup) {
-        if (kel::ButtonMono* claim = popup.closeButton.Get(); claim && claim->clicked) Earn(kDailyReward, RectOf(*claim));
+        if (kel::ButtonMono* claim = popup.closeButton.Get(); claim && claim->clicked)
+            Earn(kDailyReward, RectOf(*claim));
     });
 }
 
