@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the debug build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer. First it builds the release programs the play command runs.
+# Installs what is missing, then builds the release programs the play command runs, and builds and runs every
+# test under AddressSanitizer and UndefinedBehaviorSanitizer. The debug preset stays for developers: the
+# sanitizer build runs the same tests and catches more, so building both would only double the cost.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -10,10 +11,8 @@ echo "== release: the programs the play command runs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target pawpath pawpath-levels
 
-for preset in debug asan; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
-done
+echo "== asan: configure and build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== asan: tests"
+ctest --preset asan -j "$jobs"
