@@ -57,8 +57,10 @@ struct CurrencySpawnerComp {
     Entity currencyDataEntity;
     int liveParticles = 0;
     bool pause = false;
-    // Set once the spawner has been reported for a rate of 0 or less (it is skipped from then on).
-    bool invalidRateReported = false;
+    // Set once the spawner has been reported for a rate of 0 or less or a particle template without a
+    // GameObjectEntity marker, or whose particle did not bind; it is skipped from then on (clear the flag
+    // once the setup is mended).
+    bool setupErrorReported = false;
 };
 
 // The amount a counter last showed of a currency.

@@ -5,6 +5,7 @@
 
 #include "ecs/World.h"
 #include "ecs_bridge/EntityAccessors.h"
+#include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityComp.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/Log.h"
@@ -25,16 +26,28 @@ CurrencyDataComp* DataOf(const CurrencySpawnerComp& s) {
     return &e.GetComponent<CurrencyDataComp>();
 }
 
-// A spawner that cannot divide its amount is skipped; it says so once.
-bool UsableRate(Entity e, CurrencySpawnerComp& s) {
-    if (s.currencyPerCurrencyParticle > 0) return true;
-    if (!s.invalidRateReported) {
+// A spawner that cannot divide its amount, or whose particles would not be entities (they would pile up
+// unbound every frame), is skipped; it says so once.
+bool Usable(Entity e, CurrencySpawnerComp& s) {
+    if (s.setupErrorReported) return false;
+    const engine::GameObject* particle = s.particle.Get();
+    const bool rateOk = s.currencyPerCurrencyParticle > 0;
+    const bool particleOk = particle == nullptr || particle->GetComponent<GameObjectEntity>() != nullptr;
+    if (rateOk && particleOk) return true;
+    if (!s.setupErrorReported) {
         const engine::GameObject* go = e.HasComponent<GameObjectEntityComp>() ? GetGameObject(e) : nullptr;
-        engine::Log::Error(
-            "[CurrencyUISystem] {}: currencyPerCurrencyParticle must be greater than 0, got {}; "
-            "the spawner is skipped",
-            go ? go->GetName() : e.ToString(), s.currencyPerCurrencyParticle);
-        s.invalidRateReported = true;
+        const std::string name = go ? go->GetName() : e.ToString();
+        if (!rateOk)
+            engine::Log::Error(
+                "[CurrencyUISystem] {}: currencyPerCurrencyParticle must be greater than 0, got {}; "
+                "the spawner is skipped",
+                name, s.currencyPerCurrencyParticle);
+        else
+            engine::Log::Error(
+                "[CurrencyUISystem] {}: particle: expected a template with a GameObjectEntity; "
+                "the spawner is skipped",
+                name);
+        s.setupErrorReported = true;
     }
     return false;
 }
@@ -70,14 +83,14 @@ void CurrencyUISystem::Update() {
     int highest = 0;
     Q().For<CurrencySpawnerComp>([&highest](Entity e, CurrencySpawnerComp& s) {
         const CurrencyDataComp* d = DataOf(s);
-        if (d == nullptr || !UsableRate(e, s)) return;
+        if (d == nullptr || !Usable(e, s)) return;
         if (d->notReadyToBeDisplayed != d->liveParticleValues || s.liveParticles != 0)
             highest = std::max(highest, s.priority);
     });
 
     World& w = world();
     Q().For<CurrencySpawnerComp>([&w, highest](Entity e, CurrencySpawnerComp& s) {
-        if (s.pause || s.priority < highest || s.currencyPerCurrencyParticle <= 0) return;
+        if (s.pause || s.priority < highest || !Usable(e, s)) return;
         CurrencyDataComp* d = DataOf(s);
         engine::GameObject* particle = s.particle.Get();
         engine::RectTransform* container = s.container.Get();
@@ -94,7 +107,14 @@ void CurrencyUISystem::Update() {
             // move storage: the spawner's row is read again through its entity.
             const Entity clone = GameObjectEntityCreation::Instantiate(w, *particle);
             engine::Transform* t = clone.IsAlive() ? GetTransform(clone) : nullptr;
-            if (t == nullptr) continue;
+            if (t == nullptr) {
+                // A clone that does not bind (an inactive template) would be made again every frame.
+                engine::Log::Error(
+                    "[CurrencyUISystem] particle '{}' did not bind to an entity; the spawner is skipped",
+                    particle->GetName());
+                e.GetComponent<CurrencySpawnerComp>().setupErrorReported = true;
+                return;
+            }
             t->SetParent(container, false);
             t->SetPosition(from);
             CurrencySpawnerComp& spawner = e.GetComponent<CurrencySpawnerComp>();

@@ -62,25 +62,39 @@ TEST(CurrencySplit, ParticlesCarryTheWholePendingAmount) {
     EXPECT_EQ(kel::CurrencyUISystem::FormatAmount(999), "999");
 }
 
-TEST_F(UIKit, ASpawnerWithoutARateIsSkippedOnceReportedWithoutDividing) {
+TEST_F(UIKit, ASpawnerWithoutARateIsSkippedAndHoldsNoOtherBack) {
     engine::GameObject& dataGo = Marked("wallet");
     dataGo.AddComponent<kel::CurrencyDataSerialized>();
-    engine::GameObject& bad = Marked("bad spawner");
-    auto& badEdit = bad.AddComponent<kel::CurrencySpawnerSerialized>();
-    badEdit.component.currencyPerCurrencyParticle = 0;
-    badEdit.component.priority = 5;
-    badEdit.currencyDataEntity =
-        engine::Ref<kel::GameObjectEntity>(*dataGo.GetComponent<kel::GameObjectEntity>());
-    EXPECT_EQ(badEdit.CH_Validate(), "currencyPerCurrencyParticle must be greater than 0");
+    const auto dataMarker = engine::Ref<kel::GameObjectEntity>(*dataGo.GetComponent<kel::GameObjectEntity>());
+    engine::GameObject& rect = engine::GameObject::Create("spot", engine::TypeOf<engine::RectTransform>());
+    const auto spot =
+        engine::Ref<engine::RectTransform>(*dynamic_cast<engine::RectTransform*>(&rect.GetTransform()));
+    engine::GameObject& coin = engine::GameObject::Create("coin", engine::TypeOf<engine::RectTransform>());
+    coin.AddComponent<kel::GameObjectEntity>();
+    const auto spawner = [&](const std::string& name, int rate, int priority) -> engine::GameObject& {
+        engine::GameObject& go = Marked(name);
+        auto& edited = go.AddComponent<kel::CurrencySpawnerSerialized>();
+        edited.component.currencyPerCurrencyParticle = rate;
+        edited.component.priority = priority;
+        edited.component.container = edited.component.spawnPos = edited.component.targetPos = spot;
+        edited.component.particle = engine::Ref<engine::GameObject>(coin);
+        edited.currencyDataEntity = dataMarker;
+        return go;
+    };
+    engine::GameObject& bad = spawner("bad spawner", 0, 5);
+    engine::GameObject& good = spawner("good spawner", 10, 1);
+    EXPECT_EQ(bad.GetComponent<kel::CurrencySpawnerSerialized>()->CH_Validate(),
+              "currencyPerCurrencyParticle must be greater than 0");
+    EXPECT_EQ(good.GetComponent<kel::CurrencySpawnerSerialized>()->CH_Validate(), "");
     Bind();
-    EntityOf(dataGo).GetComponent<kel::CurrencyDataComp>().Update(40);
+    EntityOf(dataGo).GetComponent<kel::CurrencyDataComp>().Update(25);
     auto& currency = systems->Get<kel::CurrencyUISystem>();
     currency.Update();
     currency.Update();
-    const auto& spawner = EntityOf(bad).GetComponent<kel::CurrencySpawnerComp>();
-    EXPECT_TRUE(spawner.invalidRateReported);
-    EXPECT_EQ(spawner.liveParticles, 0);
-    EXPECT_EQ(EntityOf(dataGo).GetComponent<kel::CurrencyDataComp>().DisplayValue(), 0);
+    EXPECT_TRUE(EntityOf(bad).GetComponent<kel::CurrencySpawnerComp>().setupErrorReported);
+    EXPECT_EQ(EntityOf(bad).GetComponent<kel::CurrencySpawnerComp>().liveParticles, 0);
+    EXPECT_EQ(EntityOf(good).GetComponent<kel::CurrencySpawnerComp>().liveParticles, 2) << "10 and 15";
+    EXPECT_EQ(EntityOf(dataGo).GetComponent<kel::CurrencyDataComp>().liveParticleValues, 25);
 }
 
 TEST_F(UIKit, BarPointsLightAsTheFillPassesThemAndGoOutAsItFalls) {
