@@ -152,7 +152,9 @@ void RegisterGameSceneTypes() {
         .Field("smallOfferButton", &UiShowcaseMono::smallOfferButton)
         .Field("smallOfferAmount", &UiShowcaseMono::smallOfferAmount)
         .Field("bigOfferButton", &UiShowcaseMono::bigOfferButton)
-        .Field("bigOfferAmount", &UiShowcaseMono::bigOfferAmount);
+        .Field("bigOfferAmount", &UiShowcaseMono::bigOfferAmount)
+        .Field("coinsPerEarning", &UiShowcaseMono::coinsPerEarning)
+        .Field("minCoinValue", &UiShowcaseMono::minCoinValue);
     engine::RegisterComponent<LevelController>("LevelController")
         .Field("prefabReferences", &LevelController::prefabReferences);
 }

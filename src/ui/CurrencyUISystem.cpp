@@ -17,8 +17,6 @@ namespace kel {
 
 namespace {
 
-constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
-
 // The spawner's data, or nullptr when its entity is gone or holds none.
 CurrencyDataComp* DataOf(const CurrencySpawnerComp& s) {
     const Entity& e = s.currencyDataEntity;
@@ -67,11 +65,12 @@ void Arrive(Entity dataEntity, Entity spawnerEntity, std::int64_t v) {
 CurrencyUISystem::Batch CurrencyUISystem::Split(const CurrencyAmount& pending, int p) {
     Batch b;
     if (p <= 0 || pending < p) return b;
-    if (pending > kMax64) {
-        b.count = kMax64 / p - 1;
+    if (pending / p > kMaxParticlesPerFrame) {
+        b.count = kMaxParticlesPerFrame;
         b.value = b.lastValue = p;
         return b;
     }
+    // Fewer than kMaxParticlesPerFrame + 1 particles' worth: well within 64 bits.
     const auto a = pending.convert_to<std::int64_t>();
     b.count = a / p;
     b.value = p;

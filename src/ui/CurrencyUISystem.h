@@ -19,9 +19,12 @@ public:
     // "1,234,567": digits grouped by threes.
     static std::string FormatAmount(const CurrencyAmount& amount);
 
+    // Particles one spawner sends in one frame at most. A pending amount of more particles' worth (an amount
+    // far beyond what the rate was chosen for, even beyond 64 bits) goes out over several frames, each
+    // particle carrying p, so nothing wraps and the total still arrives exactly.
+    static constexpr std::int64_t kMaxParticlesPerFrame = 256;
     // How one frame splits a pending amount a into particles of p each: count particles, the last carrying
-    // lastValue (p plus the remainder when the whole of a fits this frame). An amount beyond what 64 bits
-    // hold is sent in shares; each share leaves more than p pending, so the rest still goes out whole later.
+    // lastValue (p plus the remainder when the whole of a goes out this frame).
     struct Batch {
         std::int64_t count = 0;
         std::int64_t value = 0;      // of every particle but the last

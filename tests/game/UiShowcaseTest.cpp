@@ -49,10 +49,9 @@ TEST_F(UiShowcaseTest, TheChestBeyondThirtyTwoBitsArrivesExactly) {
     TapOn("HudCanvas/TabBar/ShopTab");
     host->RunFrames(90);
     EXPECT_EQ(engine::GameObject::Find("Pager")->GetComponent<kel::PagedScrollViewMono>()->currentPageIdx, 2);
-    // 2,500,000,000 at 10 a coin is more coins than a screen holds; the spawner is given a coarser rate.
-    EntityOf("CoinSpawner").GetComponent<kel::CurrencySpawnerComp>().currencyPerCurrencyParticle = 250000000;
     TapOn("PagerCanvas/Pager/Pages/Shop/ChestOffer/Buy");
     EXPECT_EQ(Wallet().liveParticleValues, 2500000000LL);
+    EXPECT_EQ(EntityOf("CoinSpawner").GetComponent<kel::CurrencySpawnerComp>().liveParticles, 12);
     host->RunFrames(90);
     EXPECT_EQ(Wallet().DisplayValue(), kel::CurrencyAmount(2500001250LL));
     EXPECT_EQ(CounterText(), "2,500,001,250");

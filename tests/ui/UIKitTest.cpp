@@ -45,6 +45,9 @@ TEST(CurrencySplit, ParticlesCarryTheWholePendingAmount) {
         {25, 0, 0, 0, 0},  // no rate: nothing, no division
         {kel::CurrencyAmount(2147483648LL) + 5, 1 << 30, 2, 1 << 30, (1LL << 30) + 5},  // beyond 32 bits
         {kel::CurrencyAmount(5000000000LL), 1000000000, 5, 1000000000, 1000000000},
+        {2570, 10, 256, 10, 10},  // more particles than a frame sends: the rest waits
+        {2560, 10, 256, 10, 10},
+        {2569, 10, 256, 10, 19},
     };
     for (const Case& c : cases) {
         const Batch b = kel::CurrencyUISystem::Split(c.pending, c.p);
@@ -52,12 +55,16 @@ TEST(CurrencySplit, ParticlesCarryTheWholePendingAmount) {
         if (b.count == 0) continue;
         EXPECT_EQ(b.value, c.value) << c.pending;
         EXPECT_EQ(b.lastValue, c.last) << c.pending;
-        EXPECT_EQ(kel::CurrencyAmount(b.value) * (b.count - 1) + b.lastValue, c.pending);
+        const kel::CurrencyAmount sent = kel::CurrencyAmount(b.value) * (b.count - 1) + b.lastValue;
+        if (b.count < kel::CurrencyUISystem::kMaxParticlesPerFrame || sent == c.pending)
+            EXPECT_EQ(sent, c.pending);
+        else
+            EXPECT_GE(c.pending - sent, c.p) << "what waits is still at least one particle's worth";
     }
-    // Beyond 64 bits a frame sends a share and leaves more than one particle's worth for the next.
+    // Beyond 64 bits a frame sends its share and leaves the rest for the next.
     const Batch huge = kel::CurrencyUISystem::Split(beyond64, 1 << 30);
-    EXPECT_GT(huge.count, 0);
-    EXPECT_GT(beyond64 - kel::CurrencyAmount(huge.value) * huge.count, 1 << 30);
+    EXPECT_EQ(huge.count, kel::CurrencyUISystem::kMaxParticlesPerFrame);
+    EXPECT_EQ(huge.lastValue, 1 << 30);
     EXPECT_EQ(kel::CurrencyUISystem::FormatAmount(kel::CurrencyAmount(-1234567)), "-1,234,567");
     EXPECT_EQ(kel::CurrencyUISystem::FormatAmount(999), "999");
 }

@@ -1,5 +1,7 @@
 #include "game/showcase/UiShowcaseMono.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "ecs/Tag.h"
@@ -89,8 +91,15 @@ void UiShowcaseMono::Earn(const kel::CurrencyAmount& amount, engine::RectTransfo
     const kel::Entity data = EntityOf(wallet);
     if (!data.IsAlive() || !data.HasComponent<kel::CurrencyDataComp>()) return;
     const kel::Entity s = EntityOf(spawner);
-    if (source && s.IsAlive() && s.HasComponent<kel::CurrencySpawnerComp>())
-        s.GetComponent<kel::CurrencySpawnerComp>().spawnPos = engine::Ref<engine::RectTransform>(source);
+    if (s.IsAlive() && s.HasComponent<kel::CurrencySpawnerComp>()) {
+        kel::CurrencySpawnerComp& comp = s.GetComponent<kel::CurrencySpawnerComp>();
+        if (source) comp.spawnPos = engine::Ref<engine::RectTransform>(source);
+        // A coin's worth follows the amount, so a chest is as many coins as a handful.
+        const kel::CurrencyAmount worth = amount / std::max(1, coinsPerEarning);
+        comp.currencyPerCurrencyParticle = worth > std::numeric_limits<int>::max()
+                                               ? std::numeric_limits<int>::max()
+                                               : std::max(minCoinValue, worth.convert_to<int>());
+    }
     data.GetComponent<kel::CurrencyDataComp>().Update(amount);
 }
 

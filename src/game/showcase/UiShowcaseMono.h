@@ -38,6 +38,9 @@ public:
     int smallOfferAmount = 250;
     engine::Ref<kel::ButtonMono> bigOfferButton;
     std::int64_t bigOfferAmount = 2500000000;  // beyond 32 bits
+    // Every earning flies in as about this many coins, each worth at least minCoinValue.
+    int coinsPerEarning = 12;
+    int minCoinValue = 10;
 
     void Start() override;
     void Update() override;
