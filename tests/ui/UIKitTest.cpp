@@ -6,6 +6,7 @@
 #include "UIFixture.h"
 #include "core/GameTime.h"
 #include "ecs/World.h"
+#include "tween/TweenSystem.h"
 #include "ui/BarComps.h"
 #include "ui/BarUISystem.h"
 #include "ui/CurrencyUISystem.h"
@@ -13,6 +14,7 @@
 #include "ui/PagedScrollViewMono.h"
 #include "ui/PopupComps.h"
 #include "ui/PopupUISystem.h"
+#include "ui/UICurvedMovement.h"
 #include "ui/UIMath.h"
 
 using namespace ui_test;
@@ -104,6 +106,74 @@ TEST_F(UIKit, ASpawnerWithoutARateIsSkippedAndHoldsNoOtherBack) {
     EXPECT_EQ(EntityOf(dataGo).GetComponent<kel::CurrencyDataComp>().liveParticleValues, 25);
 }
 
+TEST_F(UIKit, ALowerPrioritySpawnerWaitsUntilTheHigherOnesCoinsHaveLanded) {
+    engine::GameObject& rect = engine::GameObject::Create("spot", engine::TypeOf<engine::RectTransform>());
+    const auto spot =
+        engine::Ref<engine::RectTransform>(*dynamic_cast<engine::RectTransform*>(&rect.GetTransform()));
+    engine::GameObject& coin = Marked("coin");
+    const auto spawner = [&](const std::string& name, int priority) -> engine::GameObject& {
+        engine::GameObject& data = Marked(name + " data");
+        data.AddComponent<kel::CurrencyDataSerialized>();
+        engine::GameObject& go = Marked(name);
+        auto& edited = go.AddComponent<kel::CurrencySpawnerSerialized>();
+        edited.component.currencyPerCurrencyParticle = 10;
+        edited.component.priority = priority;
+        edited.component.movementDuration = {0.1f, 0.1f};
+        edited.component.container = edited.component.spawnPos = edited.component.targetPos = spot;
+        edited.component.particle = engine::Ref<engine::GameObject>(coin);
+        edited.currencyDataEntity =
+            engine::Ref<kel::GameObjectEntity>(*data.GetComponent<kel::GameObjectEntity>());
+        return go;
+    };
+    engine::GameObject& low = spawner("low", 1);
+    engine::GameObject& high = spawner("high", 2);
+    Bind();
+    const auto comp = [&](engine::GameObject& go) -> kel::CurrencySpawnerComp& {
+        return EntityOf(go).GetComponent<kel::CurrencySpawnerComp>();
+    };
+    comp(low).currencyDataEntity.GetComponent<kel::CurrencyDataComp>().Update(20);
+    comp(high).currencyDataEntity.GetComponent<kel::CurrencyDataComp>().Update(30);
+    auto& currency = systems->Get<kel::CurrencyUISystem>();
+    auto& tweens = systems->Get<kel::TweenSystem>();
+    currency.Update();
+    EXPECT_EQ(comp(high).liveParticles, 3);
+    EXPECT_EQ(comp(low).liveParticles, 0);
+    int frames = 0;
+    // Frames as a controller runs them: the UI first, then the tweens (where coins land).
+    while (comp(high).liveParticles > 0 && frames < 50) {
+        tweens.Update();
+        ++frames;
+        if (comp(high).liveParticles == 0) break;
+        currency.Update();
+        EXPECT_EQ(comp(low).liveParticles, 0) << frames;
+    }
+    EXPECT_EQ(comp(high).currencyDataEntity.GetComponent<kel::CurrencyDataComp>().DisplayValue(), 30);
+    EXPECT_EQ(comp(low).liveParticles, 0) << "the frame the last coin landed still waits";
+    currency.Update();
+    EXPECT_EQ(comp(low).liveParticles, 2);
+}
+
+TEST(UICurvedMovement, APathOfNoLengthStaysAtItsStartInsideTheContainer) {
+    engine::Engine engine(enginetest::TestConfig());
+    engine::GameObject& go = engine::GameObject::Create("container", engine::TypeOf<engine::RectTransform>());
+    auto& container = *dynamic_cast<engine::RectTransform*>(&go.GetTransform());
+    kel::TweenRunner runner(go.GetTransform(), false);
+    // The container is not laid out: a rectangle of no size at the origin, and the start lies in it.
+    kel::UICurvedMovementExtensions::UIMoveCurved(runner, 1.0f, container, {0, 0}, {0, 0}, 1.0f, -1.0f);
+    auto& step = *std::dynamic_pointer_cast<kel::UICurvedMovementInterpolation>(
+        runner.runningTweens[0].tween.interpolations[0]);
+    EXPECT_EQ(step.midPosRectWorld1, glm::vec2(0, 0));
+    EXPECT_EQ(step.midPosRectWorld2, glm::vec2(0, 0));
+    kel::TweenState state;
+    state.pos = {9, 9, 5};
+    step.Update(state, 0.5f);
+    EXPECT_EQ(state.pos, glm::vec3(0, 0, 5)) << "in place; z untouched";
+    EXPECT_EQ(kel::UICurvedMovementInterpolation::GetPoint({0, 0}, {0, 1}, {1, 1}, {1, 0}, 2.0f),
+              glm::vec2(1, 0));
+    EXPECT_EQ(kel::UICurvedMovementInterpolation::GetPoint({0, 0}, {0, 1}, {1, 1}, {1, 0}, 0.5f),
+              glm::vec2(0.5f, 0.75f));
+}
+
 TEST_F(UIKit, BarPointsLightAsTheFillPassesThemAndGoOutAsItFalls) {
     std::vector<engine::GameObject*> points;
     engine::GameObject& barGo = Marked("bar");
@@ -162,6 +232,7 @@ TEST_F(UIKit, PopupsStackAndTheOneBelowIsActiveAgainOnceTheTopOneCloses) {
     engine::GameObject& a = popup("A");
     Bind();
     engine::GameObject& b = popup("B");
+    b.AddComponent<kel::PopupAnimationSerialized>();  // no hide animation: it closes at once all the same
     Bind();
     EXPECT_EQ(a.GetComponent<engine::CanvasComponent>()->sortingOrder, 10);
     EXPECT_EQ(b.GetComponent<engine::CanvasComponent>()->sortingOrder, 11);
