@@ -22,6 +22,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
             ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
     app.add_flag("--touch", o.touch, "Act as a mobile platform: the mouse acts as a touch screen");
+    app.add_option("--hold", o.hold,
+                   "Development mode: hold the primary mouse button at pixel X Y (from the bottom left) from "
+                   "the first frame, for scripted pictures")
+        ->expected(2);
+    app.add_flag("--upload-log", o.uploadLog,
+                 "Upload the developer log file to the configured FTP server, print the remote name and the "
+                 "server's reply, and exit (0 only when the server confirmed the transfer)");
+    app.add_flag("--devui-hash", o.devuiHash,
+                 "Read an access code from standard input and print the developer console's expected result "
+                 "for it (the hash setting), with the configured pass phrase and salt");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "DevCommands.h"
 #include "MainCameraRays.h"
 #include "Options.h"
 #include "core/IMGUIScaler.h"
+#include "devtools/DevUITabs.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,6 +28,15 @@
 #include "game/level/SceneFlow.h"
 
 namespace {
+
+// Attaches the platform's immediate GUI to the code-drawn GUI (the developer console, notifications) for
+// the life of the platform.
+struct GuiAttachment {
+    explicit GuiAttachment(engine::Platform& platform) { kel::IMGUIScaler::AttachGui(platform.gui()); }
+    ~GuiAttachment() { kel::IMGUIScaler::AttachGui(nullptr); }
+    GuiAttachment(const GuiAttachment&) = delete;
+    GuiAttachment& operator=(const GuiAttachment&) = delete;
+};
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "pawpath: %s\n", message.c_str());
@@ -47,6 +58,8 @@ int RefuseMissingPieces(const pawpath::Options& o) {
         return Fail(2,
                     "--screenshot needs the renderer, which draws nothing with --headless; use --offscreen");
     if (o.level && !o.scene.empty()) return Fail(2, "--level and --scene exclude each other");
+    if (!o.hold.empty() && !o.dev) return Fail(2, "--hold is a development tool: add --dev");
+    if (!o.hold.empty() && o.autoplay) return Fail(2, "--hold and --autoplay exclude each other");
     return 0;
 }
 
@@ -89,6 +102,7 @@ int RunAutoplay(const pawpath::Options& o) {
     if (!o.screenshot.empty() && platform.mode() == engine::RunMode::Null)
         return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
     pawpath::InstallMainCameraRays();
+    GuiAttachment gui(platform);
     int code = 0;
     {
         game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
@@ -106,6 +120,10 @@ int main(int argc, char** argv) {
     pawpath::Options options;
     if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
+    if (options.uploadLog && options.devuiHash)
+        return Fail(2, "--upload-log and --devui-hash exclude each other");
+    if (options.uploadLog) return pawpath::UploadLogCommand(options, std::cout, std::cerr);
+    if (options.devuiHash) return pawpath::DevuiHashCommand(options, std::cin, std::cout, std::cerr);
     if (options.autoplay) {
         try {
             return RunAutoplay(options);
@@ -130,8 +148,9 @@ int main(int argc, char** argv) {
         if (!options.screenshot.empty() && platform.mode() == engine::RunMode::Null)
             return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
         pawpath::InstallMainCameraRays();
-        // Developer windows of the immediate GUI draw through the platform's context.
-        kel::IMGUIScaler::AttachGui(platform.gui());
+        GuiAttachment gui(platform);
+        // The console's Scene tab lists the level scenes beside the engine's build list.
+        kel::SceneTab::extraScenes = game::ShippedLevelScenes(engine.GetAssets().ContentRoot().string());
 
         // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
         // With --scene the start-up runs as for the boot, and that scene opens in place of the boot scene,
@@ -142,6 +161,8 @@ int main(int argc, char** argv) {
         boot.level = options.level;
         if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
         game::Startup(engine, boot);
+        // Scripted pointer: pressed before the first frame and never released.
+        if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);
@@ -152,7 +173,6 @@ int main(int argc, char** argv) {
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
         engine.NotifyQuit();
-        kel::IMGUIScaler::AttachGui(nullptr);
         game::PreloadMono::UseRenderer(nullptr);
         if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);

@@ -3,6 +3,7 @@
 #include "ecs/ComponentIdManager.h"
 #include "ecs_bridge/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
+#include "game/peel/PeelComponents.h"
 #include "game/screens/ScreenComponents.h"
 
 namespace game {
@@ -12,8 +13,9 @@ using DogComponents =
                        DogHitComp, LastHitComp, DogTapComp, CollidableComp, CollisionComp, CubeComp>;
 using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
+using PeelComponents = kel::ComponentList<PeelTestComp, PeelCloneComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
-using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents>;
+using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).

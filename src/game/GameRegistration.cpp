@@ -14,6 +14,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
+#include "game/peel/PeelSerialized.h"
 #include "game/screens/ScreenSerialized.h"
 #include "game/showcase/UiShowcaseMono.h"
 #include "input/FingerManagerMono.h"
@@ -131,6 +132,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<RestartButtonSerialized>("RestartButtonSerialized");
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
+    RegisterPeelTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")
         .Field("levelComplete", &PrefabReferences::levelComplete)

@@ -6,8 +6,13 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "services/AdEditorHandler.h"
+#include "services/AdEditorLogHandler.h"
+#include "services/AdService.h"
 #include "services/AnalyticsService.h"
+#include "services/DeviceAdHandler.h"
 #include "services/EditorAnalyticsHandler.h"
+#include "services/FakeAdPopup.h"
 #include "services/Handler.h"
 #include "services/RegisterServices.h"
 #include "services/TarvikAnalyticsHandler.h"
@@ -89,6 +94,17 @@ void RegisterServiceComponents() {
         .Field("executionType", &Handler::executionType);
     engine::RegisterComponent<TarvikAnalyticsHandler>("TarvikAnalyticsHandler")
         .Field("executionType", &Handler::executionType);
+    engine::RegisterComponent<AdService>("AdService").Field("adRuleHandler", &AdService::adRuleHandler);
+    engine::RegisterComponent<AdEditorHandler>("AdEditorHandler")
+        .Field("executionType", &Handler::executionType)
+        .Field("interAdPopupPrefab", &AdEditorHandler::interAdPopupPrefab)
+        .Field("bannerAdPopupPrefab", &AdEditorHandler::bannerAdPopupPrefab)
+        .Field("rewardAdPopupPrefab", &AdEditorHandler::rewardAdPopupPrefab);
+    engine::RegisterComponent<AdEditorLogHandler>("AdEditorLogHandler")
+        .Field("executionType", &Handler::executionType);
+    engine::RegisterComponent<DeviceAdHandler>("DeviceAdHandler")
+        .Field("executionType", &Handler::executionType);
+    engine::RegisterComponent<FakeAdPopup>("FakeAdPopup");
 }
 
 }  // namespace kel

@@ -18,4 +18,8 @@ grep -q "bad.json: at /objects/0/components/0/type: expected a registered compon
 
 "$exe" --headless --scene scenes/sample.json --screenshot "$work/x.png" >/dev/null 2>"$work/err" && fail "--screenshot accepted"
 grep -q "renderer" "$work/err" || fail "--screenshot: unclear refusal: $(cat "$work/err")"
+# The scripted pointer is a development tool.
+"$exe" --headless --hold 10 10 --scene scenes/sample.json --frames 1 --data-dir "$work/data" >/dev/null 2>"$work/err" && fail "--hold accepted without --dev"
+grep -q -- "--dev" "$work/err" || fail "--hold: unclear refusal: $(cat "$work/err")"
+"$exe" --headless --dev --hold 270 480 --scene scenes/PeelTest.json --frames 600 --data-dir "$work/data" >/dev/null 2>"$work/err" || fail "peel scene: exit $?: $(cat "$work/err")"
 echo "ok"

@@ -55,7 +55,7 @@ TEST_F(AutoplayTest, PlaysEveryTestLevelThroughTheContinueButton) {
                                               "level_completed 2", "level_started 3"}));
 }
 
-// The bot's list repeats past its end as the game's scene list does (from level 5, kept inside the list).
+// The bot's list repeats past its end as the game's scene list does (from level 201, kept inside the list).
 TEST_F(AutoplayTest, LevelsPastTheListRepeatAsInTheGame) {
     MakeHost();
     game::SceneFlow::SetLevelScenes(

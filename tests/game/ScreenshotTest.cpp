@@ -1,5 +1,5 @@
-// Offscreen pictures of a board, a bounce and the level-complete screen, written to the build folder for a
-// person to look at; the checks only make sure the frames show something.
+// Offscreen pictures of a board, a bounce, the level-complete screen and the simulated adverts, written to
+// the build folder for a person to look at; the checks make sure the frames show what they should.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,8 +11,14 @@
 #include "engine/platform/PresentationDrawer.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/widgets/WidgetComponents.h"
 #include "game/level/LevelEndDetectionSystem.h"
+#include "services/AdService.h"
+#include "services/FakeAdPopup.h"
+#include "services/RegisterServices.h"
+#include "services/ServiceProvider.h"
 
 namespace game_test {
 namespace {
@@ -27,7 +33,7 @@ protected:
     std::unique_ptr<engine::PresentationDrawer> drawer;
     std::filesystem::path outDir = std::filesystem::path(PAWPATH_BINARY_DIR) / "screenshots";
 
-    ScreenshotTest() {
+    explicit ScreenshotTest(bool developmentMode = false) {
         game::SceneFlow::Install(&flow);
         flow.current = 1;
         render.renderer().keepLastFrame = true;
@@ -35,6 +41,7 @@ protected:
         options.config.contentRoot = SourceDir() + "/content";
         options.config.dataDir = std::filesystem::temp_directory_path() / "pawpath_screens_data";
         options.config.deterministic = true;
+        options.config.developmentMode = developmentMode;
         options.render = &render;
         host = std::make_unique<game::GameHost>(options, input);
         // The platform's drawer puts the widgets and particles over the 3D frame.
@@ -119,6 +126,88 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
         host->RunUntil([&] { return engine::GameObject::Find("LevelFailed(Clone)") != nullptr; }, 120));
     host->RunFrames(20);
     Shot("level_failed.png");
+}
+
+class AdvertScreenshotTest : public ScreenshotTest {
+protected:
+    AdvertScreenshotTest() : ScreenshotTest(true) {
+        // The game's start-up brings the services; the test host does not.
+        kel::RegisterServiceComponents();
+        kel::ServiceProvider::LoadServices();
+    }
+
+    struct Rgb {
+        int r, g, b;
+        bool operator==(const Rgb&) const = default;
+    };
+    static Rgb Px(const engine::Image& img, glm::vec2 p) {
+        const uint8_t* c = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        return {c[0], c[1], c[2]};
+    }
+    static bool Near(Rgb a, glm::vec3 want) {
+        auto close = [](int got, float w) {
+            return std::abs(got - static_cast<int>(w * 255.0f + 0.5f)) <= 10;
+        };
+        return close(a.r, want.r) && close(a.g, want.g) && close(a.b, want.b);
+    }
+    // Screen rectangle of an object of the live pop-up.
+    static engine::UIRect RectOf(const std::string& path) {
+        auto* popup = engine::FindObjectOfType<kel::FakeAdPopup>();
+        if (popup == nullptr) throw std::logic_error("no pop-up on screen");
+        engine::Transform* t = popup->GetTransform().Find(path);
+        if (t == nullptr) throw std::logic_error("no " + path + " in the pop-up");
+        return dynamic_cast<engine::RectTransform&>(*t).ScreenRect();
+    }
+    static glm::vec2 Centre(const engine::UIRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+    // Points of the level's frame that the pop-up's frame leaves as they were, on a 12 x 20 grid.
+    static int Unchanged(const engine::Image& board, const engine::Image& shown, float fromY, float toY) {
+        int same = 0;
+        for (int gy = 0; gy < 20; ++gy)
+            for (int gx = 0; gx < 12; ++gx) {
+                const glm::vec2 p{(gx + 0.5f) * 540.0f / 12.0f, fromY + (gy + 0.5f) * (toY - fromY) / 20.0f};
+                if (Px(board, p) == Px(shown, p)) ++same;
+            }
+        return same;
+    }
+};
+
+// The three simulated adverts drawn over a level: the full-screen ones hide all of it, the banner only its
+// bottom tenth, and each one's buttons show where the player is to press them.
+TEST_F(AdvertScreenshotTest, SimulatedAdvertsCoverTheLevelAsRealOnesWould) {
+    ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
+    host->LoadScene("levels/Level1.json");
+    host->RunFrames(20);
+    const engine::Image board = render.renderer().LastFrame();
+    kel::AdService& ads = *kel::AdService::Instance();
+
+    ASSERT_TRUE(ads.ShowInter(nullptr));
+    host->RunFrames(2);
+    Shot("ad_inter.png");
+    const engine::Image& inter = render.renderer().LastFrame();
+    EXPECT_EQ(Unchanged(board, inter, 0.0f, 960.0f), 0);
+    EXPECT_TRUE(Near(Px(inter, Centre(RectOf("Install")) + glm::vec2(-150, 0)), {0.22f, 0.78f, 0.36f}));
+    host->Tap(Centre(RectOf("LoseCallbackButton")));
+    host->RunFrames(2);
+
+    ASSERT_TRUE(ads.ShowRewarded(nullptr));
+    host->RunFrames(2);
+    Shot("ad_rewarded.png");
+    const engine::Image& rewarded = render.renderer().LastFrame();
+    EXPECT_EQ(Unchanged(board, rewarded, 0.0f, 960.0f), 0);
+    EXPECT_TRUE(
+        Near(Px(rewarded, Centre(RectOf("WatchedButton")) + glm::vec2(-180, 0)), {0.22f, 0.78f, 0.36f}));
+    host->Tap(Centre(RectOf("LoseCallbackButton")));
+    host->RunFrames(2);
+
+    ads.ShowBanner();
+    host->RunFrames(2);
+    Shot("ad_banner.png");
+    const engine::Image& banner = render.renderer().LastFrame();
+    const float height = ads.GetBannerHeight();
+    EXPECT_FLOAT_EQ(height, 96.0f);
+    EXPECT_EQ(Unchanged(board, banner, 0.0f, height), 0);
+    EXPECT_GT(Unchanged(board, banner, height + 2.0f, 960.0f), 200);  // of 240: the board shows above it
+    EXPECT_TRUE(Near(Px(banner, {300.0f, 6.0f}), {0.97f, 0.97f, 0.99f}));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) 
         {-3, "Level1", 1, true},
         {2, "Level2", 2, false},
         {3, "Level3", 3, false},
-        // Past the end of three levels the repeat start 5 is kept below the count: level 2 repeats.
+        // Past the end of three levels the repeat start 201 is kept below the count: level 2 repeats.
         {4, "Level2", 4, false},
         {9, "Level2", 9, false},
     };
@@ -133,12 +133,12 @@ TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) 
     }
 }
 
-// On a list of 60 levels (as shipped), levels past the end cycle through 5 to 59: 61 is 11, 109 is 59, 110
-// is 5.
-TEST_F(BootTest, LevelsPastTheListRepeatFromLevelFive) {
+// On a list of 240 levels (as shipped), levels past the end cycle through the hard levels 201 to 239, never
+// the early ones: 241 is 208, 272 is 239, 273 is 201.
+TEST_F(BootTest, LevelsPastTheListRepeatFromNearTheEnd) {
     std::ofstream list(content / "levels" / "levels.json", std::ios::trunc);
     list << R"({"levels": [)";
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= 240; ++i) {
         const std::string name = "Level" + std::to_string(i);
         std::ofstream(content / "levels" / (name + ".json"), std::ios::trunc)
             << R"({"name": ")" << name << R"(", "objects": []})";
@@ -147,7 +147,7 @@ TEST_F(BootTest, LevelsPastTheListRepeatFromLevelFive) {
     list << "]}";
     list.close();
     const std::pair<int, const char*> cases[] = {
-        {60, "Level60"}, {61, "Level11"}, {109, "Level59"}, {110, "Level5"}, {111, "Level6"}};
+        {240, "Level240"}, {241, "Level208"}, {272, "Level239"}, {273, "Level201"}, {274, "Level202"}};
     Boot();
     ASSERT_GT(RunUntilSettledIn("Level1"), 0);
     for (const auto& [level, scene] : cases) {

@@ -135,6 +135,9 @@ struct ModeCase {
     std::string switchedOff, kept;
 };
 
+// Keeps the listed test names short: the default prints the struct's bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << (c.developmentMode ? "development" : "player"); }
+
 class ServiceProviderModeTest : public ServiceProviderTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ServiceProviderModeTest, HandlersOfTheOtherModeAreSwitchedOffBeforeServicesStart) {
@@ -174,7 +177,10 @@ TEST_P(ServiceProviderModeTest, HandlersOfTheOtherModeAreSwitchedOffBeforeServic
 
 INSTANTIATE_TEST_SUITE_P(Modes, ServiceProviderModeTest,
                          ::testing::Values(ModeCase{true, "Sdk", "Editor"},
-                                           ModeCase{false, "Editor", "Sdk"}));
+                                           ModeCase{false, "Editor", "Sdk"}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return info.param.developmentMode ? std::string("Development") : std::string("Player");
+                         });
 
 TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {
     StartEngine(true);

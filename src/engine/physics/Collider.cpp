@@ -25,7 +25,7 @@ Rigidbody* Collider::GetAttachedRigidbody() const {
 }
 
 Rigidbody* Collider::BodyToJoin() const {
-    if (!CanAttach()) return nullptr;
+    if (!CanAttach() || isTrigger) return nullptr;
     Rigidbody* body = GetGameObject().GetComponentInParent<Rigidbody>();
     return (body && body->GetBodyId() != BodyId::None) ? body : nullptr;
 }
@@ -36,6 +36,7 @@ ColliderDesc Collider::Describe() const {
     desc.shape = MakeShape(scale);
     desc.center = center * scale;
     desc.layer = GetGameObject().GetLayer();
+    desc.isTrigger = isTrigger;
     return desc;
 }
 

@@ -19,6 +19,9 @@ class Rigidbody;
 class Collider : public Component {
 public:
     glm::vec3 center{0.0f};
+    // Read when the collider is enabled (disable and enable it to change it). A trigger reports overlaps to
+    // TriggerListeners and pushes nothing; it never joins a body and follows its transform instead.
+    bool isTrigger = false;
 
     void SetCenter(glm::vec3 value);
     // The body this collider belongs to, if any (nullptr for static colliders and mesh colliders).

@@ -44,4 +44,15 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 };
 
+// Mixed into a component to hear trigger overlaps of its object's colliders (and, on a body's object, of
+// every collider of the body): the trigger hears the collider that entered it, and that collider's side
+// hears the trigger. `other` is valid during the call only.
+class TriggerListener {
+public:
+    virtual ~TriggerListener() = default;
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+};
+
 }  // namespace engine

@@ -57,11 +57,12 @@ void PhysicsWorld::Impl::CollectContacts() {
         std::size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key) ++end;
         const TouchPoint& first = touches[i];
-        currentPairs.push_back({first.key, first.a->id, first.b->id});
+        const bool trigger = first.a->isTrigger || first.b->isTrigger;
+        currentPairs.push_back({first.key, first.a->id, first.b->id, trigger});
         while (prev < previousPairs.size() && previousPairs[prev].key < first.key) {
             const PairState& gone = previousPairs[prev++];
-            pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0});
-            pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0});
+            pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0, gone.trigger});
+            pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0, gone.trigger});
         }
         const bool known = prev < previousPairs.size() && previousPairs[prev].key == first.key;
         if (known) ++prev;
@@ -76,15 +77,15 @@ void PhysicsWorld::Impl::CollectContacts() {
             }
             const auto count = static_cast<std::uint32_t>(end - i);
             const ContactPhase phase = known ? ContactPhase::Stay : ContactPhase::Begin;
-            pending.push_back({phase, first.a->id, first.b->id, offsetA, count});
-            pending.push_back({phase, first.b->id, first.a->id, offsetB, count});
+            pending.push_back({phase, first.a->id, first.b->id, offsetA, count, trigger});
+            pending.push_back({phase, first.b->id, first.a->id, offsetB, count, trigger});
         }
         i = end;
     }
     for (; prev < previousPairs.size(); ++prev) {
         const PairState& gone = previousPairs[prev];
-        pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0});
-        pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0});
+        pending.push_back({ContactPhase::End, gone.a, gone.b, 0, 0, gone.trigger});
+        pending.push_back({ContactPhase::End, gone.b, gone.a, 0, 0, gone.trigger});
     }
     previousPairs.swap(currentPairs);
 }
@@ -108,6 +109,7 @@ void PhysicsWorld::Impl::DeliverContacts() {
         event.other = e.other;
         event.selfBody = self->body ? self->body->id : BodyId::None;
         event.otherBody = other->body ? other->body->id : BodyId::None;
+        event.trigger = e.trigger;
         event.points = std::span<const ContactPoint>(eventPoints.data() + e.offset, e.count);
         handler(event);
     }

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ PhysicsSubsystem::PhysicsSubsystem() {
     world_.SetContactBeginHandler([this](const ContactEvent& e) { Deliver(e, Phase::Enter); });
     world_.SetContactStayHandler([this](const ContactEvent& e) { Deliver(e, Phase::Stay); });
     world_.SetContactEndHandler([this](const ContactEvent& e) { Deliver(e, Phase::Exit); });
+    sim2D_.SetContactBeginHandler([this](const Contact2DEvent& e) { Deliver2D(e, Phase::Enter); });
+    sim2D_.SetContactStayHandler([this](const Contact2DEvent& e) { Deliver2D(e, Phase::Stay); });
+    sim2D_.SetContactEndHandler([this](const Contact2DEvent& e) { Deliver2D(e, Phase::Exit); });
 }
 
 PhysicsSubsystem::~PhysicsSubsystem() {
@@ -59,6 +63,10 @@ void PhysicsSubsystem::Startup(Engine& engine) {
     FindObjectsOfType(colliders);
     for (Collider* c : colliders)
         if (c->IsActiveAndEnabled()) c->Attach(*this);
+    std::vector<Rigidbody2D*> bodies2D;
+    FindObjectsOfType(bodies2D);
+    for (Rigidbody2D* b : bodies2D)
+        if (b->IsActiveAndEnabled()) b->Attach(*this);
     std::vector<Collider2D*> colliders2D;
     FindObjectsOfType(colliders2D);
     for (Collider2D* c : colliders2D)
@@ -70,6 +78,7 @@ void PhysicsSubsystem::Shutdown(Engine& /*engine*/) {
     while (!colliders_.empty()) colliders_.back()->Detach();
     while (!bodies_.empty()) bodies_.back()->Detach();
     while (!colliders2D_.empty()) colliders2D_.back()->Detach();
+    while (!bodies2D_.empty()) bodies2D_.back()->Detach();
     if (gCurrent == this) gCurrent = nullptr;
     engine_ = nullptr;
 }
@@ -102,6 +111,34 @@ void PhysicsSubsystem::Register(Collider2D& collider) {
 void PhysicsSubsystem::Unregister(Collider2D& collider) {
     Erase(colliders2D_, &collider);
     collider2DById_.Erase(static_cast<std::uint32_t>(collider.GetCollider2DId()));
+}
+
+void PhysicsSubsystem::Register(Rigidbody2D& body) {
+    bodies2D_.push_back(&body);
+    body2DById_.Insert(static_cast<std::uint32_t>(body.GetBody2DId()), &body);
+}
+
+void PhysicsSubsystem::Unregister(Rigidbody2D& body) {
+    Erase(bodies2D_, &body);
+    body2DById_.Erase(static_cast<std::uint32_t>(body.GetBody2DId()));
+}
+
+void PhysicsSubsystem::RegisterShape(Collider2D& collider) {
+    shape2DById_.Insert(static_cast<std::uint32_t>(collider.GetShape2DId()), &collider);
+}
+
+void PhysicsSubsystem::UnregisterShape(Collider2D& collider) {
+    shape2DById_.Erase(static_cast<std::uint32_t>(collider.GetShape2DId()));
+}
+
+Collider2D* PhysicsSubsystem::FindShape2D(Shape2DId id) const {
+    Collider2D* const* c = shape2DById_.Find(static_cast<std::uint32_t>(id));
+    return c ? *c : nullptr;
+}
+
+Rigidbody2D* PhysicsSubsystem::FindRigidbody2D(Body2DId id) const {
+    Rigidbody2D* const* b = body2DById_.Find(static_cast<std::uint32_t>(id));
+    return b ? *b : nullptr;
 }
 
 Collider* PhysicsSubsystem::FindCollider(ColliderId id) const {
@@ -162,6 +199,114 @@ void PhysicsSubsystem::FixedStep(float dt) {
     // Listeners see the transforms of this step, and what they move stays moved.
     WriteBack();
     world_.DeliverContacts();
+    // The 2D world takes the same step.
+    Sync2D();
+    sim2D_.Simulate(dt);
+    WriteBack2D();
+    sim2D_.DeliverContacts();
+}
+
+namespace {
+
+float AngleAboutZ(const Transform& t) {
+    return glm::radians(t.GetEulerAngles().z);
+}
+
+}  // namespace
+
+void PhysicsSubsystem::Sync2D() {
+    // Kinematic and static bodies follow their transforms, and so does any body code moved.
+    for (Rigidbody2D* b : bodies2D_) {
+        const Transform& t = b->GetTransform();
+        const glm::vec2 at(t.GetPosition());
+        const float angle = AngleAboutZ(t);
+        if (at == b->lastPosition_ && angle == b->lastAngle_) continue;
+        sim2D_.SetBodyPose(b->body_, at, angle);
+        b->lastPosition_ = at;
+        b->lastAngle_ = angle;
+    }
+    for (Collider2D* c : colliders2D_) {
+        if (c->shape_ == Shape2DId::None || c->body_ != Body2DId::None) continue;
+        const Transform& t = c->GetTransform();
+        const glm::vec2 at(t.GetPosition());
+        const float angle = AngleAboutZ(t);
+        if (at == c->lastPosition_ && angle == c->lastAngle_) continue;
+        sim2D_.SetShapePose(c->shape_, at, angle);
+        c->lastPosition_ = at;
+        c->lastAngle_ = angle;
+    }
+}
+
+void PhysicsSubsystem::WriteBack2D() {
+    for (Rigidbody2D* b : bodies2D_) {
+        if (sim2D_.GetBodyType(b->body_) != Body2DType::Dynamic || !sim2D_.IsAwake(b->body_)) continue;
+        const glm::vec2 p = sim2D_.GetBodyPosition(b->body_);
+        const float angle = sim2D_.GetBodyAngle(b->body_);
+        Transform& t = b->GetTransform();
+        const glm::vec3 euler = t.GetEulerAngles();
+        t.SetPositionAndRotation(glm::vec3(p, t.GetPosition().z),
+                                 glm::quat(glm::radians(glm::vec3(euler.x, euler.y, glm::degrees(angle)))));
+        // As the transform reports it, so rounding does not look like a move.
+        b->lastPosition_ = glm::vec2(t.GetPosition());
+        b->lastAngle_ = AngleAboutZ(t);
+    }
+}
+
+void PhysicsSubsystem::Deliver2D(const Contact2DEvent& e, Phase phase) {
+    Collider2D* self = FindShape2D(e.self);
+    Collider2D* other = FindShape2D(e.other);
+    if (!self || !other) return;
+    GameObject& selfObject = self->GetGameObject();
+    Rigidbody2D* selfBody = FindRigidbody2D(e.selfBody);
+    GameObject* bodyObject =
+        (selfBody && &selfBody->GetGameObject() != &selfObject) ? &selfBody->GetGameObject() : nullptr;
+    if (e.trigger) {
+        Deliver2DTo(selfObject, phase, *other);
+        if (bodyObject) Deliver2DTo(*bodyObject, phase, *other);
+        return;
+    }
+    Collision2D& c = scratch2D_;
+    c.collider = other;
+    c.thisCollider = self;
+    c.rigidbody = FindRigidbody2D(e.otherBody);
+    c.gameObject = &other->GetGameObject();
+    c.transform = &other->GetTransform();
+    c.contacts.assign(e.points.begin(), e.points.end());
+    const auto deliver = [&](GameObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            auto* listener = dynamic_cast<CollisionListener2D*>(&object.GetComponentAt(i));
+            if (!listener) continue;
+            try {
+                if (phase == Phase::Enter)
+                    listener->OnCollisionEnter2D(c);
+                else if (phase == Phase::Stay)
+                    listener->OnCollisionStay2D(c);
+                else
+                    listener->OnCollisionExit2D(c);
+            } catch (const std::exception& ex) {
+                Log::Exception("[Physics2D] collision handler of object '{}': {}", object.GetName(), ex.what());
+            }
+        }
+    };
+    deliver(selfObject);
+    if (bodyObject) deliver(*bodyObject);
+}
+
+void PhysicsSubsystem::Deliver2DTo(GameObject& object, Phase phase, Collider2D& other) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* listener = dynamic_cast<TriggerListener2D*>(&object.GetComponentAt(i));
+        if (!listener) continue;
+        try {
+            if (phase == Phase::Enter)
+                listener->OnTriggerEnter2D(other);
+            else if (phase == Phase::Stay)
+                listener->OnTriggerStay2D(other);
+            else
+                listener->OnTriggerExit2D(other);
+        } catch (const std::exception& ex) {
+            Log::Exception("[Physics2D] trigger handler of object '{}': {}", object.GetName(), ex.what());
+        }
+    }
 }
 
 void PhysicsSubsystem::WriteBack() {
@@ -179,6 +324,13 @@ void PhysicsSubsystem::Deliver(const ContactEvent& e, Phase phase) {
     Collider* self = FindCollider(e.self);
     Collider* other = FindCollider(e.other);
     if (!self || !other) return;
+    if (e.trigger) {
+        GameObject& selfObject = self->GetGameObject();
+        DeliverTriggerTo(selfObject, phase, *other);
+        if (Rigidbody* body = FindRigidbody(e.selfBody); body && &body->GetGameObject() != &selfObject)
+            DeliverTriggerTo(body->GetGameObject(), phase, *other);
+        return;
+    }
     Collision& c = scratch_;
     c.collider = other;
     c.thisCollider = self;
@@ -191,6 +343,28 @@ void PhysicsSubsystem::Deliver(const ContactEvent& e, Phase phase) {
     // A body hears the contacts of all its colliders.
     if (Rigidbody* body = FindRigidbody(e.selfBody); body && &body->GetGameObject() != &selfObject)
         DeliverTo(body->GetGameObject(), phase);
+}
+
+void PhysicsSubsystem::DeliverTriggerTo(GameObject& object, Phase phase, Collider& other) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* listener = dynamic_cast<TriggerListener*>(&object.GetComponentAt(i));
+        if (!listener) continue;
+        try {
+            switch (phase) {
+                case Phase::Enter:
+                    listener->OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    listener->OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    listener->OnTriggerExit(other);
+                    break;
+            }
+        } catch (const std::exception& ex) {
+            Log::Exception("[Physics] trigger handler of object '{}': {}", object.GetName(), ex.what());
+        }
+    }
 }
 
 void PhysicsSubsystem::DeliverTo(GameObject& object, Phase phase) {

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
 
@@ -14,10 +15,12 @@ class Collider;
 class Collider2D;
 class GameObject;
 class Rigidbody;
+class Rigidbody2D;
 
-// Plugs the physics world into the frame loop: each fixed step it pushes moved transforms into the world,
+// Plugs the physics worlds into the frame loop: each fixed step it pushes moved transforms into the 3D world,
 // steps it, writes dynamic bodies back to their transforms and delivers the contacts to the objects'
-// CollisionListener components. One may run at a time; the components and engine::Physics use it.
+// CollisionListener and TriggerListener components; then the same for the 2D world (Box2D) with the 2D
+// listeners. One may run at a time; the components and engine::Physics use it.
 class PhysicsSubsystem final : public Subsystem {
 public:
     PhysicsSubsystem();
@@ -35,7 +38,10 @@ public:
     static PhysicsSubsystem* Current() noexcept;
 
     PhysicsWorld& World() noexcept { return world_; }
+    // The 2D colliders' look-up boxes, and the 2D simulation.
     Colliders2D& World2D() noexcept { return world2D_; }
+    PhysicsWorld2D& Simulation2D() noexcept { return sim2D_; }
+    const std::vector<Collider2D*>& ColliderList2D() const noexcept { return colliders2D_; }
     // Pushes transform, layer and attachment changes into the world (done before every step and query).
     void SyncTransforms();
     // The same for one body's pose and fields; enough where only that body is read before the next step
@@ -45,24 +51,41 @@ public:
     Collider* FindCollider(ColliderId id) const;
     Rigidbody* FindRigidbody(BodyId id) const;
     Collider2D* FindCollider2D(Collider2DId id) const;
+    Collider2D* FindShape2D(Shape2DId id) const;
+    Rigidbody2D* FindRigidbody2D(Body2DId id) const;
 
 private:
     friend class Rigidbody;
     friend class Collider;
     friend class Collider2D;
+    friend class Rigidbody2D;
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    void RegisterShape(Collider2D& collider);
+    void UnregisterShape(Collider2D& collider);
+    void Sync2D();
+    void WriteBack2D();
     void WriteBack();
     enum class Phase { Enter, Stay, Exit };
     void Deliver(const ContactEvent& event, Phase phase);
     void DeliverTo(GameObject& object, Phase phase);
+    void DeliverTriggerTo(GameObject& object, Phase phase, Collider& other);
+    void Deliver2D(const Contact2DEvent& event, Phase phase);
+    void Deliver2DTo(GameObject& object, Phase phase, Collider2D& other);
 
     PhysicsWorld world_;
     Colliders2D world2D_;
+    PhysicsWorld2D sim2D_;
+    std::vector<Rigidbody2D*> bodies2D_;
+    IdIndex<Rigidbody2D*> body2DById_;
+    IdIndex<Collider2D*> shape2DById_;
+    Collision2D scratch2D_;
     Engine* engine_ = nullptr;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;

@@ -54,6 +54,9 @@ struct ColliderDesc {
     // Offset of the shape in its owner's frame.
     glm::vec3 center{0.0f};
     int layer = 0;
+    // A trigger reports overlaps (as trigger events) and pushes nothing. Triggers are static colliders: they
+    // cannot be attached to a body.
+    bool isTrigger = false;
     // Free for the owner (e.g. the component that made the collider).
     std::uint64_t userData = 0;
 };
@@ -108,6 +111,8 @@ struct ContactEvent {
     ColliderId other = ColliderId::None;
     BodyId selfBody = BodyId::None;
     BodyId otherBody = BodyId::None;
+    // One of the two is a trigger: an overlap, not a contact.
+    bool trigger = false;
     std::span<const ContactPoint> points;
 };
 

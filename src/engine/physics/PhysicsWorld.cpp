@@ -44,6 +44,7 @@ std::unique_ptr<ColliderRec> NewColliderRec(const ColliderDesc& desc, const Pose
     rec->shapeDesc = desc.shape;
     rec->center = desc.center;
     rec->layer = desc.layer;
+    rec->isTrigger = desc.isTrigger;
     rec->userData = desc.userData;
     rec->pose = pose;
     return rec;
@@ -69,7 +70,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    return !(o0->getUserIndex() == kStaticObject && o1->getUserIndex() == kStaticObject);
+    const auto trigger = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kStaticObject && static_cast<const ColliderRec*>(o->getUserPointer())->isTrigger;
+    };
+    const bool t0 = trigger(o0);
+    const bool t1 = trigger(o1);
+    if (t0 && t1) return false;  // two triggers overlap silently
+    // Static colliders pair only with a trigger among them.
+    return !(o0->getUserIndex() == kStaticObject && o1->getUserIndex() == kStaticObject) || t0 || t1;
 }
 
 std::uint64_t PhysicsWorld::LibraryAllocationCount() noexcept {
@@ -254,6 +262,8 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRec& b) {
 
 void PhysicsWorld::Impl::AddToBody(ColliderRec& c, BodyRec& b) {
     if (c.isMesh) throw std::invalid_argument(IdText(c.id) + ": mesh colliders cannot be attached to a body");
+    if (c.isTrigger)
+        throw std::invalid_argument(IdText(c.id) + ": trigger colliders cannot be attached to a body");
     c.body = &b;
     b.colliders.push_back(&c);
     b.compound.addChildShape(ShapeTransform(c), c.shape.get());
@@ -275,8 +285,15 @@ void PhysicsWorld::Impl::AddStatic(ColliderRec& c) {
     c.object->setWorldTransform(ShapeTransform(c));
     c.object->setUserPointer(&c);
     c.object->setUserIndex(kStaticObject);
-    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    c.object->forceActivationState(ISLAND_SLEEPING);
+    if (c.isTrigger) {
+        // No push, and awake so that Bullet tests it against resting colliders too.
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        c.object->forceActivationState(ISLAND_SLEEPING);
+    }
     world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -500,6 +517,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyId body, c
     auto rec = NewColliderRec(desc, localPose);
     impl_->BuildShape(*rec);
     if (rec->isMesh) throw std::invalid_argument("mesh colliders cannot be attached to " + IdText(body));
+    if (rec->isTrigger) throw std::invalid_argument("trigger colliders cannot be attached to " + IdText(body));
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     ColliderRec& c = *rec;
     impl_->colliders.Insert(static_cast<std::uint32_t>(c.id), std::move(rec));
@@ -525,6 +543,8 @@ void PhysicsWorld::AttachCollider(ColliderId collider, BodyId body, const Pose& 
     BodyRec& b = impl_->Body(body);
     if (c.isMesh)
         throw std::invalid_argument(IdText(collider) + ": mesh colliders cannot be attached to a body");
+    if (c.isTrigger)
+        throw std::invalid_argument(IdText(collider) + ": trigger colliders cannot be attached to a body");
     if (c.body)
         impl_->RemoveFromBody(c);
     else
@@ -611,6 +631,10 @@ int PhysicsWorld::GetLayer(ColliderId collider) const {
 void PhysicsWorld::SetLayer(ColliderId collider, int layer) {
     CheckLayer(layer);
     impl_->Collider(collider).layer = layer;
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId collider) const {
+    return impl_->Collider(collider).isTrigger;
 }
 
 std::uint64_t PhysicsWorld::GetUserData(ColliderId collider) const {

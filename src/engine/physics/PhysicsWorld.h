@@ -77,8 +77,9 @@ public:
     int GetLayer(ColliderId collider) const;
     void SetLayer(ColliderId collider, int layer);
     std::uint64_t GetUserData(ColliderId collider) const;
+    bool IsTrigger(ColliderId collider) const;
 
-    // Contacts. Begin fires once when two colliders start touching (both sides, each seeing the normal
+    // Contacts (and trigger overlaps, flagged `trigger`: a pair where one collider is a trigger). Begin fires once when two colliders start touching (both sides, each seeing the normal
     // pointing from the other collider towards itself); end fires once when they separate. Handlers may
     // create or destroy bodies and colliders; events for colliders destroyed meanwhile are dropped.
     void SetContactBeginHandler(ContactHandler handler);

@@ -46,6 +46,7 @@ struct ColliderRec {
     ShapeDesc shapeDesc;
     glm::vec3 center{0.0f};
     int layer = 0;
+    bool isTrigger = false;
     std::uint64_t userData = 0;
     std::unique_ptr<btCollisionShape> shape;
     // Mesh colliders: the triangle data Bullet reads in place.
@@ -90,6 +91,7 @@ struct PairState {
     std::uint64_t key = 0;
     ColliderId a = ColliderId::None;
     ColliderId b = ColliderId::None;
+    bool trigger = false;
 };
 
 enum class ContactPhase : std::uint8_t { Begin, Stay, End };
@@ -100,6 +102,7 @@ struct PendingEvent {
     ColliderId other = ColliderId::None;
     std::uint32_t offset = 0;
     std::uint32_t count = 0;
+    bool trigger = false;
 };
 
 // Touching pairs (and contact points) the contact buffers hold before they first grow.

@@ -15,7 +15,8 @@ namespace game {
 class CustomSceneManager : public engine::Component {
 public:
     static constexpr std::string_view kResourceName = "CustomSceneManager";
-    static constexpr int32_t kRepeatStartLevel = 5;
+    // Near the end of the 240 levels, so play past the list repeats hard levels (docs/levels.md).
+    static constexpr int32_t kRepeatStartLevel = 201;
 
     static inline engine::Ref<CustomSceneManager> instance;
     static inline const kel::DataEntry<int> LastUnlockedLevel{"last_unlocked_level", 1};

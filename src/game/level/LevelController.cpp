@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devtools/CheatManager.h"
+#include "devtools/DevUITabs.h"
 #include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@
 #include "game/level/KillDogSystem.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/level/LevelSettingsMono.h"
+#include "game/peel/MouseAtSystem.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
 #include "misc/CoroutineSystem.h"
@@ -61,13 +63,16 @@ void LevelController::Start() {
     world->Inject(levelEvents_);
     world->Inject(levelSettings_);
     kel::CheatManager::Add(*levelState_, true);
-    // The developer console's tabs join here once the console exists.
+    kel::DevUIUtils::AddDefaultTabs();
 
     sm->Get<SettingsSystem>().UpdateSettingsButtons();
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials and the peel playground join the start here once they exist.
+    // The tutorials join the start here once they exist.
+    MouseAtSystem& peel = sm->Get<MouseAtSystem>();
+    peel.PeelCloneAwake();
+    peel.PeelObjectAwake();
     started_ = true;
 }
 
@@ -90,6 +95,9 @@ void LevelController::Update() {
     move.JumpBack();
     move.DogHitColor();
     sm->Get<KillDogSystem>().KillDog();
+    MouseAtSystem& peel = sm->Get<MouseAtSystem>();
+    peel.MouseAtMesh();
+    peel.RayCastMesh();
     sm->Get<LevelEndDetectionSystem>().Update();
     sm->Get<LevelEndUISystem>().Update();
     sm->Get<kel::TweenSystem>().Update();

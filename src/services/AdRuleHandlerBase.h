@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace kel {
+
+// Decides whether the next interstitial is skipped (frequency rules and the like); set on the advert service
+// in the provider template.
+class AdRuleHandlerBase : public engine::Component {
+public:
+    virtual bool SkipInter() = 0;
+};
+
+}  // namespace kel
