@@ -33,7 +33,9 @@ void DebugEntityMono::Start() {
         if (mono == nullptr) return true;
         const std::string text = mono->GetGameObject().GetName() + ": " + Describe(mono->entity);
         const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
-        engine::Gui::Box({8.0f, 120.0f, 260.0f, 12.0f + 18.0f * lines}, text);
+        const engine::GuiRect box{8.0f, 740.0f - 18.0f * lines, 300.0f, 12.0f + 18.0f * lines};
+        engine::Gui::Box(box);
+        engine::Gui::Label({box.x + 8.0f, box.y + 6.0f, box.width - 16.0f, box.height - 12.0f}, text);
         return false;
     });
 }
