@@ -26,6 +26,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "Development mode: hold the primary mouse button at pixel X Y (from the bottom left) from "
                    "the first frame, for scripted pictures")
         ->expected(2);
+    app.add_option("--replay", o.replay,
+                   "Play a recorded level back (from the data folder's replays/) and say whether it ended the "
+                   "same way");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

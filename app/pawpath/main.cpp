@@ -6,6 +6,7 @@
 
 #include "MainCameraRays.h"
 #include "Options.h"
+#include "ReplayRunner.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -23,6 +24,7 @@
 #include "game/boot/Startup.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ int RunAutoplay(const pawpath::Options& o) {
         host.config.developmentMode = o.dev;
         host.config.dataDir = o.dataDir;
         game::GameHost game(host, engine::Input::Main());
+        game::ReplayRecorder::Attach(game.Engine());
         return PlayAutoplay(game, o);
     }
     // In a window or offscreen the bot plays on the same platform as a person: everything drawn, the
@@ -93,6 +96,7 @@ int RunAutoplay(const pawpath::Options& o) {
     int code = 0;
     {
         game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
+        game::ReplayRecorder::Attach(game.Engine());
         code = PlayAutoplay(game, o);
     }
     platform.engine().NotifyQuit();
@@ -107,6 +111,15 @@ int main(int argc, char** argv) {
     pawpath::Options options;
     if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
+    if (!options.replay.empty()) {
+        if (options.autoplay || options.level || !options.scene.empty())
+            return Fail(2, "--replay plays its own level: leave out --autoplay, --level and --scene");
+        try {
+            return pawpath::RunReplay(options);
+        } catch (const std::exception& e) {
+            return Fail(1, e.what());
+        }
+    }
     if (options.autoplay) {
         try {
             return RunAutoplay(options);
@@ -141,6 +154,7 @@ int main(int argc, char** argv) {
         boot.level = options.level;
         if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
         game::Startup(engine, boot);
+        game::ReplayRecorder::Attach(engine);
         // Scripted pointer: pressed before the first frame and never released.
         if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();
