@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/boot/Startup.h"
+#include "game/daily/DailyBoard.h"
+#include "game/daily/DailyFlow.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
 #include "game/replay/ReplayFile.h"
@@ -57,18 +59,26 @@ int Play(game::GameHost& host, const game::Replay& replay, const std::string& fi
     game::StartServices();
     game::SceneFlow::SetLevelScenes(game::ShippedLevelScenes(host.Engine().GetAssets().ContentRoot().string()));
     game::SceneFlow::SetCurrentLevelNo(replay.level);
+    std::string scene = replay.scene;
     if (!replay.daily.empty()) {
-        std::fprintf(stderr, "pawpath: %s: daily: this build cannot rebuild daily boards\n", file.c_str());
-        return 2;
+        // The daily board is rebuilt from its date, inside the daily flow it was played in.
+        try {
+            scene = game::WriteDailyScene(host.Engine().Config().dataDir, game::MakeDailyBoard(replay.daily)).string();
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "pawpath: %s: daily: %s\n", file.c_str(), e.what());
+            return 2;
+        }
+        game::DailySceneFlow::Enter();
     }
     game::ReplayPlayer player(replay, host.Input());
     host.Engine().AddSubsystem(player);
-    host.LoadScene(replay.scene);
+    host.LoadScene(scene);
     // A level left early (a scene load) ends the playback too; the guard only stops a run that never starts.
     for (std::int64_t guard = 0; !player.Done() && !host.QuitRequested() && guard < replay.frames + 10; ++guard)
         host.RunFrame();
     host.Engine().RemoveSubsystem(player);
-    std::cout << fmt::format("replay {}: level {} ({}), {} of {} frames\n", file, replay.level, replay.scene,
+    std::cout << fmt::format("replay {}: level {} ({}), {} of {} frames\n", file, replay.level,
+                             replay.daily.empty() ? replay.scene : "daily board of " + replay.daily,
                              player.FramesPlayed(), replay.frames);
     std::cout << "  recorded: " << Describe(replay.outcome) << "\n";
     std::cout << "  replayed: " << Describe(player.Outcome()) << "\n";
