@@ -27,8 +27,8 @@ namespace pawpath {
 namespace {
 
 std::string Describe(const game::ReplayOutcome& o) {
-    return fmt::format("complete {}, taps {}, bumps {}, dogs left {}, hash {}", o.complete ? "yes" : "no", o.taps,
-                       o.bumps, o.dogsLeft, game::HashText(o.hash));
+    return fmt::format("complete {}, taps {}, bumps {}, dogs left {}, hash {}", o.complete ? "yes" : "no",
+                       o.taps, o.bumps, o.dogsLeft, game::HashText(o.hash));
 }
 
 // A replay never touches the player's saves or replays: without --data-dir it runs in a folder of its own.
@@ -57,13 +57,15 @@ private:
 
 int Play(game::GameHost& host, const game::Replay& replay, const std::string& file) {
     game::StartServices();
-    game::SceneFlow::SetLevelScenes(game::ShippedLevelScenes(host.Engine().GetAssets().ContentRoot().string()));
+    game::SceneFlow::SetLevelScenes(
+        game::ShippedLevelScenes(host.Engine().GetAssets().ContentRoot().string()));
     game::SceneFlow::SetCurrentLevelNo(replay.level);
     std::string scene = replay.scene;
     if (!replay.daily.empty()) {
         // The daily board is rebuilt from its date, inside the daily flow it was played in.
         try {
-            scene = game::WriteDailyScene(host.Engine().Config().dataDir, game::MakeDailyBoard(replay.daily)).string();
+            scene = game::WriteDailyScene(host.Engine().Config().dataDir, game::MakeDailyBoard(replay.daily))
+                        .string();
         } catch (const std::invalid_argument& e) {
             std::fprintf(stderr, "pawpath: %s: daily: %s\n", file.c_str(), e.what());
             return 2;
@@ -74,7 +76,8 @@ int Play(game::GameHost& host, const game::Replay& replay, const std::string& fi
     host.Engine().AddSubsystem(player);
     host.LoadScene(scene);
     // A level left early (a scene load) ends the playback too; the guard only stops a run that never starts.
-    for (std::int64_t guard = 0; !player.Done() && !host.QuitRequested() && guard < replay.frames + 10; ++guard)
+    for (std::int64_t guard = 0; !player.Done() && !host.QuitRequested() && guard < replay.frames + 10;
+         ++guard)
         host.RunFrame();
     host.Engine().RemoveSubsystem(player);
     std::cout << fmt::format("replay {}: level {} ({}), {} of {} frames\n", file, replay.level,
@@ -123,7 +126,8 @@ int RunReplay(const Options& o) {
     {
         game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
         if (game.ScreenSize() != glm::ivec2(replay.width, replay.height))
-            std::fprintf(stderr, "pawpath: the screen is %d x %d pixels, the replay was recorded at %d x %d\n",
+            std::fprintf(stderr,
+                         "pawpath: the screen is %d x %d pixels, the replay was recorded at %d x %d\n",
                          game.ScreenSize().x, game.ScreenSize().y, replay.width, replay.height);
         code = Play(game, replay, o.replay);
     }

@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
         game::StartupOptions boot;
         boot.level = options.level;
         if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
+        game::ReplayRecorder::Attach(engine);  // before the first scene, which --scene may make a level
         game::Startup(engine, boot);
-        game::ReplayRecorder::Attach(engine);
         // Scripted pointer: pressed before the first frame and never released.
         if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();

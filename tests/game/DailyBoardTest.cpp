@@ -62,17 +62,13 @@ TEST(DailyStreakTest, DaysInARowCountAndASkippedDayStartsAgain) {
         int best;
     };
     const std::vector<Step> steps = {
-        {"2026-12-24", "2026-12-24", 1, 1, 1},
-        {"2026-12-25", "2026-12-25", 2, 2, 2},
+        {"2026-12-24", "2026-12-24", 1, 1, 1}, {"2026-12-25", "2026-12-25", 2, 2, 2},
         {"2026-12-25", "2026-12-25", 2, 2, 2},  // the same day again counts once
         {"", "2026-12-26", 2, 2, 2},            // not solved yet today: yesterday's streak still stands
         {"", "2026-12-27", 2, 0, 2},            // a day skipped: gone
-        {"2026-12-27", "2026-12-27", 1, 1, 2},
-        {"2026-12-28", "2026-12-28", 2, 2, 2},
-        {"2026-12-29", "2026-12-29", 3, 3, 3},
-        {"2026-12-30", "2026-12-30", 4, 4, 4},
-        {"2026-12-31", "2026-12-31", 5, 5, 5},
-        {"2027-01-01", "2027-01-01", 6, 6, 6},  // across the year
+        {"2026-12-27", "2026-12-27", 1, 1, 2}, {"2026-12-28", "2026-12-28", 2, 2, 2},
+        {"2026-12-29", "2026-12-29", 3, 3, 3}, {"2026-12-30", "2026-12-30", 4, 4, 4},
+        {"2026-12-31", "2026-12-31", 5, 5, 5}, {"2027-01-01", "2027-01-01", 6, 6, 6},  // across the year
         {"2027-01-03", "2027-01-03", 1, 1, 6},
     };
     game::DailyStreak s;
@@ -118,7 +114,8 @@ TEST_F(DailyFlowTest, OpensFromTheHudCountsOneSolveAndKeepsTheStreakOverARestart
     host->RunFrames(2);
     // The daily button sits under the restart button, top left (84 px square, 22 px in, 126 px down).
     host->Tap({64.0f, 960.0f - 168.0f});
-    ASSERT_TRUE(host->RunUntil([] { return engine::SceneManager::GetActiveScene().GetName() == "Daily"; }, 30));
+    ASSERT_TRUE(
+        host->RunUntil([] { return engine::SceneManager::GetActiveScene().GetName() == "Daily"; }, 30));
     EXPECT_TRUE(game::DailySceneFlow::Active());
     EXPECT_EQ(game::SceneFlow::CurrentLevelNo(), 0) << "the daily board is no level of the list";
     host->RunFrames(2);

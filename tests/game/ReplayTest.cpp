@@ -74,13 +74,14 @@ TEST_F(ReplayTest, ALevelRecordedInNullModePlaysBackToTheSameEnding) {
 
     const auto player = Play(replay);
     EXPECT_EQ(player->FramesPlayed(), replay.frames);
-    EXPECT_EQ(player->Outcome(), replay.outcome) << game::HashText(player->Outcome().hash) << " vs "
-                                                 << game::HashText(replay.outcome.hash);
+    EXPECT_EQ(player->Outcome(), replay.outcome)
+        << game::HashText(player->Outcome().hash) << " vs " << game::HashText(replay.outcome.hash);
     EXPECT_TRUE(player->Same());
 
     // The comparison has teeth: without the last tap the board ends elsewhere.
     game::Replay cut = replay;
-    while (!cut.events.empty() && cut.events.back().kind != game::ReplayEventKind::Press) cut.events.pop_back();
+    while (!cut.events.empty() && cut.events.back().kind != game::ReplayEventKind::Press)
+        cut.events.pop_back();
     cut.events.pop_back();
     const auto other = Play(cut);
     EXPECT_FALSE(other->Same());
@@ -95,7 +96,8 @@ TEST_F(ReplayTest, RecordedFrameTimesDriveThePlayback) {
     ASSERT_TRUE(fixed->Same());
     replay.frameTimes.assign(static_cast<std::size_t>(replay.frames), replay.frameTime * 2.0f);
     const auto doubled = Play(replay);
-    EXPECT_NE(doubled->Outcome().hash, replay.outcome.hash) << "twice the time per frame moves the dogs further";
+    EXPECT_NE(doubled->Outcome().hash, replay.outcome.hash)
+        << "twice the time per frame moves the dogs further";
     game::Replay roundTrip = game::ParseReplay(game::ReplayToJson(replay), "mem.json");
     EXPECT_EQ(roundTrip.frameTimes, replay.frameTimes);
 }
@@ -108,7 +110,8 @@ std::string ValidReplay() {
     r.seed = 7;
     r.frames = 10;
     r.frameTime = 1.0f / 60.0f;
-    r.events = {{2, -1, game::ReplayEventKind::Press, 10.0f, 20.0f}, {3, -1, game::ReplayEventKind::Release, 10.0f, 20.0f}};
+    r.events = {{2, -1, game::ReplayEventKind::Press, 10.0f, 20.0f},
+                {3, -1, game::ReplayEventKind::Release, 10.0f, 20.0f}};
     r.outcome = {true, 1, 0, 0, 0x0123456789abcdefull};
     return game::ReplayToJson(r);
 }
@@ -139,21 +142,27 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreOneClearErrorNamingFileAndField) {
         {"not an object", "[1,2]", "the file", "one JSON object"},
         {"foreign", R"({"objects": []})", "format", "pawpath-replay"},
         {"wrong version", Edited([](nlohmann::json& j) { j["version"] = 2; }), "version", "1 (the version"},
-        {"events out of order", Edited([](nlohmann::json& j) { j["events"][1]["frame"] = 1; }), "events[1].frame",
-         "at or after 2"},
-        {"event past the end", Edited([](nlohmann::json& j) { j["events"][1]["frame"] = 10; }), "events[1].frame",
-         "from 0 to 9"},
+        {"events out of order", Edited([](nlohmann::json& j) { j["events"][1]["frame"] = 1; }),
+         "events[1].frame", "at or after 2"},
+        {"event past the end", Edited([](nlohmann::json& j) { j["events"][1]["frame"] = 10; }),
+         "events[1].frame", "from 0 to 9"},
         {"unknown kind", Edited([](nlohmann::json& j) { j["events"][0]["kind"] = "tap"; }), "events[0].kind",
          "press, move"},
         {"scene outside the content", Edited([](nlohmann::json& j) { j["scene"] = "../../etc/passwd.json"; }),
          "scene", "relative content path"},
         {"absolute scene", Edited([](nlohmann::json& j) { j["scene"] = "/tmp/x.json"; }), "scene",
          "relative content path"},
-        {"huge window", Edited([](nlohmann::json& j) { j["window"] = {540, 100000}; }), "window", "8192"},
-        {"frame times short", Edited([](nlohmann::json& j) { j["frameTimes"] = {0.1, 0.2}; }), "frameTimes",
-         "10 frame times"},
+        {"huge window", Edited([](nlohmann::json& j) {
+             j["window"] = {540, 100000};
+         }),
+         "window", "8192"},
+        {"frame times short", Edited([](nlohmann::json& j) {
+             j["frameTimes"] = {0.1, 0.2};
+         }),
+         "frameTimes", "10 frame times"},
         {"negative seed", Edited([](nlohmann::json& j) { j["seed"] = -1; }), "seed", "integer from 0"},
-        {"bad hash", Edited([](nlohmann::json& j) { j["result"]["hash"] = "xyz"; }), "result.hash", "hexadecimal"},
+        {"bad hash", Edited([](nlohmann::json& j) { j["result"]["hash"] = "xyz"; }), "result.hash",
+         "hexadecimal"},
         {"missing result", Edited([](nlohmann::json& j) { j.erase("result"); }), "result", "missing"},
     };
     for (const DamageCase& c : cases) {

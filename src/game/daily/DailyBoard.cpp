@@ -18,7 +18,8 @@ std::uint64_t DateNumber(const std::string& date) {
     std::uint64_t n = 0;
     for (std::size_t i = 0; shaped && i < date.size(); ++i) {
         if (i == 4 || i == 7) continue;
-        if (date[i] < '0' || date[i] > '9') throw std::invalid_argument("daily board: expected a date YYYY-MM-DD, got \"" + date + "\"");
+        if (date[i] < '0' || date[i] > '9')
+            throw std::invalid_argument("daily board: expected a date YYYY-MM-DD, got \"" + date + "\"");
         n = n * 10 + static_cast<std::uint64_t>(date[i] - '0');
     }
     const std::uint64_t month = n / 100 % 100, day = n % 100;
@@ -50,7 +51,8 @@ DailyBoard MakeDailyBoard(const std::string& date) {
         board.chainDepth = solved.chainDepth;
         return board;
     }
-    throw std::runtime_error("daily board " + date + ": no solvable board in " + std::to_string(kTries) + " seeds");
+    throw std::runtime_error("daily board " + date + ": no solvable board in " + std::to_string(kTries) +
+                             " seeds");
 }
 
 nlohmann::ordered_json DailyScene(const DailyBoard& board) {
@@ -58,8 +60,9 @@ nlohmann::ordered_json DailyScene(const DailyBoard& board) {
     scene["name"] = "Daily";
     int id = 0;
     for (const auto& o : scene["objects"]) id = std::max(id, o.value("id", 0));
-    scene["objects"].push_back(
-        {{"id", id + 1}, {"name", "Daily Board"}, {"components", {{{"type", "DailyBoardMono"}, {"date", board.date}}}}});
+    scene["objects"].push_back({{"id", id + 1},
+                                {"name", "Daily Board"},
+                                {"components", {{{"type", "DailyBoardMono"}, {"date", board.date}}}}});
     return scene;
 }
 

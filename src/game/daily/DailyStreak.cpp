@@ -36,8 +36,8 @@ std::string PreviousDay(const std::string& date) {
     const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
     if (!ymd.ok()) return "";
     const std::chrono::year_month_day prev{std::chrono::sys_days{ymd} - std::chrono::days{1}};
-    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(prev.year()), static_cast<unsigned>(prev.month()),
-                       static_cast<unsigned>(prev.day()));
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(prev.year()),
+                       static_cast<unsigned>(prev.month()), static_cast<unsigned>(prev.day()));
 }
 
 int DailyStreak::Current(const std::string& today) const {

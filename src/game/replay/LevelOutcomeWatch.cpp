@@ -45,20 +45,22 @@ void LevelOutcomeWatch::Observe() {
     if (controller == nullptr || controller->world == nullptr) return;
     current_.clear();
     positions_.clear();
-    kel::Q(*controller->world).Include<MoveComp>().For<kel::TransformComp>([&](kel::Entity e,
-                                                                                kel::TransformComp& t) {
-        const Seen now{e.id, e.HasComponent<DogMoveComp>(), e.HasComponent<JumpBackComp>()};
-        const auto was = std::find_if(previous_.begin(), previous_.end(), [&](const Seen& s) { return s.id == e.id; });
-        const bool wasWalking = was != previous_.end() && was->walking;
-        const bool wasJumping = was != previous_.end() && was->jumping;
-        if (now.walking && !wasWalking) ++outcome_.taps;
-        if (now.jumping && !wasJumping) ++outcome_.bumps;
-        current_.push_back(now);
-        if (const engine::Transform* transform = t.transform.Get()) {
-            const glm::vec3 p = transform->GetPosition();
-            positions_.push_back({Quantize(p.x), Quantize(p.y), Quantize(p.z)});
-        }
-    });
+    kel::Q(*controller->world)
+        .Include<MoveComp>()
+        .For<kel::TransformComp>([&](kel::Entity e, kel::TransformComp& t) {
+            const Seen now{e.id, e.HasComponent<DogMoveComp>(), e.HasComponent<JumpBackComp>()};
+            const auto was =
+                std::find_if(previous_.begin(), previous_.end(), [&](const Seen& s) { return s.id == e.id; });
+            const bool wasWalking = was != previous_.end() && was->walking;
+            const bool wasJumping = was != previous_.end() && was->jumping;
+            if (now.walking && !wasWalking) ++outcome_.taps;
+            if (now.jumping && !wasJumping) ++outcome_.bumps;
+            current_.push_back(now);
+            if (const engine::Transform* transform = t.transform.Get()) {
+                const glm::vec3 p = transform->GetPosition();
+                positions_.push_back({Quantize(p.x), Quantize(p.y), Quantize(p.z)});
+            }
+        });
     std::swap(previous_, current_);
     std::sort(positions_.begin(), positions_.end());
     std::uint64_t h = 14695981039346656037ull;

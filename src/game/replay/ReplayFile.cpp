@@ -45,9 +45,10 @@ public:
         const std::string expected = fmt::format("an integer from {} to {}", lo, hi);
         const json& v = Need(obj, key, field, expected);
         if (!v.is_number_integer()) Fail(field, expected, &v);
-        const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                                   ? hi + 1
-                                   : v.get<std::int64_t>();
+        const std::int64_t n =
+            v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+                ? hi + 1
+                : v.get<std::int64_t>();
         if (n < lo || n > hi) Fail(field, expected, &v);
         return n;
     }
@@ -141,7 +142,10 @@ std::string ReplayToJson(const Replay& r) {
         j["frameTimes"] = r.frameTimes;
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const ReplayEvent& e : r.events)
-        events.push_back({{"frame", e.frame}, {"finger", e.finger}, {"kind", EventKindName(e.kind)}, {"x", e.x},
+        events.push_back({{"frame", e.frame},
+                          {"finger", e.finger},
+                          {"kind", EventKindName(e.kind)},
+                          {"x", e.x},
                           {"y", e.y}});
     j["events"] = std::move(events);
     j["result"] = {{"complete", r.outcome.complete},
@@ -157,7 +161,8 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw ReplayError(fmt::format("{}: expected one JSON object (cut off or damaged at byte {})", file, e.byte));
+        throw ReplayError(
+            fmt::format("{}: expected one JSON object (cut off or damaged at byte {})", file, e.byte));
     }
     Reader rd(file);
     if (!root.is_object()) rd.Fail("the file", "one JSON object", &root);
@@ -171,7 +176,8 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
         rd.Fail("version", fmt::format("{} (the version this build plays)", Replay::kVersion), &version);
 
     Replay r;
-    if (auto it = root.find("recorded"); it != root.end() && it->is_string()) r.recorded = it->get<std::string>();
+    if (auto it = root.find("recorded"); it != root.end() && it->is_string())
+        r.recorded = it->get<std::string>();
     r.level = static_cast<int>(rd.Int(root, "level", "level", 1, 1'000'000));
     if (root.contains("daily")) {
         r.daily = rd.String(root, "daily", "daily");
@@ -179,11 +185,14 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
     } else {
         r.scene = rd.String(root, "scene", "scene");
         if (!IsSafeScenePath(r.scene))
-            rd.Fail("scene", "a relative content path to a .json scene, without . or .. parts", &root["scene"]);
+            rd.Fail("scene", "a relative content path to a .json scene, without . or .. parts",
+                    &root["scene"]);
     }
-    r.seed = static_cast<std::uint32_t>(rd.Int(root, "seed", "seed", 0, std::numeric_limits<std::uint32_t>::max()));
+    r.seed = static_cast<std::uint32_t>(
+        rd.Int(root, "seed", "seed", 0, std::numeric_limits<std::uint32_t>::max()));
     {
-        const std::string expected = fmt::format("[width, height] in pixels, each from {} to {}", kMinSide, kMaxSide);
+        const std::string expected =
+            fmt::format("[width, height] in pixels, each from {} to {}", kMinSide, kMaxSide);
         const json& w = rd.Need(root, "window", "window", expected);
         if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer())
             rd.Fail("window", expected, &w);
@@ -218,7 +227,8 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
         ev.frame = rd.Int(e, "frame", at + ".frame", 0, r.frames > 0 ? r.frames - 1 : 0);
         if (r.frames == 0) rd.Fail(at + ".frame", "no events in a replay of 0 frames", &e["frame"]);
         if (ev.frame < previous)
-            rd.Fail(at + ".frame", fmt::format("a frame at or after {} (the previous event's)", previous), &e["frame"]);
+            rd.Fail(at + ".frame", fmt::format("a frame at or after {} (the previous event's)", previous),
+                    &e["frame"]);
         previous = ev.frame;
         ev.finger = static_cast<int>(rd.Int(e, "finger", at + ".finger", -1, kMaxFinger));
         bool ok = false;
@@ -230,7 +240,8 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
         r.events.push_back(ev);
     }
 
-    const json& result = rd.Need(root, "result", "result", "an object {complete, taps, bumps, dogsLeft, hash}");
+    const json& result =
+        rd.Need(root, "result", "result", "an object {complete, taps, bumps, dogsLeft, hash}");
     if (!result.is_object()) rd.Fail("result", "an object {complete, taps, bumps, dogsLeft, hash}", &result);
     r.outcome.complete = rd.Bool(result, "complete", "result.complete");
     r.outcome.taps = static_cast<int>(rd.Int(result, "taps", "result.taps", 0, 1'000'000));

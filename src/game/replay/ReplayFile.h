@@ -34,19 +34,19 @@ struct Replay {
     static constexpr int kVersion = 1;
     static constexpr const char* kFormat = "pawpath-replay";
 
-    int level = 0;             // the scene flow's level number
-    std::string scene;         // content path of the level scene
-    std::string daily;         // the daily board's date (YYYY-MM-DD) instead of a scene, when set
-    std::uint32_t seed = 0;    // the dogs' random pieces
-    int width = 540;           // screen in pixels
+    int level = 0;           // the scene flow's level number
+    std::string scene;       // content path of the level scene
+    std::string daily;       // the daily board's date (YYYY-MM-DD) instead of a scene, when set
+    std::uint32_t seed = 0;  // the dogs' random pieces
+    int width = 540;         // screen in pixels
     int height = 960;
-    bool mobile = false;       // the platform reported itself mobile (touches instead of the mouse)
-    std::int64_t frames = 0;   // frames the level ran
-    float frameTime = 0.0f;    // every frame's time when the clock was fixed
+    bool mobile = false;            // the platform reported itself mobile (touches instead of the mouse)
+    std::int64_t frames = 0;        // frames the level ran
+    float frameTime = 0.0f;         // every frame's time when the clock was fixed
     std::vector<float> frameTimes;  // each frame's time otherwise (one per frame)
     std::vector<ReplayEvent> events;
     ReplayOutcome outcome;
-    std::string recorded;      // UTC time of the recording, for people
+    std::string recorded;  // UTC time of the recording, for people
 
     float FrameTime(std::int64_t frame) const {
         return frameTimes.empty() ? frameTime : frameTimes[static_cast<std::size_t>(frame)];

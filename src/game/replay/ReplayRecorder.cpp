@@ -85,7 +85,8 @@ void ReplayRecorder::SceneLoaded(engine::Scene& scene) {
     if (!daily.empty())
         replay_.daily = std::move(daily);
     else
-        replay_.scene = ContentPath(scene.GetPath(), engine_ != nullptr ? engine_->ContentRoot() : std::filesystem::path());
+        replay_.scene = ContentPath(scene.GetPath(),
+                                    engine_ != nullptr ? engine_->ContentRoot() : std::filesystem::path());
     // Each level draws its own seed from the run's sequence, so a null-mode run still repeats.
     replay_.seed = static_cast<std::uint32_t>(DogRandom::Engine()());
     DogRandom::Engine().seed(replay_.seed);
@@ -171,14 +172,16 @@ std::optional<std::filesystem::path> ReplayRecorder::Finish() {
     recording_ = false;
     replay_.outcome = watch_.Outcome();
     const auto& times = replay_.frameTimes;
-    if (!times.empty() && std::all_of(times.begin(), times.end(), [&](float t) { return t == times.front(); })) {
+    if (!times.empty() &&
+        std::all_of(times.begin(), times.end(), [&](float t) { return t == times.front(); })) {
         replay_.frameTime = times.front();
         replay_.frameTimes.clear();
     } else if (times.empty()) {
         replay_.frameTime = engine_ != nullptr ? engine_->Config().fixedFrameTime : 1.0f / 60.0f;
     }
     const std::filesystem::path dataDir =
-        !dataDir_.empty() ? dataDir_ : (engine_ != nullptr ? engine_->Config().dataDir : std::filesystem::path());
+        !dataDir_.empty() ? dataDir_
+                          : (engine_ != nullptr ? engine_->Config().dataDir : std::filesystem::path());
     if (dataDir.empty()) return std::nullopt;
     try {
         lastWritten_ = ReplayStore::Write(dataDir, replay_);

@@ -1,5 +1,6 @@
 // Records every level played into the data folder's replays: the level, the seed of the dogs' random pieces,
-// the screen, each frame's time and the finger presses, moves and releases the finger kit saw, frame by frame.
+// the screen, each frame's time and the finger presses, moves and releases the finger kit saw, frame by
+// frame.
 #pragma once
 
 #include <filesystem>

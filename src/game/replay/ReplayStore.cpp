@@ -20,7 +20,8 @@ long long SequenceOf(const std::string& name) {
     if (name.compare(name.size() - 5, 5, ".json") != 0) return -1;
     long long n = 0;
     std::size_t i = prefix.size();
-    for (; i < name.size() && i < prefix.size() + 12 && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+    for (; i < name.size() && i < prefix.size() + 12 && std::isdigit(static_cast<unsigned char>(name[i]));
+         ++i)
         n = n * 10 + (name[i] - '0');
     if (i == prefix.size() || i >= name.size() || name[i] != '-') return -1;
     return n;
@@ -45,7 +46,8 @@ std::filesystem::path ReplayStore::Folder(const std::filesystem::path& dataDir) 
 std::vector<std::filesystem::path> ReplayStore::List(const std::filesystem::path& dataDir) {
     std::vector<std::pair<long long, std::filesystem::path>> found;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(Folder(dataDir), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(Folder(dataDir), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const long long seq = SequenceOf(name);
         if (seq < 0 || !it->is_regular_file(ec)) continue;
@@ -63,14 +65,17 @@ std::filesystem::path ReplayStore::Write(const std::filesystem::path& dataDir, c
     std::filesystem::create_directories(folder);
     const std::vector<std::filesystem::path> existing = List(dataDir);
     const long long next = existing.empty() ? 1 : SequenceOf(existing.back().filename().string()) + 1;
-    const std::filesystem::path target = folder / fmt::format("replay-{:06}-{}.json", next, FileLabel(replay));
+    const std::filesystem::path target =
+        folder / fmt::format("replay-{:06}-{}.json", next, FileLabel(replay));
     kel::atomic_file::Write(target, ReplayToJson(replay), {});
     // Oldest first; the one just written is the newest.
     std::vector<std::filesystem::path> all = List(dataDir);
     for (std::size_t i = 0; i + kKept < all.size(); ++i) {
         std::error_code ec;
         std::filesystem::remove(all[i], ec);
-        if (ec) engine::Log::Warning("[Replay] could not remove the old replay {}: {}", all[i].string(), ec.message());
+        if (ec)
+            engine::Log::Warning("[Replay] could not remove the old replay {}: {}", all[i].string(),
+                                 ec.message());
     }
     return target;
 }
