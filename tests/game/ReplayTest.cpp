@@ -102,6 +102,78 @@ TEST_F(ReplayTest, RecordedFrameTimesDriveThePlayback) {
     EXPECT_EQ(roundTrip.frameTimes, replay.frameTimes);
 }
 
+// What the finger kit saw is what is written, and the playback makes the finger kit see it again: a drag,
+// a click inside one frame and a touch, recorded again during the playback, give the same events.
+TEST_F(ReplayTest, PlaybackGivesTheFingerKitTheRecordedEventsAgain) {
+    MakeHost();
+    game::ReplayRecorder recorder(dataDir);
+    host->Engine().AddSubsystem(recorder);
+    flow.current = 5;
+    host->LoadScene("levels/Level5.json");
+    host->RunFrames(2);
+    input.PressAt({100, 100});
+    host->RunFrame();  // frame 2
+    input.MoveTo({120, 110});
+    host->RunFrame();
+    host->RunFrame();  // held still: nothing
+    input.ReleaseAt({120, 110});
+    host->RunFrame();  // frame 5
+    input.PressAt({200, 300});
+    input.ReleaseAt({200, 300});
+    host->RunFrame();  // frame 6: both
+    input.PressAt({50, 60}, 0);
+    host->RunFrame();
+    input.MoveTo({55, 65}, 0);
+    host->RunFrame();
+    input.ReleaseAt({55, 65}, 0);
+    host->RunFrame();  // frame 9
+    host->RunFrames(2);
+    const game::Replay replay = game::ReadReplayFile(recorder.Finish().value());
+    host->Engine().RemoveSubsystem(recorder);
+    host.reset();
+
+    using K = game::ReplayEventKind;
+    struct Expected {
+        std::int64_t frame;
+        int finger;
+        K kind;
+        float x, y;
+    };
+    const std::vector<Expected> expected = {
+        {2, -1, K::Press, 100, 100}, {3, -1, K::Move, 120, 110},    {5, -1, K::Release, 120, 110},
+        {6, -1, K::Press, 200, 300}, {6, -1, K::Release, 200, 300}, {7, 0, K::Press, 50, 60},
+        {8, 0, K::Move, 55, 65},     {9, 0, K::Release, 55, 65},
+    };
+    ASSERT_EQ(replay.events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const game::ReplayEvent& e = replay.events[i];
+        EXPECT_EQ(e.frame, expected[i].frame) << i;
+        EXPECT_EQ(e.finger, expected[i].finger) << i;
+        EXPECT_EQ(e.kind, expected[i].kind) << i;
+        EXPECT_EQ(glm::vec2(e.x, e.y), glm::vec2(expected[i].x, expected[i].y)) << i;
+    }
+
+    // Played back with a second recorder watching.
+    MakeHost();
+    const std::filesystem::path again = dataDir / "again";
+    game::ReplayRecorder witness(again);
+    game::ReplayPlayer player(replay, host->Input());
+    host->Engine().AddSubsystem(player);
+    host->Engine().AddSubsystem(witness);
+    host->LoadScene(replay.scene);
+    host->RunUntil([&] { return player.Done(); }, static_cast<int>(replay.frames) + 10);
+    const game::Replay seen = game::ReadReplayFile(witness.Finish().value());
+    host->Engine().RemoveSubsystem(witness);
+    host->Engine().RemoveSubsystem(player);
+    EXPECT_TRUE(player.Same());
+    ASSERT_EQ(seen.events.size(), replay.events.size());
+    for (std::size_t i = 0; i < seen.events.size(); ++i) {
+        EXPECT_EQ(seen.events[i].frame, replay.events[i].frame) << i;
+        EXPECT_EQ(seen.events[i].kind, replay.events[i].kind) << i;
+        EXPECT_EQ(seen.events[i].finger, replay.events[i].finger) << i;
+    }
+}
+
 // A valid file to damage.
 std::string ValidReplay() {
     game::Replay r;
