@@ -178,7 +178,7 @@ Replay ParseReplay(const std::string& text, const std::string& file) {
     Replay r;
     if (auto it = root.find("recorded"); it != root.end() && it->is_string())
         r.recorded = it->get<std::string>();
-    r.level = static_cast<int>(rd.Int(root, "level", "level", 1, 1'000'000));
+    r.level = static_cast<int>(rd.Int(root, "level", "level", 0, 1'000'000));
     if (root.contains("daily")) {
         r.daily = rd.String(root, "daily", "daily");
         if (!IsDate(r.daily)) rd.Fail("daily", "a date YYYY-MM-DD", &root["daily"]);

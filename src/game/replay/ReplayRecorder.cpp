@@ -81,7 +81,7 @@ void ReplayRecorder::SceneLoaded(engine::Scene& scene) {
     if (engine::FindObjectOfType<LevelController>() == nullptr) return;
     replay_ = Replay{};
     replay_.recorded = UtcNow();
-    replay_.level = std::max(1, SceneFlow::CurrentLevelNo());
+    replay_.level = std::max(0, SceneFlow::CurrentLevelNo());  // 0: no level of the list (the daily board)
     if (!daily.empty())
         replay_.daily = std::move(daily);
     else

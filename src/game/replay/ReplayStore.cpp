@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "game/replay/ReplayFile.h"
 #include "save/AtomicFile.h"
@@ -84,6 +85,10 @@ std::optional<std::filesystem::path> NewestReplayPath(const std::filesystem::pat
     std::vector<std::filesystem::path> all = ReplayStore::List(dataDir);
     if (all.empty()) return std::nullopt;
     return all.back();
+}
+
+std::optional<std::filesystem::path> NewestReplayPath() {
+    return NewestReplayPath(engine::Application::PersistentDataPath());
 }
 
 }  // namespace game

@@ -25,5 +25,7 @@ public:
 
 // The newest replay of a data folder, for sending beside a bug report; none when there is none.
 std::optional<std::filesystem::path> NewestReplayPath(const std::filesystem::path& dataDir);
+// The same for the running engine's data folder.
+std::optional<std::filesystem::path> NewestReplayPath();
 
 }  // namespace game
