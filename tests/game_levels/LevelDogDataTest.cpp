@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "game/boot/CustomSceneManager.h"
 #include "game/levels/LevelDogData.h"
+#include "game/levels/LevelPlan.h"
 
 namespace game {
 namespace {
+
+// The scene manager repeats from the level the curve's rules check as hard (the levels library stays free of
+// the game, so the two constants meet here).
+static_assert(CustomSceneManager::kRepeatStartLevel == kRepeatStartLevel);
 
 namespace fs = std::filesystem;
 
@@ -73,12 +81,19 @@ TEST_F(LevelDogDataTest, EachBrokenFieldIsNamedWithItsFileAndObject) {
     EXPECT_EQ(checker.Check("../content/levels/Level1.json").size(), 1u) << "only content paths";
 }
 
-// The validator's list: every shipped level passes, and a broken dog fails its level's report alone.
+// The validator's list: the shipped levels pass, and a broken dog fails its level's report alone. The list is
+// cut to its first twelve levels, as building every level with the engine is the CTest validator's job.
 TEST_F(LevelDogDataTest, TheValidatorFailsTheLevelWithTheBrokenDog) {
+    {
+        nlohmann::json list;
+        std::ifstream(content / "levels" / "levels.json") >> list;
+        list["levels"].erase(list["levels"].begin() + 12, list["levels"].end());
+        std::ofstream(content / "levels" / "levels.json", std::ios::trunc) << list.dump();
+    }
     std::vector<LevelReport> reports = ValidateLevelList(content.string());
     LevelDogData checker(content.string());
     checker.CheckReports(reports);
-    ASSERT_GE(reports.size(), 60u);
+    ASSERT_EQ(reports.size(), 12u);
     for (const LevelReport& r : reports) EXPECT_TRUE(r.ok()) << FormatReport(r);
 
     const fs::path level7 = content / "levels" / "Level7.json";

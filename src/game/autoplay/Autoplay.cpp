@@ -1,6 +1,8 @@
 #include "game/autoplay/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/boot/CustomSceneManager.h"
 #include "game/boot/Startup.h"
 #include "game/dogs/DogComponents.h"
 #include "game/host/GameHost.h"
@@ -77,28 +80,39 @@ std::optional<glm::vec2> BodyScreenPoint(kel::Entity dog) {
 Autoplay::Autoplay(GameHost& host, Options options) : host_(host), options_(options) {}
 
 int Autoplay::Run(std::ostream& out) {
-    int failed = 0;
+    int stuck = 0;
+    int complete = 0;
     float total = 0.0f;
     int taps = 0, bounces = 0;
+    const int first = std::max(options_.firstLevel, 1);
+    const int levels = static_cast<int>(
+        std::min<std::int64_t>(options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
     StartServices();
-    SceneFlow::LoadLevel(options_.firstLevel);
-    for (int i = 0; i < options_.levels; ++i) {
-        const int levelNo = options_.firstLevel + i;
+    SceneFlow::LoadLevel(first);
+    for (int i = 0; i < levels; ++i) {
+        const int levelNo = first + i;
         LevelResult r = PlayLevel(levelNo);
+        r.stopped = !r.complete && host_.QuitRequested();
         results_.push_back(r);
+        const char* outcome = r.complete ? "complete" : (r.stopped ? "stopped" : "STUCK");
         out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
-                           r.bounces, r.seconds, r.complete ? "complete" : "STUCK");
+                           r.bounces, r.seconds, outcome);
         out.flush();
         total += r.seconds;
         taps += r.taps;
         bounces += r.bounces;
-        if (!r.complete) ++failed;
-        if (i + 1 == options_.levels || host_.QuitRequested()) break;
+        if (r.complete) ++complete;
+        if (!r.complete && !r.stopped) ++stuck;
+        if (i + 1 == levels || host_.QuitRequested()) break;
         if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
     }
-    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
-                       options_.levels - failed, options_.levels, taps, bounces, total);
-    return failed;
+    // A quit that cut the run short is named, so that the count is not read as levels failed.
+    const bool cut = host_.QuitRequested() && !results_.empty() &&
+                     (static_cast<int>(results_.size()) < levels || results_.back().stopped);
+    const std::string stop = cut ? fmt::format(", stopped at level {}", results_.back().levelNo) : "";
+    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time{}\n",
+                       complete, levels, taps, bounces, total, stop);
+    return stuck;
 }
 
 Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
@@ -123,7 +137,8 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
                     return found;
                 },
                 600);
-            r.complete = shown;
+            // A quit while the screen comes up cuts the wait, not the level: its board was cleared.
+            r.complete = shown || host_.QuitRequested();
             break;
         }
         if (c->State().state == GameState::LevelFailed) break;

@@ -14,7 +14,7 @@
 namespace game {
 
 struct DailyBoard {
-    static constexpr int kDifficultyLevel = kFullDifficultyLevel / 2;
+    static constexpr int kDifficultyLevel = kShippedLevels / 2;  // the middle of the curve
 
     std::string date;  // YYYY-MM-DD
     std::uint64_t seed = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devtools/CheatManager.h"
+#include "devtools/DevUITabs.h"
 #include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
@@ -62,7 +63,7 @@ void LevelController::Start() {
     world->Inject(levelEvents_);
     world->Inject(levelSettings_);
     kel::CheatManager::Add(*levelState_, true);
-    // The developer console's tabs join here once the console exists.
+    kel::DevUIUtils::AddDefaultTabs();
 
     sm->Get<SettingsSystem>().UpdateSettingsButtons();
     sm->Get<GameUISystem>().UpdateLevelNo();

@@ -93,6 +93,10 @@ LevelReport CheckLevelFile(const std::string& path, const std::string& label) {
         r.solvable = s.solvable;
         if (!s.solvable)
             r.error = fmt::format("{}: {} dogs can never leave (a blocking cycle)", label, s.stuck.size());
+        if (s.solvable)
+            r.curve =
+                MeasureCurve(scene.level, s,
+                             scene.camera ? *scene.camera : CameraFor(scene.level.width, scene.level.height));
         if (r.name == "Level1" && r.error.empty())
             if (std::string e = CheckFirstLevel(scene.level); !e.empty()) r.error = label + ": " + e;
     } catch (const LevelFileError& e) {
