@@ -112,8 +112,9 @@ TEST_F(DailyFlowTest, OpensFromTheHudCountsOneSolveAndKeepsTheStreakOverARestart
     flow.lastUnlocked = 3;
     Start("TestLevel1");
     host->RunFrames(2);
-    // The daily button sits under the restart button, top left (84 px square, 22 px in, 126 px down).
-    host->Tap({64.0f, 960.0f - 168.0f});
+    // The daily button sits in the HUD band left of the settings button (44 px square, 110 px in from the
+    // right, 50 px down), off the board.
+    host->Tap({540.0f - 110.0f - 22.0f, 960.0f - 72.0f});
     ASSERT_TRUE(
         host->RunUntil([] { return engine::SceneManager::GetActiveScene().GetName() == "Daily"; }, 30));
     EXPECT_TRUE(game::DailySceneFlow::Active());
