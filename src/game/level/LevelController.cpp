@@ -18,6 +18,8 @@
 #include "game/peel/MouseAtSystem.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
+#include "game/tutorials/SequentialTutorialSystem.h"
+#include "game/tutorials/TutorialTestSystem.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroySystem.h"
 #include "tween/TweenSystem.h"
@@ -69,10 +71,11 @@ void LevelController::Start() {
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials join the start here once they exist.
+    sm->Get<SequentialTutorialSystem>().Awake();
     MouseAtSystem& peel = sm->Get<MouseAtSystem>();
     peel.PeelCloneAwake();
     peel.PeelObjectAwake();
+    sm->Get<TutorialTestSystem>().OtherTest();
     started_ = true;
 }
 
@@ -87,6 +90,7 @@ void LevelController::Update() {
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
+    sm->Get<SequentialTutorialSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();
