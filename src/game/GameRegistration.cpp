@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/daily/DailyFlow.h"
 #include "game/dogs/DogSerialized.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
@@ -135,6 +136,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
     RegisterPeelTypes();
+    RegisterDailyTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")
         .Field("levelComplete", &PrefabReferences::levelComplete)
