@@ -2,6 +2,7 @@
 
 #include "core/CollisionRelays.h"
 #include "devtools/CheatManager.h"
+#include "devtools/Logger.h"
 #include "ecs_bridge/BridgeStartup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/animation/AnimatorComponent.h"
@@ -16,6 +17,7 @@
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
 #include "game/peel/PeelSerialized.h"
+#include "game/replay/ReplayStore.h"
 #include "game/screens/ScreenSerialized.h"
 #include "game/showcase/UiShowcaseMono.h"
 #include "game/tutorials/TutorialRegistration.h"
@@ -184,6 +186,8 @@ void PrepareGame(bool developmentMode) {
     kel::BridgeStartup();
     kel::CheatManager::Init();
     kel::CheatManager::enabled = developmentMode;
+    // A tester's log upload carries the level they just played, so the report replays on a desk.
+    kel::Logger::companionFile = [] { return NewestReplayPath(); };
 }
 
 }  // namespace game
