@@ -15,6 +15,6 @@ namespace kel {
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
 using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents,
-                                           InputComponents, TutorialComponents>;
+                                           InputComponents, TutorialComponents, UIKitComponents>;
 
 }  // namespace kel
