@@ -320,9 +320,23 @@ concept DescribedRecord = std::is_class_v<S> && detail::IsDescribed<S>::value;
 template <DescribedRecord S>
 struct FieldTraits<S> {
     static constexpr const char* kName = "record";
-    static void FromJson(S& v, const Json& j, const JsonPath& p, LoadContext& ctx);
-    static Json ToJson(const S& v);
-    static void Copy(S& d, const S& s, const CloneContext& ctx);
+    // Defined here (clang takes no out-of-line members of a constrained partial specialisation); the table
+    // is complete by the time they are instantiated.
+    static void FromJson(S& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
+        if constexpr (std::is_copy_assignable_v<S>) {
+            S next = v;  // a refused value changes nothing
+            detail::StructTable<S>().FromJsonObject(&next, j, p, ctx, "this record");
+            v = std::move(next);
+        } else {
+            detail::StructTable<S>().FromJsonObject(&v, j, p, ctx, "this record");
+        }
+    }
+    static Json ToJson(const S& v) { return detail::StructTable<S>().ToJsonObject(&v); }
+    static void Copy(S& d, const S& s, const CloneContext& ctx) {
+        if constexpr (std::is_copy_assignable_v<S>) d = s;  // undescribed members travel too
+        detail::StructTable<S>().CopyAll(&d, &s, ctx);
+    }
 };
 
 template <class S, class M>
@@ -402,29 +416,5 @@ const FieldTable<S>& StructTable() {
     return table;
 }
 }  // namespace detail
-
-template <DescribedRecord S>
-void FieldTraits<S>::FromJson(
-    S& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
-    if constexpr (std::is_copy_assignable_v<S>) {
-        S next = v;  // a refused value changes nothing
-        detail::StructTable<S>().FromJsonObject(&next, j, p, ctx, "this record");
-        v = std::move(next);
-    } else {
-        detail::StructTable<S>().FromJsonObject(&v, j, p, ctx, "this record");
-    }
-}
-template <DescribedRecord S>
-Json FieldTraits<S>::ToJson(
-    const S& v) {
-    return detail::StructTable<S>().ToJsonObject(&v);
-}
-template <DescribedRecord S>
-void FieldTraits<S>::Copy(
-    S& d, const S& s, const CloneContext& ctx) {
-    if constexpr (std::is_copy_assignable_v<S>) d = s;  // undescribed members travel too
-    detail::StructTable<S>().CopyAll(&d, &s, ctx);
-}
 
 }  // namespace engine
