@@ -156,6 +156,72 @@ TEST_F(RenderTest, EditedMeshIsUploadedAgainAndVertexColoursTexturesApply) {
     EXPECT_TRUE(Near(Px(img, ScreenOf({1, -1, 0})), {255, 255, 255, 255}));  // bottom right
 }
 
+// Renderers sharing a mesh are one instanced call, yet each keeps its own colour, lighting and vertex colours.
+TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
+    const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    const auto& sphere = *GetPrimitiveMesh(PrimitiveType::Sphere);
+    Mesh painted = *CreatePrimitiveMesh(PrimitiveType::Cube);
+    painted.SetColors(std::vector<glm::vec4>(painted.vertexCount(), glm::vec4(1, 1, 0, 1)));
+    renderer->lighting.ambient = glm::vec3(0.5f);  // lit surfaces come out at half their colour
+    struct Case {
+        const Mesh* mesh;
+        glm::vec3 at;
+        Material material;
+        Rgba expected;
+    };
+    Material unlitBlue = Mat({0, 0, 1, 1});
+    unlitBlue.unlit = true;
+    const Case cases[] = {
+        {&cube, {-1.5f, 3, 0}, Mat({1, 0, 0, 1}), {128, 0, 0, 255}},
+        {&sphere, {0, 3, 0}, Mat({0, 1, 0, 1}), {0, 128, 0, 255}},
+        {&cube, {1.5f, 3, 0}, unlitBlue, {0, 0, 255, 255}},
+        {&sphere, {-1.5f, 0, 0}, unlitBlue, {0, 0, 255, 255}},
+        {&cube, {0, 0, 0}, Mat({1, 1, 1, 1}, true), {128, 128, 128, 255}},  // the cube has no vertex colours
+        {&painted, {1.5f, 0, 0}, Mat({1, 1, 1, 1}, true), {128, 128, 0, 255}},
+        {&painted, {-1.5f, -3, 0}, Mat({0, 1, 1, 1}, true), {0, 128, 0, 255}},
+        {&cube, {0, -3, 0}, Mat({1, 0, 1, 1}), {128, 0, 128, 255}},
+    };
+    renderer->BeginFrame();
+    for (const Case& c : cases) renderer->Submit(*c.mesh, At(c.at), c.material);
+    EXPECT_EQ(renderer->submittedCount(), std::size(cases));
+    renderer->DrawScene(camera);
+    EXPECT_EQ(renderer->stats().drawCalls, 3) << "one call per mesh";
+    const Image img = renderer->ReadPixels();
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Px(img, ScreenOf(c.at - glm::vec3(0, 0, 0.5f))), c.expected))
+            << "at " << c.at.x << "," << c.at.y;
+}
+
+// Opaque surfaces are drawn first; translucent ones then blend in submission order, whatever their meshes.
+TEST_F(RenderTest, TranslucentItemsBlendInSubmissionOrderOverOpaqueOnes) {
+    const auto& quad = *GetPrimitiveMesh(PrimitiveType::Quad);
+    const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    const glm::vec4 red(1, 0, 0, 0.5f), blue(0, 0, 1, 0.5f), white(1, 1, 1, 1);
+    auto unlit = [](glm::vec4 c) {
+        Material m = Mat(c);
+        m.unlit = true;
+        return m;
+    };
+    renderer->BeginFrame();
+    renderer->Submit(quad, At({0, 0, -3}, 2), unlit(red));                                      // nearest
+    renderer->Submit(cube, glm::scale(At({0, 0, -2}), glm::vec3(2, 2, 0.01f)), unlit(blue));  // middle
+    renderer->Submit(quad, At({0, 0, -1}, 2), unlit(red));                                      // farthest
+    renderer->Submit(cube, At({0, 0, 2}, 3), unlit(white));  // opaque, behind them all, submitted last
+    renderer->DrawScene(camera);
+    EXPECT_EQ(renderer->stats().drawCalls, 4) << "the two quads are not neighbours, so not one call";
+    // White, then red, blue and red each over what is there (the farther ones fail the depth test).
+    const Rgba got = Px(renderer->ReadPixels(), ScreenOf({0, 0, -3}));
+    EXPECT_TRUE(Near(got, {255, 128, 128, 255})) << "only the nearest red blends over the white";
+
+    // Neighbours with the same mesh share a call and blend in order.
+    renderer->BeginFrame();
+    renderer->Submit(quad, At({0, 0, -1}, 2), unlit(red));   // far
+    renderer->Submit(quad, At({0, 0, -2}, 2), unlit(blue));  // near, drawn over it
+    renderer->DrawScene(camera);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -2})), {64, 0, 128, 255}));
+}
+
 TEST_F(RenderTest, QuadsDrawOverTheSceneInPixelSpaceAndRespectClipping) {
     renderer->BeginFrame();
     renderer->Submit(*GetPrimitiveMesh(PrimitiveType::Cube), At({0, 0, 0}), Mat({0, 1, 0, 1}));
