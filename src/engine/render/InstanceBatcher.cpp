@@ -115,42 +115,48 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
     const auto sameCall = [this](uint32_t a, uint32_t b) {
         return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture;
     };
-    // Opaque: gather each mesh and texture's items (submission order within), then order the groups by their
-    // first item.
-    for (uint32_t i = 0; i < items_.size(); ++i)
-        if (!items_[i].blended) order_.push_back(i);
-    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-        const Item &x = items_[a], &y = items_[b];
-        if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
-        if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
-        return a < b;
-    });
-    for (uint32_t start = 0; start < order_.size();) {
-        uint32_t end = start + 1;
-        while (end < order_.size() && sameCall(order_[start], order_[end])) ++end;
-        calls_.push_back({items_[order_[start]].mesh, items_[order_[start]].texture, start, end - start});
-        start = end;
-    }
-    std::sort(calls_.begin(), calls_.end(),
-              [this](const Call& a, const Call& b) { return order_[a.first] < order_[b.first]; });
-    // The calls now say which group comes first; lay their items out in that order.
-    scratch_.clear();
-    for (Call& c : calls_) {
-        const auto at = static_cast<uint32_t>(scratch_.size());
-        scratch_.insert(scratch_.end(), order_.begin() + c.first, order_.begin() + c.first + c.count);
-        c.first = at;
-    }
-    order_.swap(scratch_);
-    // Blended: submission order, neighbours sharing a call.
-    const size_t firstBlendedCall = calls_.size();
-    for (uint32_t i = 0; i < items_.size(); ++i) {
-        if (!items_[i].blended) continue;
-        order_.push_back(i);
-        if (calls_.size() > firstBlendedCall && sameCall(order_[calls_.back().first], i)) {
-            ++calls_.back().count;
-        } else {
-            calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+    const auto count = static_cast<uint32_t>(items_.size());
+    bool blendedRun = false;  // the last call holds blended items
+    for (uint32_t i = 0; i < count;) {
+        if (items_[i].blended) {
+            order_.push_back(i);
+            if (blendedRun && sameCall(order_[calls_.back().first], i))
+                ++calls_.back().count;
+            else
+                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+            blendedRun = true;
+            ++i;
+            continue;
         }
+        // A run of opaque items: gather each mesh and texture's items (submission order within), the groups
+        // in the order of their first item.
+        uint32_t end = i;
+        while (end < count && !items_[end].blended) ++end;
+        scratch_.clear();
+        for (uint32_t k = i; k < end; ++k) scratch_.push_back(k);
+        std::sort(scratch_.begin(), scratch_.end(), [this](uint32_t a, uint32_t b) {
+            const Item &x = items_[a], &y = items_[b];
+            if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
+            if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+            return a < b;
+        });
+        const size_t firstCall = calls_.size();
+        for (uint32_t start = 0; start < scratch_.size();) {
+            uint32_t stop = start + 1;
+            while (stop < scratch_.size() && sameCall(scratch_[start], scratch_[stop])) ++stop;
+            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
+            start = stop;
+        }
+        std::sort(calls_.begin() + static_cast<std::ptrdiff_t>(firstCall), calls_.end(),
+                  [this](const Call& a, const Call& b) { return scratch_[a.first] < scratch_[b.first]; });
+        for (size_t c = firstCall; c < calls_.size(); ++c) {
+            Call& call = calls_[c];
+            const auto from = scratch_.begin() + call.first;
+            call.first = static_cast<uint32_t>(order_.size());
+            order_.insert(order_.end(), from, from + call.count);
+        }
+        blendedRun = false;
+        i = end;
     }
     for (const Call& c : calls_) meshes_.push_back(c.mesh);
     return meshes_;

@@ -16,10 +16,11 @@ namespace engine {
 
 class Shader;
 
-// Order rules: opaque items (colour alpha 1, no texture, no translucent vertex colour) are drawn first, one
-// call per mesh and texture, groups in the order their first item was submitted and instances in submission
-// order; the depth test sorts them. Blended items follow in submission order, neighbours with the same mesh
-// and texture sharing a call.
+// Order rules: the list is drawn in submission order, except that within a run of opaque items (colour alpha
+// 1, no texture, no translucent vertex colour in use) each mesh and texture's items are one call, the calls
+// in the order of their first item and instances in submission order; the depth test sorts them. A blended
+// item keeps its place (it writes depth, so what follows it may hide behind it); neighbouring blended items
+// with the same mesh and texture share a call.
 class InstanceBatcher {
 public:
     // Needs a current GL context; without one (null mode) Add only collects and Draw draws nothing.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <stb/stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -192,34 +194,59 @@ TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
             << "at " << c.at.x << "," << c.at.y;
 }
 
-// Opaque surfaces are drawn first; translucent ones then blend in submission order, whatever their meshes.
-TEST_F(RenderTest, TranslucentItemsBlendInSubmissionOrderOverOpaqueOnes) {
+// A translucent item keeps its place in the submission order: opaque items are grouped only up to it, and what
+// is submitted after it and behind it stays hidden (it writes depth), as when every item was its own call.
+TEST_F(RenderTest, TranslucentItemsKeepTheirPlaceInTheSubmissionOrder) {
     const auto& quad = *GetPrimitiveMesh(PrimitiveType::Quad);
     const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
-    const glm::vec4 red(1, 0, 0, 0.5f), blue(0, 0, 1, 0.5f), white(1, 1, 1, 1);
     auto unlit = [](glm::vec4 c) {
         Material m = Mat(c);
         m.unlit = true;
         return m;
     };
-    renderer->BeginFrame();
-    renderer->Submit(quad, At({0, 0, -3}, 2), unlit(red));                                      // nearest
-    renderer->Submit(cube, glm::scale(At({0, 0, -2}), glm::vec3(2, 2, 0.01f)), unlit(blue));  // middle
-    renderer->Submit(quad, At({0, 0, -1}, 2), unlit(red));                                      // farthest
-    renderer->Submit(cube, At({0, 0, 2}, 3), unlit(white));  // opaque, behind them all, submitted last
-    renderer->DrawScene(camera);
-    EXPECT_EQ(renderer->stats().drawCalls, 4) << "the two quads are not neighbours, so not one call";
-    // White, then red, blue and red each over what is there (the farther ones fail the depth test).
-    const Rgba got = Px(renderer->ReadPixels(), ScreenOf({0, 0, -3}));
-    EXPECT_TRUE(Near(got, {255, 128, 128, 255})) << "only the nearest red blends over the white";
-
-    // Neighbours with the same mesh share a call and blend in order.
-    renderer->BeginFrame();
-    renderer->Submit(quad, At({0, 0, -1}, 2), unlit(red));   // far
-    renderer->Submit(quad, At({0, 0, -2}, 2), unlit(blue));  // near, drawn over it
-    renderer->DrawScene(camera);
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
-    EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -2})), {64, 0, 128, 255}));
+    const Material red = unlit({1, 0, 0, 0.5f}), blue = unlit({0, 0, 1, 0.5f}), white = unlit({1, 1, 1, 1}),
+                   green = unlit({0, 1, 0, 1});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<glm::vec3, const Material*>> items;  // quads unless opaque (cubes)
+        int calls;
+        Rgba centre;
+    };
+    const Case cases[] = {
+        {"translucent in front, opaque behind it submitted later: hidden",
+         {{{0, 0, -3}, &red}, {{0, 0, 2}, &white}},
+         2,
+         {128, 0, 0, 255}},
+        {"opaque first, translucent over it",
+         {{{0, 0, 2}, &white}, {{0, 0, -3}, &red}},
+         2,
+         {255, 128, 128, 255}},
+        {"neighbouring translucent quads share a call and blend in order",
+         {{{0, 0, -1}, &red}, {{0, 0, -2}, &blue}},
+         1,
+         {64, 0, 128, 255}},
+        {"opaque cubes on either side of a translucent quad are not one call",
+         {{{3, 0, 2}, &green}, {{0, 0, -3}, &red}, {{0, 0, 2}, &white}},
+         3,
+         {128, 0, 0, 255}},
+        {"opaque cubes next to each other are one call",
+         {{{3, 0, 2}, &green}, {{0, 0, 2}, &white}, {{0, 0, -3}, &red}},
+         2,
+         {255, 128, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->BeginFrame();
+        for (const auto& [at, material] : c.items) {
+            if (material->color.a < 1.0f)
+                renderer->Submit(quad, At(at, 2), *material);
+            else
+                renderer->Submit(cube, At(at, 3), *material);
+        }
+        renderer->DrawScene(camera);
+        EXPECT_EQ(renderer->stats().drawCalls, c.calls);
+        EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -3})), c.centre));
+    }
 }
 
 TEST_F(RenderTest, QuadsDrawOverTheSceneInPixelSpaceAndRespectClipping) {
