@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "game/levels/LevelCatalog.h"
+#include "game/levels/LevelCurve.h"
 #include "game/levels/LevelDogData.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelSolver.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Pawpath level generator and solver"};
     app.require_subcommand(1);
 
-    int count = 60;
+    int count = game::kShippedLevels;
     std::uint64_t seed = game::kDefaultSeed;
     std::string out = "content/levels";
     CLI::App* generate = app.add_subcommand("generate", "write the level scenes and the level list");
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     CLI::App* validate = app.add_subcommand(
         "validate", "solve every level of the content folder's level list and check its dogs' scene data");
     validate->add_option("--content", content, "content folder");
+    std::string plot;
+    validate->add_option("--plot", plot, "also write the curve as a PNG plot to this file");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -75,7 +78,17 @@ int main(int argc, char** argv) {
         }
         std::vector<game::LevelReport> reports = game::ValidateLevelList(content);
         game::LevelDogData(content).CheckReports(reports);
-        return PrintReports(reports);
+        int status = PrintReports(reports);
+        std::cout << "\n" << game::CurveTable(reports);
+        const std::vector<std::string> problems = game::CheckCurve(reports);
+        for (const std::string& p : problems) std::cerr << "curve: " << p << "\n";
+        std::cout << fmt::format("curve: {} levels, {} rule problems (docs/levels.md)\n", reports.size(),
+                                 problems.size());
+        if (!plot.empty()) {
+            game::WriteCurvePlot(reports, plot);
+            std::cout << fmt::format("curve plot written to {}\n", plot);
+        }
+        return problems.empty() ? status : 1;
     } catch (const std::exception& e) {
         std::cerr << "pawpath-levels: " << e.what() << "\n";
         return 1;

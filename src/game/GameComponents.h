@@ -5,6 +5,7 @@
 #include "game/dogs/DogComponents.h"
 #include "game/peel/PeelComponents.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/tutorials/TutorialGameComponents.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
 using PeelComponents = kel::ComponentList<PeelTestComp, PeelCloneComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
-using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents>;
+using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents, TutorialGameComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).

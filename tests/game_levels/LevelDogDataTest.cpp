@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "game/boot/CustomSceneManager.h"
 #include "game/levels/LevelDogData.h"
+#include "game/levels/LevelPlan.h"
 
 namespace game {
 namespace {
+
+// The scene manager repeats from the level the curve's rules check as hard (the levels library stays free of
+// the game, so the two constants meet here).
+static_assert(CustomSceneManager::kRepeatStartLevel == kRepeatStartLevel);
 
 namespace fs = std::filesystem;
 
@@ -55,6 +63,23 @@ TEST_F(LevelDogDataTest, EachBrokenFieldIsNamedWithItsFileAndObject) {
          "DogSoundSerialized.clicksOther: expected at least one clip"},
         {R"("DogSoundSerialized": {"component": {"barksOther": []}})",
          "DogSoundSerialized.barksOther: expected at least one clip"},
+        // The editor's ranges, both ends included.
+        {R"("MoveSerialized": {"component": {"stickLength": 0, "collisionLength": 1}})", ""},
+        {R"("MoveSerialized": {"component": {"stickLength": 3, "collisionLength": 0}})", ""},
+        {R"("MoveSerialized": {"component": {"stickLength": 3.5}})",
+         "MoveSerialized.stickLength: expected 0 to 3, got 3.5"},
+        {R"("MoveSerialized": {"component": {"stickLength": -0.1}})",
+         "MoveSerialized.stickLength: expected 0 to 3, got -0.1"},
+        {R"("MoveSerialized": {"component": {"collisionLength": 1.25}})",
+         "MoveSerialized.collisionLength: expected 0 to 1, got 1.25"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 1.4, "pitchRangeBark": 3}})", ""},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 3, "pitchRangeBark": 2.2}})", ""},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 1.3}})",
+         "DogSoundSerialized.pitchRangeClick: expected 1.4 to 3, got 1.3"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeBark": 2}})",
+         "DogSoundSerialized.pitchRangeBark: expected 2.2 to 3, got 2"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeBark": 3.5}})",
+         "DogSoundSerialized.pitchRangeBark: expected 2.2 to 3, got 3.5"},
     };
     LevelDogData checker(content.string());
     for (const Case& c : cases) {
@@ -73,12 +98,19 @@ TEST_F(LevelDogDataTest, EachBrokenFieldIsNamedWithItsFileAndObject) {
     EXPECT_EQ(checker.Check("../content/levels/Level1.json").size(), 1u) << "only content paths";
 }
 
-// The validator's list: every shipped level passes, and a broken dog fails its level's report alone.
+// The validator's list: the shipped levels pass, and a broken dog fails its level's report alone. The list is
+// cut to its first twelve levels, as building every level with the engine is the CTest validator's job.
 TEST_F(LevelDogDataTest, TheValidatorFailsTheLevelWithTheBrokenDog) {
+    {
+        nlohmann::json list;
+        std::ifstream(content / "levels" / "levels.json") >> list;
+        list["levels"].erase(list["levels"].begin() + 12, list["levels"].end());
+        std::ofstream(content / "levels" / "levels.json", std::ios::trunc) << list.dump();
+    }
     std::vector<LevelReport> reports = ValidateLevelList(content.string());
     LevelDogData checker(content.string());
     checker.CheckReports(reports);
-    ASSERT_GE(reports.size(), 60u);
+    ASSERT_EQ(reports.size(), 12u);
     for (const LevelReport& r : reports) EXPECT_TRUE(r.ok()) << FormatReport(r);
 
     const fs::path level7 = content / "levels" / "Level7.json";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <numeric>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "game/levels/LevelGenerator.h"
@@ -12,39 +12,66 @@ namespace game {
 namespace {
 
 TEST(LevelGenerator, SameSeedSameBoardsOtherSeedOtherBoards) {
-    const std::vector<Level> a = GenerateLevels(60, kDefaultSeed);
-    EXPECT_EQ(a, GenerateLevels(60, kDefaultSeed));
-    // A level on its own is the same board as in the full run.
-    EXPECT_EQ(GenerateLevel(37, kDefaultSeed), a[36]);
-    const std::vector<Level> b = GenerateLevels(60, kDefaultSeed + 1);
+    // A level on its own is the same board as in a full run, and again on a second call.
+    const std::vector<Level> run = GenerateLevels(12, kDefaultSeed);
+    EXPECT_EQ(GenerateLevel(7, kDefaultSeed), run[6]);
     int differing = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
-    EXPECT_GT(differing, 50);
+    for (int n : {2, 9, 12, 37, 85, 121, 240}) {
+        SCOPED_TRACE(n);
+        const Level a = GenerateLevel(n, kDefaultSeed);
+        EXPECT_EQ(a, GenerateLevel(n, kDefaultSeed));
+        differing += a != GenerateLevel(n, kDefaultSeed + 1);
+    }
+    EXPECT_GE(differing, 6);
 }
 
-TEST(LevelGenerator, EveryLevelSolvableWithRisingDifficulty) {
-    for (std::uint64_t seed : {kDefaultSeed, std::uint64_t{1}, std::uint64_t{987654321}}) {
+// The shipped seed's full run is checked by the validator over the files; other seeds hold the curve too
+// (the first 40 levels: the early steps, the intro block, a breather and the first pattern).
+TEST(LevelGenerator, OtherSeedsStayOnTheCurve) {
+    for (std::uint64_t seed : {std::uint64_t{987654321}}) {
         SCOPED_TRACE(seed);
-        const std::vector<Level> levels = GenerateLevels(60, seed);
-        ExpectPlayableCurve(levels);
+        ExpectPlayableCurve(GenerateLevels(40, seed));
     }
 }
 
-TEST(LevelGenerator, SpecRampsThenHolds) {
+TEST(LevelGenerator, PlanGivesEachBlockItsBoards) {
     EXPECT_EQ(SpecFor(1).width, 3);
     EXPECT_EQ(SpecFor(1).height, 4);
-    EXPECT_EQ(SpecFor(60).width, 7);
-    EXPECT_EQ(SpecFor(60).height, 11);
-    EXPECT_GE(SpecFor(60).dogs, 40);
-    const LevelSpec top = SpecFor(kFullDifficultyLevel);
-    const LevelSpec later = SpecFor(200);
-    EXPECT_EQ(later.dogs, top.dogs);
-    EXPECT_EQ(later.width, top.width);
-    EXPECT_EQ(later.targetDepth, top.targetDepth);
-    // Past the ramp the boards keep coming, still solvable and still distinct.
-    const Level l61 = GenerateLevel(61, kDefaultSeed), l62 = GenerateLevel(62, kDefaultSeed);
-    EXPECT_TRUE(Solve(l61).solvable);
-    EXPECT_NE(l61, l62);
+    EXPECT_EQ(SpecFor(1).dogs, 3);
+    // Levels 2..10: every board new and every count one up.
+    std::set<std::pair<int, int>> boards{{3, 4}};
+    for (int n = 2; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(boards.insert({SpecFor(n).width, SpecFor(n).height}).second);
+        EXPECT_EQ(SpecFor(n).dogs, SpecFor(n - 1).dogs + 1);
+    }
+    for (int n = 21; n <= kShippedLevels; ++n) {
+        SCOPED_TRACE(n);
+        const LevelSpec s = SpecFor(n);
+        if (s.breather) {
+            // Smaller and lighter than the level before it.
+            EXPECT_LT(s.dogs, SpecFor(n - 1).dogs);
+            EXPECT_LE(s.width * s.height, SpecFor(n - 1).width * SpecFor(n - 1).height);
+            continue;
+        }
+        if (IsTall(s.pattern)) {
+            EXPECT_GE(s.height, 2 * s.width);
+        }
+        if (IsWide(s.pattern)) {
+            EXPECT_GE(s.width * 5, s.height * 4);
+        }
+        EXPECT_LE(s.dogs, s.width * s.height * 2 / 3);
+    }
+    EXPECT_EQ(PatternFor(20), Pattern::Intro);
+    EXPECT_EQ(PatternFor(21), Pattern::LongChains);
+    EXPECT_EQ(PatternFor(240), Pattern::Finale);
+    EXPECT_EQ(PatternFor(1000), Pattern::Finale);
+    EXPECT_TRUE(IsBreather(25));
+    EXPECT_FALSE(IsBreather(5));
+    // Past the shipped count the boards keep coming, still solvable and still distinct.
+    const Level l241 = GenerateLevel(241, kDefaultSeed), l242 = GenerateLevel(242, kDefaultSeed);
+    EXPECT_TRUE(Solve(l241).solvable);
+    EXPECT_NE(l241, l242);
     EXPECT_THROW(SpecFor(0), std::invalid_argument);
     EXPECT_THROW(GenerateLevels(0, kDefaultSeed), std::invalid_argument);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,6 +30,12 @@ TEST(LevelScene, WrittenSceneReadsBackToTheSameBoard) {
         const LevelScene back = LevelFromScene(Reparse(level, n), "Level.json");
         EXPECT_EQ(back.name, LevelSceneName(n));
         EXPECT_EQ(back.level, level);
+        // The camera reads back as written, so the validator measures the dogs with the shipped view.
+        ASSERT_TRUE(back.camera.has_value());
+        const LevelCamera want = CameraFor(level.width, level.height);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(back.camera->position[i], want.position[i], 1e-4);
+        EXPECT_EQ(back.camera->pitch, want.pitch);
+        EXPECT_EQ(back.camera->fieldOfView, want.fieldOfView);
     }
     // Odd sizes put cell centres on whole numbers, even sizes on halves.
     const Level mixed{4, 5, {{0, 0, Direction::Up}, {3, 4, Direction::Left}, {1, 2, Direction::Down}}};
@@ -39,7 +47,9 @@ TEST(LevelScene, ObjectsFollowTheSceneContract) {
     const Json scene = Reparse(level, 1);
     EXPECT_EQ(scene["name"], "Level1");
     const Json& objects = scene["objects"];
-    ASSERT_EQ(objects.size(), 3 + level.dogs.size());
+    // Level 1 ends with the instance of its tutorial.
+    ASSERT_EQ(objects.size(), 4 + level.dogs.size());
+    EXPECT_EQ(objects.back()["template"], "templates/tutorial/level1_tutorial.json");
     std::set<int> ids;
     for (const Json& o : objects) EXPECT_TRUE(ids.insert(o["id"].get<int>()).second);
 
@@ -49,9 +59,9 @@ TEST(LevelScene, ObjectsFollowTheSceneContract) {
     EXPECT_EQ(cam["name"], "Main Camera");
     EXPECT_EQ(cam["tag"], "MainCamera");
     EXPECT_EQ(cam["components"][0]["type"], "Camera");
-    EXPECT_EQ(cam["components"][0]["fieldOfView"], 40.0);
+    EXPECT_EQ(cam["components"][0]["fieldOfView"], LevelCamera::kFieldOfView);
     EXPECT_EQ(cam["components"][0]["orthographic"], false);
-    EXPECT_EQ(cam["transform"]["euler"], Json::parse("[65, 0, 0]"));
+    EXPECT_EQ(cam["transform"]["euler"], Json::array({LevelCamera::kPitch, 0, 0}));
     EXPECT_GT(cam["transform"]["position"][1].get<double>(), 0);  // above
     EXPECT_LT(cam["transform"]["position"][2].get<double>(), 0);  // behind the board
     EXPECT_EQ(objects[2]["name"], "Board");
@@ -69,43 +79,57 @@ TEST(LevelScene, ObjectsFollowTheSceneContract) {
         EXPECT_EQ(dog["transform"]["euler"][1].get<double>(), YawOf(level.dogs[k].dir));
         std::set<std::string> keys;
         for (auto it = dog.begin(); it != dog.end(); ++it) keys.insert(it.key());
+        // Every dog waits for the tutorial; the tutorial dog carries the tag for the scene and for the world.
+        Json components = Json::parse(R"([{"type": "DogTutorialSerialized"}])");
         if (level.dogs[k].tutorial) {
             EXPECT_EQ(dog["tag"], "dog_2");
             ++tagged;
             keys.erase("tag");
+            components.push_back(Json::parse(R"({"type": "TagSerialized", "tagName": "dog_2"})"));
         }
-        EXPECT_EQ(keys, (std::set<std::string>{"id", "name", "template", "transform", "overrides"}));
+        EXPECT_EQ(dog["components"], components);
+        EXPECT_EQ(keys,
+                  (std::set<std::string>{"id", "name", "template", "transform", "overrides", "components"}));
     }
     EXPECT_EQ(tagged, 1);
 }
 
-TEST(LevelCamera, WholeBoardWithMarginFitsThePortraitView) {
-    double lastDistance = 0;
-    std::pair<int, int> last{0, 0};
-    for (int n = 1; n <= 60; ++n) {
-        const LevelSpec s = SpecFor(n);
-        if (std::pair{s.width, s.height} == last) continue;
-        last = {s.width, s.height};
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        const LevelCamera cam = CameraFor(s.width, s.height);
-        const double hw = s.width / 2.0 + 1, hh = s.height / 2.0 + 1;
-        double tightest = 1;
+// Every board size the levels use, from the generator's plan.
+std::vector<std::pair<int, int>> BoardSizes() {
+    std::set<std::pair<int, int>> sizes;
+    for (int n = 1; n <= kShippedLevels; ++n) sizes.insert({SpecFor(n).width, SpecFor(n).height});
+    std::vector<std::pair<int, int>> out(sizes.begin(), sizes.end());
+    std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.first * a.second < b.first * b.second; });
+    return out;
+}
+
+TEST(LevelCamera, BoardFillsTheViewBelowTheHud) {
+    const double bandTop = 1 - LevelCamera::kHudBand / LevelCamera::kViewHeight;
+    const double bandBottom = LevelCamera::kBottomBand / LevelCamera::kViewHeight;
+    for (const auto& [w, h] : BoardSizes()) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const LevelCamera cam = CameraFor(w, h);
+        const double hw = w / 2.0 + LevelCamera::kMargin, hh = h / 2.0 + LevelCamera::kMargin;
+        double left = 1, right = 0, bottom = 1, top = 0;
         for (double x : {-hw, hw})
-            for (double z : {-hh, hh}) {
-                const auto v = ViewPoint(cam, {x, 0, z});
-                EXPECT_GT(v[2], 0);
-                EXPECT_GE(v[0], 0);
-                EXPECT_LE(v[0], 1);
-                EXPECT_GE(v[1], 0);
-                EXPECT_LE(v[1], 1);
-                tightest = std::min({tightest, v[0], 1 - v[0], v[1], 1 - v[1]});
-            }
-        EXPECT_LT(tightest, 0.01) << "the camera is no farther than needed";
-        const double distance = std::hypot(cam.position[1], cam.position[2]);
-        EXPECT_GT(distance, lastDistance);
-        lastDistance = distance;
+            for (double z : {-hh, hh})
+                for (double y : {0.0, LevelCamera::kDogHeight}) {
+                    const auto v = ViewPoint(cam, {x, y, z});
+                    EXPECT_GT(v[2], 0);
+                    left = std::min(left, v[0]), right = std::max(right, v[0]);
+                    bottom = std::min(bottom, v[1]), top = std::max(top, v[1]);
+                }
+        constexpr double kTol = 1e-4;  // the written position is rounded to 0.1 mm
+        EXPECT_GE(left, -kTol);
+        EXPECT_LE(right, 1 + kTol);
+        EXPECT_GE(bottom, bandBottom - kTol);
+        EXPECT_LE(top, bandTop + kTol) << "the far row's heads stay below the HUD";
+        // As close as the fit allows: the board touches the sides or the band's ends.
+        EXPECT_LT(std::min({left, 1 - right, bottom - bandBottom, bandTop - top}), 0.01);
+        // Centred in the band below the HUD, not in the whole view.
+        EXPECT_NEAR((bottom + top) / 2, (bandBottom + bandTop) / 2, 0.002);
         // The board's far edge shows above its near edge: the camera looks at +z from below it on screen.
-        EXPECT_GT(ViewPoint(cam, {0, 0, s.height / 2.0})[1], ViewPoint(cam, {0, 0, -s.height / 2.0})[1]);
+        EXPECT_GT(ViewPoint(cam, {0, 0, h / 2.0})[1], ViewPoint(cam, {0, 0, -h / 2.0})[1]);
         // A dog walking off the board along any line passes the removal margins (10 % above the top, 15 %
         // right of the right edge, the plain left and bottom edges) while still in front of the camera.
         auto leaves = [&](std::array<double, 3> p, std::array<double, 3> step) {
@@ -117,12 +141,41 @@ TEST(LevelCamera, WholeBoardWithMarginFitsThePortraitView) {
             return false;
         };
         for (double edge : {-1.0, 1.0}) {
-            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, s.height / 2.0}, {0, 0, 0.05}));
-            EXPECT_TRUE(leaves({edge * s.width / 2.0, 0, -s.height / 2.0}, {0, 0, -0.05}));
-            EXPECT_TRUE(leaves({s.width / 2.0, 0, edge * s.height / 2.0}, {0.05, 0, 0}));
-            EXPECT_TRUE(leaves({-s.width / 2.0, 0, edge * s.height / 2.0}, {-0.05, 0, 0}));
+            EXPECT_TRUE(leaves({edge * w / 2.0, 0, h / 2.0}, {0, 0, 0.05}));
+            EXPECT_TRUE(leaves({edge * w / 2.0, 0, -h / 2.0}, {0, 0, -0.05}));
+            EXPECT_TRUE(leaves({w / 2.0, 0, edge * h / 2.0}, {0.05, 0, 0}));
+            EXPECT_TRUE(leaves({-w / 2.0, 0, edge * h / 2.0}, {-0.05, 0, 0}));
         }
     }
+}
+
+// A dog's body on screen, measured here straight from the projection: from the back of its torso to its nose.
+double DogPixels(const LevelCamera& cam, double x, double z, double dx, double dz) {
+    const auto a = ViewPoint(cam, {x - 0.3 * dx, 0.36, z - 0.3 * dz});
+    const auto b = ViewPoint(cam, {x + 0.55 * dx, 0.36, z + 0.55 * dz});
+    return std::hypot((a[0] - b[0]) * 540, (a[1] - b[1]) * 960);
+}
+
+TEST(LevelCamera, DogsStayReadableOnTheLargestAndSmallestBoards) {
+    const std::vector<std::pair<int, int>> sizes = BoardSizes();
+    const auto [lw, lh] = sizes.back();
+    const auto [sw, sh] = sizes.front();
+    EXPECT_EQ(std::pair(sw, sh), std::pair(3, 4));
+    EXPECT_GE(lw * lh, 54) << "the largest board is the 6 x 9 one";
+    const LevelCamera large = CameraFor(lw, lh), small = CameraFor(sw, sh);
+    // The far corners hold the shortest dogs; one facing along z is foreshortened by the tilt.
+    const double farZ = (lh - 1) / 2.0, farX = (lw - 1) / 2.0;
+    for (double x : {-farX, farX})
+        for (const auto& [dx, dz] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}}) {
+            EXPECT_GE(DogPixels(large, x, farZ, dx, dz), 60.0) << x << " " << dx;
+            EXPECT_GE(DogPixels(large, x, -farZ, dx, dz), 60.0);
+        }
+    EXPECT_NEAR(ShortestDogPixels(large, lw, lh), DogPixels(large, farX, farZ, 0, 1), 0.5);
+    EXPECT_GE(ShortestDogPixels(large, lw, lh), 60.0);
+    // The smallest board is drawn much larger, and no board size of the plan goes under 60 px.
+    EXPECT_GT(ShortestDogPixels(small, sw, sh), 100.0);
+    for (const auto& [w, h] : sizes)
+        EXPECT_GE(ShortestDogPixels(CameraFor(w, h), w, h), 60.0) << w << "x" << h;
 }
 
 struct BadScene {
@@ -168,6 +221,21 @@ TEST(LevelScene, MalformedScenesNameTheFileAndPointer) {
          "at /objects/3/template: expected \"templates/dog.json\", got \"templates/cat.json\""},
         {"fractional board", R"({"transform": {"scale": [2.5, 1, 2]}})", 1, "at /objects/1/transform/scale"},
         {"board too big", R"({"transform": {"scale": [3, 1, 99]}})", 1, "at /objects/1/transform/scale"},
+        {"camera turned",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 30, 0]},
+             "components": [{"type": "Camera", "fieldOfView": 20}]})",
+         0, "at /objects/0/transform/euler: expected a tilt down about x only"},
+        {"camera field of view",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
+             "components": [{"type": "Camera", "fieldOfView": "wide"}]})",
+         0, "at /objects/0/components/0/fieldOfView: expected degrees between 0 and 180, got \"wide\""},
+        {"orthographic camera",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]},
+             "components": [{"type": "Camera", "orthographic": 1, "fieldOfView": 20}]})",
+         0, "at /objects/0/components/0/orthographic: expected a perspective camera (false), got 1"},
+        {"camera without a Camera",
+         R"({"name": "Main Camera", "transform": {"position": [0, 9, -3], "euler": [72, 0, 0]}})", 0,
+         "at /objects/0/components: expected an array with a Camera component"},
         {"no board", R"({"name": "Table"})", 1,
          "at /objects: expected an instance of \"templates/board.json\""},
     };

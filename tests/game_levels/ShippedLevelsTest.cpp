@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelScene.h"
-#include "levels_checks.h"
+#include "game/levels/LevelCurve.h"
+#include "game/levels/LevelPlan.h"
 
 namespace game {
 namespace {
@@ -17,22 +17,13 @@ std::string ContentDir() {
     return (std::filesystem::path(env && *env ? env : PAWPATH_SOURCE_DIR) / "content").string();
 }
 
-// Guards the shipped content: every listed level loads, is solvable and keeps the list's order and rules.
-TEST(ShippedLevels, EveryListedLevelIsSolvable) {
+// Guards the shipped content: every listed level loads, is solvable, keeps the list's order and rules, and
+// the list as a whole is on the curve. One pass over the 240 files.
+TEST(ShippedLevels, EveryListedLevelIsSolvableAndOnTheCurve) {
     const std::vector<LevelReport> reports = ValidateLevelList(ContentDir());
-    ASSERT_GE(reports.size(), 60u);
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kShippedLevels));
     for (const LevelReport& r : reports) EXPECT_TRUE(r.ok()) << FormatReport(r);
-}
-
-TEST(ShippedLevels, DifficultyRisesOverTheList) {
-    const std::vector<LevelReport> reports = ValidateLevelList(ContentDir());
-    std::vector<Level> levels;
-    for (const LevelReport& r : reports) {
-        ASSERT_TRUE(r.ok()) << FormatReport(r);
-        levels.push_back(
-            LoadLevelScene((std::filesystem::path(ContentDir()) / r.file).string(), r.file).level);
-    }
-    ExpectPlayableCurve(levels);
+    for (const std::string& p : CheckCurve(reports)) ADD_FAILURE() << p;
 }
 
 }  // namespace

@@ -9,13 +9,37 @@
 #include <vector>
 
 #include "game/levels/Level.h"
+#include "game/levels/LevelCamera.h"
+#include "game/levels/LevelCatalog.h"
+#include "game/levels/LevelCurve.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 
+// The curve's rules over generated levels, as the validator runs them over files. A list shorter than the
+// repeat start is expected to miss that one rule only.
+inline void ExpectOnCurve(const std::vector<Level>& levels) {
+    std::vector<LevelReport> reports;
+    for (const Level& l : levels) {
+        LevelReport r;
+        r.width = l.width;
+        r.height = l.height;
+        r.dogs = static_cast<int>(l.dogs.size());
+        const SolveResult s = Solve(l);
+        r.solvable = s.solvable;
+        r.chainDepth = s.chainDepth;
+        r.curve = MeasureCurve(l, s, CameraFor(l.width, l.height));
+        reports.push_back(r);
+    }
+    for (const std::string& p : CheckCurve(reports))
+        if (levels.size() > static_cast<std::size_t>(kRepeatStartLevel) || p.rfind("levels:", 0) != 0)
+            ADD_FAILURE() << p;
+}
+
 inline void ExpectPlayableCurve(const std::vector<Level>& levels) {
-    ASSERT_GE(levels.size(), 60u);
-    std::vector<int> depth;
+    ASSERT_GE(levels.size(), 40u);
+    ExpectOnCurve(levels);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         const Level& l = levels[i];
@@ -23,7 +47,6 @@ inline void ExpectPlayableCurve(const std::vector<Level>& levels) {
         ASSERT_TRUE(s.valid) << s.error;
         ASSERT_TRUE(s.solvable);
         EXPECT_EQ(s.taps, static_cast<int>(l.dogs.size()));
-        depth.push_back(s.chainDepth);
         const auto tutorial =
             std::count_if(l.dogs.begin(), l.dogs.end(), [](const Dog& d) { return d.tutorial; });
         if (i == 0) {
@@ -34,15 +57,13 @@ inline void ExpectPlayableCurve(const std::vector<Level>& levels) {
             ASSERT_EQ(tutorial, 1);
             const auto it =
                 std::find_if(l.dogs.begin(), l.dogs.end(), [](const Dog& d) { return d.tutorial; });
-            EXPECT_TRUE(DogsAhead(l, static_cast<int>(it - l.dogs.begin())).empty())
-                << "tutorial dog must leave first";
+            EXPECT_FALSE(DogsAhead(l, static_cast<int>(it - l.dogs.begin())).empty())
+                << "the tutorial dog's first tap is a bump";
+            EXPECT_EQ(CheckTutorialBoard(l), "");
             EXPECT_GE(s.chainDepth, 2) << "the first board shows one dog holding up another";
             continue;
         }
         EXPECT_EQ(tutorial, 0);
-        const Level& prev = levels[i - 1];
-        EXPECT_GE(l.dogs.size(), prev.dogs.size());
-        EXPECT_GE(l.width * l.height, prev.width * prev.height);
         // Boards that look like puzzles: every direction in use once there are a few dogs, and rows and
         // columns mostly occupied.
         std::array<int, 4> dirs{};
@@ -57,16 +78,6 @@ inline void ExpectPlayableCurve(const std::vector<Level>& levels) {
         }
         EXPECT_LE(std::count(rows.begin(), rows.end(), 0) + std::count(cols.begin(), cols.end(), 0), 2);
     }
-    // Chains get longer: each block of ten levels is deeper on average than the one before.
-    double previous = 0;
-    for (std::size_t b = 0; b + 10 <= 60; b += 10) {
-        double sum = 0;
-        for (std::size_t i = b; i < b + 10; ++i) sum += depth[i];
-        EXPECT_GT(sum / 10, previous) << "levels " << b + 1 << ".." << b + 10;
-        previous = sum / 10;
-    }
-    EXPECT_GE(levels[59].dogs.size(), 40u);
-    EXPECT_GE(depth[59], 8);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/autoplay/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -17,12 +19,14 @@
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/boot/CustomSceneManager.h"
 #include "game/boot/Startup.h"
 #include "game/dogs/DogComponents.h"
 #include "game/host/GameHost.h"
 #include "game/level/LevelController.h"
 #include "game/level/SceneFlow.h"
 #include "game/screens/ScreenComponents.h"
+#include "tutorial/TutorialComponents.h"
 
 namespace game {
 namespace {
@@ -32,7 +36,20 @@ struct SeenDog {
     glm::vec3 position;
     glm::vec3 forward;
     bool moving;
+    bool reserved;  // kept for a tutorial: ordinary taps pass it by
 };
+
+// Where the tutorial hand points, while it is shown: a person taps there.
+std::optional<glm::vec2> TutorialHandPoint(kel::World& world) {
+    std::optional<glm::vec2> point;
+    kel::Q(world).For<kel::TutorialHandComp>([&](kel::TutorialHandComp& hand) {
+        const engine::ImageComponent* image = hand.fingerImage.Get();
+        const engine::RectTransform* rect = hand.rectTransform.Get();
+        if (image != nullptr && rect != nullptr && image->GetGameObject().ActiveInHierarchy())
+            point = glm::vec2(rect->GetPosition());
+    });
+    return point;
+}
 
 // How far to the side another dog may sit and still be in the way: half a dog's width plus half its length
 // (the other may stand across the line), and a little room.
@@ -45,7 +62,8 @@ std::vector<SeenDog> ReadBoard(kel::World& world) {
         if (transform == nullptr) return;
         const bool moving = e.HasComponent<DogMoveComp>() || e.HasComponent<JumpBackComp>() ||
                             e.HasComponent<StartMoveComp>();
-        dogs.push_back({e, transform->GetPosition(), transform->Forward(), moving});
+        dogs.push_back(
+            {e, transform->GetPosition(), transform->Forward(), moving, e.HasComponent<DogTapComp>()});
     });
     return dogs;
 }
@@ -77,28 +95,39 @@ std::optional<glm::vec2> BodyScreenPoint(kel::Entity dog) {
 Autoplay::Autoplay(GameHost& host, Options options) : host_(host), options_(options) {}
 
 int Autoplay::Run(std::ostream& out) {
-    int failed = 0;
+    int stuck = 0;
+    int complete = 0;
     float total = 0.0f;
     int taps = 0, bounces = 0;
+    const int first = std::max(options_.firstLevel, 1);
+    const int levels = static_cast<int>(
+        std::min<std::int64_t>(options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
     StartServices();
-    SceneFlow::LoadLevel(options_.firstLevel);
-    for (int i = 0; i < options_.levels; ++i) {
-        const int levelNo = options_.firstLevel + i;
+    SceneFlow::LoadLevel(first);
+    for (int i = 0; i < levels; ++i) {
+        const int levelNo = first + i;
         LevelResult r = PlayLevel(levelNo);
+        r.stopped = !r.complete && host_.QuitRequested();
         results_.push_back(r);
+        const char* outcome = r.complete ? "complete" : (r.stopped ? "stopped" : "STUCK");
         out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
-                           r.bounces, r.seconds, r.complete ? "complete" : "STUCK");
+                           r.bounces, r.seconds, outcome);
         out.flush();
         total += r.seconds;
         taps += r.taps;
         bounces += r.bounces;
-        if (!r.complete) ++failed;
-        if (i + 1 == options_.levels || host_.QuitRequested()) break;
+        if (r.complete) ++complete;
+        if (!r.complete && !r.stopped) ++stuck;
+        if (i + 1 == levels || host_.QuitRequested()) break;
         if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
     }
-    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
-                       options_.levels - failed, options_.levels, taps, bounces, total);
-    return failed;
+    // A quit that cut the run short is named, so that the count is not read as levels failed.
+    const bool cut = host_.QuitRequested() && !results_.empty() &&
+                     (static_cast<int>(results_.size()) < levels || results_.back().stopped);
+    const std::string stop = cut ? fmt::format(", stopped at level {}", results_.back().levelNo) : "";
+    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time{}\n",
+                       complete, levels, taps, bounces, total, stop);
+    return stuck;
 }
 
 Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
@@ -111,6 +140,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
     const float start = engine::Time::GameTime();
     auto elapsed = [&] { return engine::Time::GameTime() - start; };
     host_.RunFrame();
+    bool bounced = false;
     while (elapsed() < options_.levelTimeLimit && !host_.QuitRequested()) {
         LevelController* c = host_.Controller();
         if (c == nullptr || c != controller) break;
@@ -123,7 +153,8 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
                     return found;
                 },
                 600);
-            r.complete = shown;
+            // A quit while the screen comes up cuts the wait, not the level: its board was cleared.
+            r.complete = shown || host_.QuitRequested();
             break;
         }
         if (c->State().state == GameState::LevelFailed) break;
@@ -131,6 +162,29 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
         bool anyMoving = false;
         for (const SeenDog& d : dogs) anyMoving = anyMoving || d.moving;
         if (anyMoving) {
+            host_.RunFrame();
+            continue;
+        }
+        if (const std::optional<glm::vec2> hand = TutorialHandPoint(world)) {
+            // The tutorial shows where to tap; the reserved dogs wait for it.
+            host_.Tap(*hand);
+            ++r.taps;
+            host_.RunFrames(2);
+            host_.RunUntil(
+                [&] {
+                    for (const SeenDog& d : ReadBoard(world)) {
+                        if (d.entity.HasComponent<JumpBackComp>()) bounced = true;
+                        if (d.moving) return false;
+                    }
+                    return true;
+                },
+                static_cast<int>(options_.levelTimeLimit * 60.0f));
+            if (bounced) ++r.bounces;
+            bounced = false;
+            continue;
+        }
+        // While dogs are reserved the tutorial is not over: wait for its hand, as a person would.
+        if (std::any_of(dogs.begin(), dogs.end(), [](const SeenDog& d) { return d.reserved; })) {
             host_.RunFrame();
             continue;
         }
@@ -153,7 +207,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
         }
         host_.Tap(*point);
         ++r.taps;
-        bool bounced = false;
+        bounced = false;
         host_.RunUntil(
             [&] {
                 if (!target.IsAlive()) return true;
@@ -162,6 +216,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
             },
             static_cast<int>(options_.levelTimeLimit * 60.0f));
         if (bounced) ++r.bounces;
+        bounced = false;
     }
     r.seconds = elapsed();
     return r;

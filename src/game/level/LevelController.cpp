@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devtools/CheatManager.h"
+#include "devtools/DevUITabs.h"
 #include "ecs_bridge/GameObjectEntity.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,8 @@
 #include "game/peel/MouseAtSystem.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
+#include "game/tutorials/SequentialTutorialSystem.h"
+#include "game/tutorials/TutorialTestSystem.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroySystem.h"
 #include "tween/TweenSystem.h"
@@ -62,16 +65,17 @@ void LevelController::Start() {
     world->Inject(levelEvents_);
     world->Inject(levelSettings_);
     kel::CheatManager::Add(*levelState_, true);
-    // The developer console's tabs join here once the console exists.
+    kel::DevUIUtils::AddDefaultTabs();
 
     sm->Get<SettingsSystem>().UpdateSettingsButtons();
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials join the start here once they exist.
+    sm->Get<SequentialTutorialSystem>().Awake();
     MouseAtSystem& peel = sm->Get<MouseAtSystem>();
     peel.PeelCloneAwake();
     peel.PeelObjectAwake();
+    sm->Get<TutorialTestSystem>().OtherTest();
     started_ = true;
 }
 
@@ -86,6 +90,7 @@ void LevelController::Update() {
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
+    sm->Get<SequentialTutorialSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();

@@ -7,18 +7,20 @@
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/boot/CustomSceneManager.h"
 #include "game/dogs/DogComponents.h"
 #include "game/level/LevelAnalytics.h"
 #include "game/level/LevelState.h"
 #include "game/level/PrefabReferences.h"
 #include "game/level/SceneFlow.h"
+#include "game/tutorials/TexterSteps.h"
 #include "misc/CoroutineSystem.h"
 
 namespace game {
 
 int LevelEndDetectionSystem::RaisedLastUnlockedLevel(int stored, int levelNo) {
     if (levelNo <= 0) return stored;
-    return std::max(stored, levelNo + 1);
+    return std::max(stored, CustomSceneManager::NextLevelNo(levelNo));
 }
 
 void LevelEndDetectionSystem::Awake() {
@@ -35,7 +37,8 @@ void LevelEndDetectionSystem::Update() {
     });
     PrefabReferences* prefabs = GetInjection<PrefabReferences>();
     if (triggerLevelComplete) {
-        // Tutorial texts join here once the tutorials exist.
+        // The tutorial text on show goes with the level.
+        Q().For<TexterComp>([](TexterComp& texter) { TexterSteps::HideCurrent(texter); });
         const int stored = SceneFlow::LastUnlockedLevel();
         const int raised = RaisedLastUnlockedLevel(stored, SceneFlow::CurrentLevelNo());
         if (raised != stored) SceneFlow::SetLastUnlockedLevel(raised);

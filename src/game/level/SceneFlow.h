@@ -9,7 +9,7 @@ namespace game {
 // The level numbers and level loading the game's systems need. By default the boot flow's scene manager
 // answers them; once SetLevelScenes has been given a list (the bot, tests) the built-in answer keeps the
 // current level number in memory and maps level numbers onto that list (levels past its end repeat from level
-// 5, as with the scene manager). The last unlocked level is the game-save entry "last_unlocked_level"
+// 201, as with the scene manager). The last unlocked level is the game-save entry "last_unlocked_level"
 // (default 1) either way.
 class ISceneFlow {
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/levels/Level.h"
+#include "game/levels/LevelCurve.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ struct LevelReport {
     int dogs = 0;
     int chainDepth = 0;
     bool solvable = false;
-    std::string error;  // a file, shape or content rule problem; empty when fine
+    CurveMeasures curve;  // set when the level loaded and is sound
+    std::string error;    // a file, shape or content rule problem; empty when fine
     bool ok() const { return error.empty() && solvable; }
 };
 

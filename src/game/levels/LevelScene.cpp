@@ -10,6 +10,7 @@
 
 #include "game/levels/LevelCamera.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 namespace {
@@ -94,6 +95,37 @@ double ReadYaw(const std::string& file, const Json& transform, const Json::json_
     return 0.0;
 }
 
+// The level camera's position, pitch (euler [pitch, 0, 0]) and its Camera component's field of view.
+LevelCamera ReadCamera(const std::string& file, const Json& o, const Json::json_pointer& at) {
+    LevelCamera cam;
+    const Json& transform = Member(file, o, at, "transform", "a transform");
+    if (!transform.is_object()) Fail(file, at / "transform", "an object", &transform);
+    cam.position = ReadVec3(file, Member(file, transform, at / "transform", "position", "a position"),
+                            at / "transform" / "position");
+    const auto eu = ReadVec3(file, Member(file, transform, at / "transform", "euler", "[pitch, 0, 0]"),
+                             at / "transform" / "euler");
+    if (!Near(eu[1], 0) || !Near(eu[2], 0) || eu[0] <= 0 || eu[0] >= 90)
+        Fail(file, at / "transform" / "euler", "a tilt down about x only, [pitch 0..90, 0, 0]",
+             &transform.at("euler"));
+    cam.pitch = eu[0];
+    const Json& components = Member(file, o, at, "components", "an array with a Camera component");
+    if (components.is_array())
+        for (std::size_t k = 0; k < components.size(); ++k) {
+            const Json& c = components[k];
+            if (!c.is_object()) continue;
+            if (auto type = c.find("type"); type == c.end() || *type != "Camera") continue;
+            const Json::json_pointer cat = at / "components" / k;
+            if (auto ortho = c.find("orthographic"); ortho != c.end() && *ortho != false)
+                Fail(file, cat / "orthographic", "a perspective camera (false)", &*ortho);
+            const Json& fov = Member(file, c, cat, "fieldOfView", "a field of view in degrees");
+            if (!fov.is_number() || !(fov.get<double>() > 0 && fov.get<double>() < 180))
+                Fail(file, cat / "fieldOfView", "degrees between 0 and 180", &fov);
+            cam.fieldOfView = fov.get<double>();
+            return cam;
+        }
+    Fail(file, at / "components", "an array with a Camera component");
+}
+
 }  // namespace
 
 std::string LevelSceneName(int number) {
@@ -113,7 +145,7 @@ OJson LevelToScene(const Level& level, int number) {
                          {"euler", Vec3(cam.pitch, 0, 0)}}},
                        {"components", OJson::array({{{"type", "Camera"},
                                                      {"orthographic", false},
-                                                     {"fieldOfView", LevelCamera::kFieldOfView}}})}});
+                                                     {"fieldOfView", cam.fieldOfView}}})}});
 
     objects.push_back(
         {{"id", 3},
@@ -136,6 +168,7 @@ OJson LevelToScene(const Level& level, int number) {
         if (d.tutorial) dog["tag"] = kTutorialDogTag;
         objects.push_back(std::move(dog));
     }
+    if (number == 1) AddTutorialToScene(objects);
     return {{"name", LevelSceneName(number)}, {"objects", std::move(objects)}};
 }
 
@@ -170,6 +203,10 @@ LevelScene LevelFromScene(const Json& scene, const std::string& file) {
         const std::string name = n->get<std::string>();
         const bool isDog = name.rfind("Dog", 0) == 0;
         const bool isBoard = name == "Board";
+        if (name == "Main Camera") {
+            out.camera = ReadCamera(file, o, at);
+            continue;
+        }
         if (!isDog && !isBoard) continue;
 
         const auto t = o.find("template");

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "game/levels/Level.h"
+#include "game/levels/LevelCamera.h"
 
 namespace game {
 
@@ -34,6 +36,7 @@ std::string SceneText(const nlohmann::ordered_json& scene);
 struct LevelScene {
     std::string name;  // the scene's name: its "name" or else the file name without extension
     Level level;       // the board from the board instance's scale and the dog instances
+    std::optional<LevelCamera> camera;  // the "Main Camera" object's view, when the scene has one
 };
 
 // Reads the board and dogs back out of a level scene; `file` labels the errors and gives the default name.
