@@ -4,7 +4,9 @@
 #include "ecs_bridge/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
 #include "game/peel/PeelComponents.h"
+#include "game/score/LevelScore.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/screens/WinCardComponents.h"
 
 namespace game {
 
@@ -14,8 +16,9 @@ using DogComponents =
 using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
 using PeelComponents = kel::ComponentList<PeelTestComp, PeelCloneComp>;
+using PlayComponents = kel::ComponentList<BumpCountedComp, WinCardComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
-using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents>;
+using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents, PlayComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).

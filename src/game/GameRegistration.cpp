@@ -100,6 +100,12 @@ void Describe(engine::FieldTable<SettingsUIComp>& t) {
         .Add("soundSettingsIcon", &SettingsUIComp::soundSettingsIcon);
 }
 void Describe(engine::FieldTable<ParticleComp>&) {}
+void Describe(engine::FieldTable<BumpCountedComp>&) {}
+void Describe(engine::FieldTable<WinCardComp>& t) {
+    t.Add("starsText", &WinCardComp::starsText)
+        .Add("statsText", &WinCardComp::statsText)
+        .Add("bestText", &WinCardComp::bestText);
+}
 
 void RegisterGameSceneTypes() {
     engine::RegisterRenderComponents();
@@ -131,6 +137,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<RestartButtonSerialized>("RestartButtonSerialized");
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
+    kel::RegisterSerialized<WinCardSerialized>("WinCardSerialized");
     RegisterPeelTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")

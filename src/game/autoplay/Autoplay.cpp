@@ -1,5 +1,7 @@
 #include "game/autoplay/Autoplay.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -22,6 +24,8 @@
 #include "game/host/GameHost.h"
 #include "game/level/LevelController.h"
 #include "game/level/SceneFlow.h"
+#include "game/score/LevelScore.h"
+#include "game/score/StarRating.h"
 #include "game/screens/ScreenComponents.h"
 
 namespace game {
@@ -79,25 +83,31 @@ Autoplay::Autoplay(GameHost& host, Options options) : host_(host), options_(opti
 int Autoplay::Run(std::ostream& out) {
     int failed = 0;
     float total = 0.0f;
-    int taps = 0, bounces = 0;
+    int taps = 0, bounces = 0, stars = 0;
+    std::array<int, 4> starsByRating{};
     StartServices();
     SceneFlow::LoadLevel(options_.firstLevel);
     for (int i = 0; i < options_.levels; ++i) {
         const int levelNo = options_.firstLevel + i;
         LevelResult r = PlayLevel(levelNo);
         results_.push_back(r);
-        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
-                           r.bounces, r.seconds, r.complete ? "complete" : "STUCK");
+        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  stars {}  {:7.2f} s  {}\n", r.levelNo,
+                           r.taps, r.bounces, r.stars, r.seconds, r.complete ? "complete" : "STUCK");
         out.flush();
         total += r.seconds;
         taps += r.taps;
         bounces += r.bounces;
+        stars += r.stars;
+        if (r.complete) ++starsByRating[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
         if (!r.complete) ++failed;
         if (i + 1 == options_.levels || host_.QuitRequested()) break;
         if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
     }
     out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
                        options_.levels - failed, options_.levels, taps, bounces, total);
+    out << fmt::format("autoplay: {} of {} stars; levels with 3 stars {}, 2 stars {}, 1 star {}\n", stars,
+                       StarRating::kMaxStars * options_.levels, starsByRating[3], starsByRating[2],
+                       starsByRating[1]);
     return failed;
 }
 
@@ -124,6 +134,8 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
                 },
                 600);
             r.complete = shown;
+            if (const LevelScore* score = world.GetInjection<LevelScore>(); score != nullptr && shown)
+                r.stars = StarRating::ForBumps(score->bumps);
             break;
         }
         if (c->State().state == GameState::LevelFailed) break;

@@ -16,8 +16,11 @@
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/peel/MouseAtSystem.h"
+#include "game/score/LevelScore.h"
+#include "game/score/ScoreSystem.h"
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
+#include "game/screens/WinCardSystem.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroySystem.h"
 #include "tween/TweenSystem.h"
@@ -62,6 +65,7 @@ void LevelController::Start() {
                            GetGameObject().GetName());
     world->Inject(levelEvents_);
     world->Inject(levelSettings_);
+    world->Inject(std::make_shared<LevelScore>());
     kel::CheatManager::Add(*levelState_, true);
     kel::DevUIUtils::AddDefaultTabs();
 
@@ -83,6 +87,7 @@ void LevelController::Update() {
     sm->Get<SettingsSystem>().Update();
     sm->Get<kel::UISystem>().Update();
     sm->Get<GameUISystem>().Update();
+    sm->Get<WinCardSystem>().PlayButtonSounds();
     if (state.paused) return;
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
@@ -90,9 +95,12 @@ void LevelController::Update() {
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();
+    ScoreSystem& score = sm->Get<ScoreSystem>();
+    score.CountTaps();
     move.DogClicked();
     move.DogMove();
     move.JumpBack();
+    score.CountBumps();
     move.DogHitColor();
     sm->Get<KillDogSystem>().KillDog();
     MouseAtSystem& peel = sm->Get<MouseAtSystem>();
@@ -102,6 +110,8 @@ void LevelController::Update() {
     sm->Get<LevelEndUISystem>().Update();
     sm->Get<kel::TweenSystem>().Update();
     sm->Get<kel::CoroutineSystem>().Update();
+    // After the routines, so the card is filled in the frame it is cloned.
+    sm->Get<WinCardSystem>().Update();
 }
 
 void LevelController::FixedUpdate() {

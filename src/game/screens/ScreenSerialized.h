@@ -2,6 +2,7 @@
 
 #include "ecs_bridge/SerializedComponent.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/screens/WinCardComponents.h"
 
 namespace game {
 
@@ -10,5 +11,6 @@ class ContinueButtonSerialized : public kel::SerializedComponent<ContinueButtonC
 class RestartButtonSerialized : public kel::SerializedComponent<RestartButtonComp> {};
 class SettingsUISerialized : public kel::SerializedComponent<SettingsUIComp> {};
 class ParticleSerialized : public kel::SerializedComponent<ParticleComp> {};
+class WinCardSerialized : public kel::SerializedComponent<WinCardComp> {};
 
 }  // namespace game
