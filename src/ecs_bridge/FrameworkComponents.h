@@ -9,6 +9,7 @@
 #include "ecs_bridge/TransformComp.h"
 #include "input/InputComponents.h"
 #include "misc/MiscComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "tween/TweenComp.h"
 #include "ui/UIComponents.h"
 
@@ -23,7 +24,7 @@ struct ComponentLists {
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
-using FrameworkComponents =
-    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents>;
+using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents,
+                                           InputComponents, TutorialComponents>;
 
 }  // namespace kel

@@ -7,6 +7,7 @@
 #include "game/score/LevelScore.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/screens/WinCardComponents.h"
+#include "game/tutorials/TutorialGameComponents.h"
 
 namespace game {
 
@@ -18,7 +19,8 @@ using ScreenComponents =
 using PeelComponents = kel::ComponentList<PeelTestComp, PeelCloneComp>;
 using PlayComponents = kel::ComponentList<BumpCountedComp, WinCardComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
-using GameComponents = kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents, PlayComponents>;
+using GameComponents =
+    kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents, PlayComponents, TutorialGameComponents>;
 
 // Registers the framework's list and then the game's, once per process (ids are fixed before the first
 // world), and the game's scene types with the engine (idempotent).

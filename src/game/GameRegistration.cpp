@@ -16,6 +16,7 @@
 #include "game/level/PrefabReferences.h"
 #include "game/peel/PeelSerialized.h"
 #include "game/screens/ScreenSerialized.h"
+#include "game/tutorials/TutorialRegistration.h"
 #include "input/FingerManagerMono.h"
 #include "misc/MiscStartup.h"
 #include "save/SaveStartup.h"
@@ -119,6 +120,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterCollisionRelays();
     kel::RegisterInputKitComponents();
     kel::RegisterSaveComponents();
+    RegisterTutorialSceneTypes();
 
     kel::RegisterSerialized<MoveSerialized>("MoveSerialized");
     kel::RegisterSerialized<DogSpawnSerialized>("DogSpawnSerialized");

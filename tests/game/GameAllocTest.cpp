@@ -72,5 +72,16 @@ TEST_F(GameAllocTest, FramesWithADogPressedAgainstAnotherAllocateNothingOnceWarm
     EXPECT_TRUE(dog.HasComponent<game::DogMoveComp>());
 }
 
+// The first level's tutorial waits for its tap: the hand, the highlight and the tap cast move every frame,
+// and allocate nothing doing so.
+TEST_F(GameAllocTest, TutorialFramesWaitingForTheTapAllocateNothingOnceWarm) {
+    Start("../../../content/levels/Level1");
+    host->RunFrames(10);
+    ASSERT_TRUE(Dog("Dog (2)").HasComponent<game::DogTapComp>());
+    const std::size_t before = kel_test::AllocationCount();
+    host->RunFrames(20);
+    EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
+}
+
 }  // namespace
 }  // namespace game_test

@@ -76,7 +76,7 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
     ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
     host->LoadScene("levels/Level1.json");
     host->RunFrames(20);
-    Shot("board.png");
+    Shot("board.png");  // with the tutorial's hand and highlight on "Dog (2)"
 
     // The settings button, top right, opens the panel over the paused board; a second tap closes it.
     const glm::vec2 settingsButton{540 - 22 - 42, 960 - 30 - 42};
@@ -90,23 +90,28 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
     host->RunFrames(20);
     ASSERT_FALSE(host->Controller()->State().paused);
 
-    // Level 1: "Dog (1)" faces +X towards "Dog (2)"; tapped first, it runs into it and bounces red (and then
-    // stands in the lane of "Dog (3)", so it leaves before that one).
-    host->Tap(DogPoint("Dog (1)"));
-    kel::World& world = *host->Controller()->world;
-    (void)world;
+    // Level 1's tutorial: "Dog (2)", under the hand, runs into "Dog (1)" across its line and bounces red.
+    host->Tap(DogPoint("Dog (2)"));
     ASSERT_TRUE(host->RunUntil(
         [&] {
-            engine::GameObject* go = engine::GameObject::Find("Dog (1)");
+            engine::GameObject* go = engine::GameObject::Find("Dog (2)");
             kel::Entity e = go->GetComponent<kel::GameObjectEntity>()->entity;
             return e.HasComponent<game::JumpBackComp>();
         },
         120));
     host->RunFrames(4);
     Shot("bounce.png");
+    // The second tap sends it home, and the tutorial lets every dog play.
+    host->RunUntil([&] { return Resting("Dog (2)"); }, 200);
+    host->RunFrames(40);
+    Shot("tutorial_second_tap.png");
+    host->Tap(DogPoint("Dog (2)"));
+    host->RunFrames(2);
+    host->RunUntil([&] { return Resting("Dog (2)"); }, 200);
+    host->RunFrames(40);
 
-    for (const char* d : {"Dog (2)", "Dog (1)", "Dog (3)"}) {
-        host->RunUntil([&] { return Resting("Dog (1)"); }, 200);
+    for (const char* d : {"Dog (1)", "Dog (3)", "Dog (2)"}) {
+        host->RunUntil([&] { return Resting(d); }, 200);
         host->Tap(DogPoint(d));
         const bool gone = host->RunUntil([&] { return engine::GameObject::Find(d) == nullptr; }, 300);
         engine::GameObject* left = engine::GameObject::Find(d);

@@ -108,12 +108,39 @@ TEST_F(LevelCatalogTest, BrokenListsAndLevelsAreReported) {
              t.WriteLevel1({3, 4, {{0, 0, D::Down, true}, {1, 0, D::Down, true}}});
          },
          "Level1 has 2 dogs tagged"},
-        // The tagged dog waits for a dog that itself waits: it can only leave third.
-        {"tutorial dog leaves third",
+        // Its first tap would send it off, leaving the tutorial's second tap without a dog.
+        {"tutorial dog free ahead",
          [](LevelCatalogTest& t) {
-             t.WriteLevel1({1, 4, {{0, 0, D::Up, true}, {0, 1, D::Up}, {0, 2, D::Up}}});
+             t.WriteLevel1({3, 4, {{1, 0, D::Up, true}, {0, 1, D::Down}}});
          },
-         "the dog tagged \"dog_2\" cannot leave first or second"},
+         "the dog tagged \"dog_2\" is free ahead, expected a dog in its way"},
+        {"tutorial dog blocked behind",
+         [](LevelCatalogTest& t) {
+             t.WriteLevel1({1, 4, {{0, 1, D::Up, true}, {0, 2, D::Right}, {0, 0, D::Left}}});
+         },
+         "the dog tagged \"dog_2\" has a dog behind it"},
+        {"dog not reserved",
+         [](LevelCatalogTest& t) {
+             nlohmann::ordered_json scene = LevelToScene(GenerateLevel(1, kDefaultSeed), 1);
+             scene["objects"][3].erase("components");
+             t.WriteFile("levels/Level1.json", SceneText(scene));
+         },
+         "levels/Level1.json: at /objects/3/components: expected a DogTutorialSerialized"},
+        {"tutorial dog without its world tag",
+         [](LevelCatalogTest& t) {
+             nlohmann::ordered_json scene = LevelToScene(GenerateLevel(1, kDefaultSeed), 1);
+             for (auto& o : scene["objects"])
+                 if (o.value("tag", "") == "dog_2") o["components"].erase(1);
+             t.WriteFile("levels/Level1.json", SceneText(scene));
+         },
+         "expected a TagSerialized with tagName \"dog_2\""},
+        {"no tutorial objects",
+         [](LevelCatalogTest& t) {
+             nlohmann::ordered_json scene = LevelToScene(GenerateLevel(1, kDefaultSeed), 1);
+             scene["objects"].erase(scene["objects"].size() - 1);
+             t.WriteFile("levels/Level1.json", SceneText(scene));
+         },
+         "at /objects: expected an instance of \"templates/tutorial/level1_tutorial.json\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +149,7 @@ TEST_F(LevelCatalogTest, BrokenListsAndLevelsAreReported) {
         const std::string problems = Problems();
         EXPECT_NE(problems.find(c.says), std::string::npos) << problems;
     }
-    // Second to leave is allowed for the tutorial dog.
+    // Held up by one dog and free behind: what the tutorial needs.
     SetUp();
     WriteLevel1({2, 4, {{0, 0, D::Up, true}, {0, 1, D::Right}, {1, 3, D::Left}}});
     EXPECT_EQ(Problems(), "");

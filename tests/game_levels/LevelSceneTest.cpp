@@ -47,7 +47,9 @@ TEST(LevelScene, ObjectsFollowTheSceneContract) {
     const Json scene = Reparse(level, 1);
     EXPECT_EQ(scene["name"], "Level1");
     const Json& objects = scene["objects"];
-    ASSERT_EQ(objects.size(), 3 + level.dogs.size());
+    // Level 1 ends with the instance of its tutorial.
+    ASSERT_EQ(objects.size(), 4 + level.dogs.size());
+    EXPECT_EQ(objects.back()["template"], "templates/tutorial/level1_tutorial.json");
     std::set<int> ids;
     for (const Json& o : objects) EXPECT_TRUE(ids.insert(o["id"].get<int>()).second);
 
@@ -77,12 +79,17 @@ TEST(LevelScene, ObjectsFollowTheSceneContract) {
         EXPECT_EQ(dog["transform"]["euler"][1].get<double>(), YawOf(level.dogs[k].dir));
         std::set<std::string> keys;
         for (auto it = dog.begin(); it != dog.end(); ++it) keys.insert(it.key());
+        // Every dog waits for the tutorial; the tutorial dog carries the tag for the scene and for the world.
+        Json components = Json::parse(R"([{"type": "DogTutorialSerialized"}])");
         if (level.dogs[k].tutorial) {
             EXPECT_EQ(dog["tag"], "dog_2");
             ++tagged;
             keys.erase("tag");
+            components.push_back(Json::parse(R"({"type": "TagSerialized", "tagName": "dog_2"})"));
         }
-        EXPECT_EQ(keys, (std::set<std::string>{"id", "name", "template", "transform", "overrides"}));
+        EXPECT_EQ(dog["components"], components);
+        EXPECT_EQ(keys,
+                  (std::set<std::string>{"id", "name", "template", "transform", "overrides", "components"}));
     }
     EXPECT_EQ(tagged, 1);
 }

@@ -13,6 +13,7 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelCurve.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 
@@ -56,8 +57,9 @@ inline void ExpectPlayableCurve(const std::vector<Level>& levels) {
             ASSERT_EQ(tutorial, 1);
             const auto it =
                 std::find_if(l.dogs.begin(), l.dogs.end(), [](const Dog& d) { return d.tutorial; });
-            EXPECT_TRUE(DogsAhead(l, static_cast<int>(it - l.dogs.begin())).empty())
-                << "tutorial dog must leave first";
+            EXPECT_FALSE(DogsAhead(l, static_cast<int>(it - l.dogs.begin())).empty())
+                << "the tutorial dog's first tap is a bump";
+            EXPECT_EQ(CheckTutorialBoard(l), "");
             EXPECT_GE(s.chainDepth, 2) << "the first board shows one dog holding up another";
             continue;
         }

@@ -27,6 +27,7 @@
 #include "game/score/LevelScore.h"
 #include "game/score/StarRating.h"
 #include "game/screens/ScreenComponents.h"
+#include "tutorial/TutorialComponents.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,20 @@ struct SeenDog {
     glm::vec3 position;
     glm::vec3 forward;
     bool moving;
+    bool reserved;  // kept for a tutorial: ordinary taps pass it by
 };
+
+// Where the tutorial hand points, while it is shown: a person taps there.
+std::optional<glm::vec2> TutorialHandPoint(kel::World& world) {
+    std::optional<glm::vec2> point;
+    kel::Q(world).For<kel::TutorialHandComp>([&](kel::TutorialHandComp& hand) {
+        const engine::ImageComponent* image = hand.fingerImage.Get();
+        const engine::RectTransform* rect = hand.rectTransform.Get();
+        if (image != nullptr && rect != nullptr && image->GetGameObject().ActiveInHierarchy())
+            point = glm::vec2(rect->GetPosition());
+    });
+    return point;
+}
 
 // How far to the side another dog may sit and still be in the way: half a dog's width plus half its length
 // (the other may stand across the line), and a little room.
@@ -49,7 +63,8 @@ std::vector<SeenDog> ReadBoard(kel::World& world) {
         if (transform == nullptr) return;
         const bool moving = e.HasComponent<DogMoveComp>() || e.HasComponent<JumpBackComp>() ||
                             e.HasComponent<StartMoveComp>();
-        dogs.push_back({e, transform->GetPosition(), transform->Forward(), moving});
+        dogs.push_back(
+            {e, transform->GetPosition(), transform->Forward(), moving, e.HasComponent<DogTapComp>()});
     });
     return dogs;
 }
@@ -121,6 +136,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
     const float start = engine::Time::GameTime();
     auto elapsed = [&] { return engine::Time::GameTime() - start; };
     host_.RunFrame();
+    bool bounced = false;
     while (elapsed() < options_.levelTimeLimit && !host_.QuitRequested()) {
         LevelController* c = host_.Controller();
         if (c == nullptr || c != controller) break;
@@ -146,6 +162,29 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
             host_.RunFrame();
             continue;
         }
+        if (const std::optional<glm::vec2> hand = TutorialHandPoint(world)) {
+            // The tutorial shows where to tap; the reserved dogs wait for it.
+            host_.Tap(*hand);
+            ++r.taps;
+            host_.RunFrames(2);
+            host_.RunUntil(
+                [&] {
+                    for (const SeenDog& d : ReadBoard(world)) {
+                        if (d.entity.HasComponent<JumpBackComp>()) bounced = true;
+                        if (d.moving) return false;
+                    }
+                    return true;
+                },
+                static_cast<int>(options_.levelTimeLimit * 60.0f));
+            if (bounced) ++r.bounces;
+            bounced = false;
+            continue;
+        }
+        // While dogs are reserved the tutorial is not over: wait for its hand, as a person would.
+        if (std::any_of(dogs.begin(), dogs.end(), [](const SeenDog& d) { return d.reserved; })) {
+            host_.RunFrame();
+            continue;
+        }
         const SeenDog* pick = nullptr;
         for (const SeenDog& d : dogs)
             if (WayIsClear(d, dogs)) {
@@ -165,7 +204,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
         }
         host_.Tap(*point);
         ++r.taps;
-        bool bounced = false;
+        bounced = false;
         host_.RunUntil(
             [&] {
                 if (!target.IsAlive()) return true;
@@ -174,6 +213,7 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
             },
             static_cast<int>(options_.levelTimeLimit * 60.0f));
         if (bounced) ++r.bounces;
+        bounced = false;
     }
     r.seconds = elapsed();
     return r;

@@ -21,6 +21,8 @@
 #include "game/screens/GameUISystem.h"
 #include "game/screens/SettingsSystem.h"
 #include "game/screens/WinCardSystem.h"
+#include "game/tutorials/SequentialTutorialSystem.h"
+#include "game/tutorials/TutorialTestSystem.h"
 #include "misc/CoroutineSystem.h"
 #include "misc/DestroySystem.h"
 #include "tween/TweenSystem.h"
@@ -73,10 +75,11 @@ void LevelController::Start() {
     sm->Get<GameUISystem>().UpdateLevelNo();
     sm->Get<LevelEndDetectionSystem>().Awake();
     sm->Get<ParticleSystem>().TestAwake();
-    // The tutorials join the start here once they exist.
+    sm->Get<SequentialTutorialSystem>().Awake();
     MouseAtSystem& peel = sm->Get<MouseAtSystem>();
     peel.PeelCloneAwake();
     peel.PeelObjectAwake();
+    sm->Get<TutorialTestSystem>().OtherTest();
     started_ = true;
 }
 
@@ -92,6 +95,7 @@ void LevelController::Update() {
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
+    sm->Get<SequentialTutorialSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();

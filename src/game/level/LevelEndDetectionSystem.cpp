@@ -12,6 +12,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/PrefabReferences.h"
 #include "game/level/SceneFlow.h"
+#include "game/tutorials/TexterSteps.h"
 #include "misc/CoroutineSystem.h"
 
 namespace game {
@@ -35,7 +36,8 @@ void LevelEndDetectionSystem::Update() {
     });
     PrefabReferences* prefabs = GetInjection<PrefabReferences>();
     if (triggerLevelComplete) {
-        // Tutorial texts join here once the tutorials exist.
+        // The tutorial text on show goes with the level.
+        Q().For<TexterComp>([](TexterComp& texter) { TexterSteps::HideCurrent(texter); });
         const int stored = SceneFlow::LastUnlockedLevel();
         const int raised = RaisedLastUnlockedLevel(stored, SceneFlow::CurrentLevelNo());
         if (raised != stored) SceneFlow::SetLastUnlockedLevel(raised);

@@ -10,6 +10,7 @@
 
 #include "game/levels/LevelScene.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 namespace {
@@ -42,22 +43,12 @@ bool SafeContentPath(const std::string& p) {
     return p.back() != '/';
 }
 
-// The tutorial dog must be free at the start or freed by one other dog leaving.
-std::string CheckFirstLevel(const Level& level) {
-    if (level.dogs.size() < 2 || level.dogs.size() > 3)
-        return fmt::format("Level1 has {} dogs, expected 2 or 3", level.dogs.size());
-    int tagged = -1, count = 0;
-    for (std::size_t i = 0; i < level.dogs.size(); ++i)
-        if (level.dogs[i].tutorial) {
-            tagged = static_cast<int>(i);
-            ++count;
-        }
-    if (count != 1)
-        return fmt::format("Level1 has {} dogs tagged \"{}\", expected exactly 1", count, kTutorialDogTag);
-    const std::vector<int> ahead = DogsAhead(level, tagged);
-    if (ahead.empty()) return {};
-    if (ahead.size() == 1 && DogsAhead(level, ahead[0]).empty()) return {};
-    return fmt::format("Level1: the dog tagged \"{}\" cannot leave first or second", kTutorialDogTag);
+// The file again as JSON, for the tutorial's scene rules; it parsed once already.
+Json ReadJson(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return Json::parse(buf.str());
 }
 
 }  // namespace
@@ -97,8 +88,11 @@ LevelReport CheckLevelFile(const std::string& path, const std::string& label) {
             r.curve =
                 MeasureCurve(scene.level, s,
                              scene.camera ? *scene.camera : CameraFor(scene.level.width, scene.level.height));
-        if (r.name == "Level1" && r.error.empty())
-            if (std::string e = CheckFirstLevel(scene.level); !e.empty()) r.error = label + ": " + e;
+        if (r.name == "Level1" && r.error.empty()) {
+            std::string e = CheckTutorialBoard(scene.level);
+            if (e.empty()) e = CheckTutorialScene(ReadJson(path));
+            if (!e.empty()) r.error = label + ": " + e;
+        }
     } catch (const LevelFileError& e) {
         r.error = e.what();
     }

@@ -9,6 +9,7 @@
 
 #include "game/levels/LevelCurve.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 namespace {
@@ -414,6 +415,7 @@ LevelSpec SpecFor(int number) {
 }
 
 Level GenerateLevel(int number, std::uint64_t seed) {
+    if (number == 1) return TutorialLevel();
     if (number > 1) return GeneratePatterned(number, seed);
     const LevelSpec spec = SpecFor(number);
     Rng rng(Mix(seed, number));
@@ -433,15 +435,6 @@ Level GenerateLevel(int number, std::uint64_t seed) {
         throw std::runtime_error("level " + std::to_string(number) + ": no board with " +
                                  std::to_string(spec.dogs) + " dogs fits " + std::to_string(spec.width) +
                                  "x" + std::to_string(spec.height));
-    if (number == 1) {
-        // The tutorial dog leaves first; among the free dogs take the one that holds up the most others.
-        const Heights h = Measure(best);
-        int pick = -1;
-        for (std::size_t i = 0; i < best.dogs.size(); ++i)
-            if (h.round[i] == 1 && (pick < 0 || h.behind[i] > h.behind[static_cast<std::size_t>(pick)]))
-                pick = static_cast<int>(i);
-        best.dogs[static_cast<std::size_t>(pick)].tutorial = true;
-    }
     return best;
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::uint64_t kDefaultSeed = 20261223;
 LevelSpec SpecFor(int number);
 
 // Builds level `number` (1-based) from `seed`; the same inputs give the same board on every platform. Every
-// dog of the result can leave. Level 1 marks exactly one dog as the tutorial dog, one that can leave first.
+// dog of the result can leave. Level 1 is the fixed board of the tap tutorial (TutorialLevel).
 Level GenerateLevel(int number, std::uint64_t seed);
 
 // Levels 1..count.

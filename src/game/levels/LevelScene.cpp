@@ -10,6 +10,7 @@
 
 #include "game/levels/LevelCamera.h"
 #include "game/levels/LevelSolver.h"
+#include "game/levels/TutorialLevel.h"
 
 namespace game {
 namespace {
@@ -167,6 +168,7 @@ OJson LevelToScene(const Level& level, int number) {
         if (d.tutorial) dog["tag"] = kTutorialDogTag;
         objects.push_back(std::move(dog));
     }
+    if (number == 1) AddTutorialToScene(objects);
     return {{"name", LevelSceneName(number)}, {"objects", std::move(objects)}};
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the tutorial kit's and the game tutorials' scene types. Idempotent.
+void RegisterTutorialSceneTypes();
+
+}  // namespace game
