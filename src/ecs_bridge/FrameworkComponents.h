@@ -24,7 +24,8 @@ struct ComponentLists {
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
-using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents,
-                                           InputComponents, TutorialComponents>;
+using FrameworkComponents =
+    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents,
+                   TutorialComponents, UIKitComponents>;
 
 }  // namespace kel

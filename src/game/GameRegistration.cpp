@@ -16,6 +16,7 @@
 #include "game/level/PrefabReferences.h"
 #include "game/peel/PeelSerialized.h"
 #include "game/screens/ScreenSerialized.h"
+#include "game/showcase/UiShowcaseMono.h"
 #include "game/tutorials/TutorialRegistration.h"
 #include "input/FingerManagerMono.h"
 #include "misc/MiscStartup.h"
@@ -146,6 +147,25 @@ void RegisterGameSceneTypes() {
         .Field("levelComplete", &PrefabReferences::levelComplete)
         .Field("levelFailed", &PrefabReferences::levelFailed);
     engine::RegisterComponent<LevelSettingsMono>("LevelSettingsMono");
+    engine::RegisterComponent<UiShowcaseMono>("UiShowcaseMono")
+        .Field("levelList", &UiShowcaseMono::levelList)
+        .Field("levelRow", &UiShowcaseMono::levelRow)
+        .Field("numberOfLevels", &UiShowcaseMono::numberOfLevels)
+        .Field("liveRows", &UiShowcaseMono::liveRows)
+        .Field("wallet", &UiShowcaseMono::wallet)
+        .Field("spawner", &UiShowcaseMono::spawner)
+        .Field("bar", &UiShowcaseMono::bar)
+        .Field("barPoints", &UiShowcaseMono::barPoints)
+        .Field("barStep", &UiShowcaseMono::barStep)
+        .Field("playButton", &UiShowcaseMono::playButton)
+        .Field("collectButton", &UiShowcaseMono::collectButton)
+        .Field("collectAmount", &UiShowcaseMono::collectAmount)
+        .Field("smallOfferButton", &UiShowcaseMono::smallOfferButton)
+        .Field("smallOfferAmount", &UiShowcaseMono::smallOfferAmount)
+        .Field("bigOfferButton", &UiShowcaseMono::bigOfferButton)
+        .Field("bigOfferAmount", &UiShowcaseMono::bigOfferAmount)
+        .Field("coinsPerEarning", &UiShowcaseMono::coinsPerEarning)
+        .Field("minCoinValue", &UiShowcaseMono::minCoinValue);
     engine::RegisterComponent<LevelController>("LevelController")
         .Field("prefabReferences", &LevelController::prefabReferences);
 }
