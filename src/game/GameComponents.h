@@ -3,6 +3,7 @@
 #include "ecs/ComponentIdManager.h"
 #include "ecs_bridge/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"
+#include "game/hint/HintComponents.h"
 #include "game/peel/PeelComponents.h"
 #include "game/score/LevelScore.h"
 #include "game/screens/ScreenComponents.h"
@@ -17,7 +18,7 @@ using DogComponents =
 using ScreenComponents =
     kel::ComponentList<GameUIComp, ContinueButtonComp, RestartButtonComp, SettingsUIComp, ParticleComp>;
 using PeelComponents = kel::ComponentList<PeelTestComp, PeelCloneComp>;
-using PlayComponents = kel::ComponentList<BumpCountedComp, WinCardComp>;
+using PlayComponents = kel::ComponentList<BumpCountedComp, WinCardComp, HintUIComp>;
 // The game's part of the one registration list; it follows the framework's (which holds the tweens).
 using GameComponents =
     kel::ComponentLists<DogComponents, ScreenComponents, PeelComponents, PlayComponents, TutorialGameComponents>;

@@ -11,6 +11,7 @@
 #include "engine/render/RenderFields.h"
 #include "engine/widgets/WidgetComponents.h"
 #include "game/dogs/DogSerialized.h"
+#include "game/hint/HintSerialized.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
@@ -103,6 +104,9 @@ void Describe(engine::FieldTable<SettingsUIComp>& t) {
 }
 void Describe(engine::FieldTable<ParticleComp>&) {}
 void Describe(engine::FieldTable<BumpCountedComp>&) {}
+void Describe(engine::FieldTable<HintUIComp>& t) {
+    t.Add("hintButton", &HintUIComp::hintButton).Add("tutorialUi", &HintUIComp::tutorialUi);
+}
 void Describe(engine::FieldTable<WinCardComp>& t) {
     t.Add("starsText", &WinCardComp::starsText)
         .Add("statsText", &WinCardComp::statsText)
@@ -141,6 +145,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
     kel::RegisterSerialized<WinCardSerialized>("WinCardSerialized");
+    kel::RegisterSerialized<HintSerialized>("HintSerialized");
     RegisterPeelTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")

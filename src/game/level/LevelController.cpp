@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "game/dogs/MoveSystem.h"
 #include "game/dogs/TempSystem.h"
+#include "game/hint/HintSystem.h"
 #include "game/level/GameCheats.h"
 #include "game/level/KillDogSystem.h"
 #include "game/level/LevelEndDetectionSystem.h"
@@ -96,6 +97,7 @@ void LevelController::Update() {
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
     sm->Get<SequentialTutorialSystem>().Update();
+    sm->Get<HintSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();
