@@ -1,5 +1,6 @@
 // The win card: taps and bumps counted by the game, stars from bumps, the best rating kept in the save, the
 // jingle and button sounds.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "game/screens/UiSounds.h"
 #include "game/screens/WinCardComponents.h"
 #include "save/SaveUtils.h"
+#include "ui/CurrencyComps.h"
+#include "ui/UIComps.h"
 
 namespace game_test {
 namespace {
@@ -93,6 +96,42 @@ TEST_F(WinCardTest, CardShowsTapsBumpsAndStarsAndTheBestIsKeptAcrossRuns) {
     kel::SaveUtils::SaveAll();
     kel::SaveUtils::Reset();
     EXPECT_EQ(StarRating::Best(5), 3);
+}
+
+TEST_F(WinCardTest, OneCoinPerStarFliesIntoTheCounter) {
+    // The counter text of the card, and the most coins seen in flight at once.
+    auto watchCoins = [&](std::string& counter, int& mostInFlight) {
+        return host->RunUntil(
+            [&] {
+                kel::Q(World()).For<kel::CurrencySpawnerComp>([&](kel::CurrencySpawnerComp& s) {
+                    mostInFlight = std::max(mostInFlight, s.liveParticles);
+                });
+                kel::Q(World()).Include<kel::CurrencyReferenceComp>().For<kel::TextComp>(
+                    [&](kel::TextComp& t) { counter = t.textWidget->text; });
+                bool landed = true;
+                kel::Q(World()).For<kel::CurrencyDataComp>(
+                    [&](kel::CurrencyDataComp& w) { landed = landed && w.notReadyToBeDisplayed == 0; });
+                return landed && mostInFlight > 0;
+            },
+            240);
+    };
+    std::string counter;
+    int most = 0;
+    Play(1);
+    ASSERT_TRUE(watchCoins(counter, most));
+    host->RunFrame();
+    kel::Q(World()).Include<kel::CurrencyReferenceComp>().For<kel::TextComp>(
+        [&](kel::TextComp& t) { counter = t.textWidget->text; });
+    EXPECT_EQ(counter, "2");
+    EXPECT_EQ(most, 2) << "two stars, two coins";
+    most = 0;
+    Play(0);
+    ASSERT_TRUE(watchCoins(counter, most));
+    host->RunFrame();
+    kel::Q(World()).Include<kel::CurrencyReferenceComp>().For<kel::TextComp>(
+        [&](kel::TextComp& t) { counter = t.textWidget->text; });
+    EXPECT_EQ(counter, "5") << "the total carries over from the last card";
+    EXPECT_EQ(StarRating::Coins(), 5);
 }
 
 TEST_F(WinCardTest, TheEndScreensButtonsSound) {

@@ -35,6 +35,23 @@ int StarRating::RecordBest(int levelNo, int stars) {
     return stars;
 }
 
+namespace {
+const kel::DataEntry<std::int64_t>& CoinsEntry() {
+    static const kel::DataEntry<std::int64_t> entry{"coins", 0};
+    return entry;
+}
+}  // namespace
+
+std::int64_t StarRating::Coins() {
+    return std::max<std::int64_t>(0, CoinsEntry().V());
+}
+
+std::int64_t StarRating::AddCoins(std::int64_t earned) {
+    const std::int64_t total = Coins() + std::max<std::int64_t>(0, earned);
+    CoinsEntry().V(total);
+    return total;
+}
+
 const char* StarRating::Glyphs(int stars) {
     static const char* const kGlyphs[] = {"☆☆☆", "★☆☆", "★★☆", "★★★"};
     return kGlyphs[std::clamp(stars, 0, kMaxStars)];

@@ -11,6 +11,5 @@ class ContinueButtonSerialized : public kel::SerializedComponent<ContinueButtonC
 class RestartButtonSerialized : public kel::SerializedComponent<RestartButtonComp> {};
 class SettingsUISerialized : public kel::SerializedComponent<SettingsUIComp> {};
 class ParticleSerialized : public kel::SerializedComponent<ParticleComp> {};
-class WinCardSerialized : public kel::SerializedComponent<WinCardComp> {};
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecs_bridge/SerializedComponent.h"
 #include "engine/Ref.h"
 #include "engine/widgets/WidgetComponents.h"
 
@@ -12,5 +13,7 @@ struct WinCardComp {
     engine::Ref<engine::TextComponent> bestText;
     bool filled = false;
 };
+
+class WinCardSerialized : public kel::SerializedComponent<WinCardComp> {};
 
 }  // namespace game

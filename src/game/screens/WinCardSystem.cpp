@@ -9,6 +9,8 @@
 #include "game/screens/ScreenComponents.h"
 #include "game/screens/UiSounds.h"
 #include "game/screens/WinCardComponents.h"
+#include "ui/CurrencyComps.h"
+#include "ui/CurrencyUISystem.h"
 
 namespace game {
 namespace {
@@ -40,8 +42,14 @@ void WinCardSystem::Update() {
             else
                 t->text = fmt::format("Best {}", StarRating::Glyphs(best));
         }
+        // One coin per star flies from the stars into the counter; the counter shows the old total until
+        // the coins land.
+        const std::int64_t total = StarRating::AddCoins(stars);
+        // The card's wallet is the level's only one.
+        Q().For<kel::CurrencyDataComp>([&](kel::CurrencyDataComp& wallet) { wallet.Init(total, stars); });
         UiSounds::Jingle();
     });
+    Get<kel::CurrencyUISystem>().UpdateCounters();
 }
 
 void WinCardSystem::PlayButtonSounds() {
