@@ -104,6 +104,13 @@ void Describe(engine::FieldTable<SettingsUIComp>& t) {
 }
 void Describe(engine::FieldTable<ParticleComp>&) {}
 void Describe(engine::FieldTable<BumpCountedComp>&) {}
+void Describe(engine::FieldTable<LevelListButtonComp>& t) {
+    t.Add("levelsButton", &LevelListButtonComp::levelsButton)
+        .Add("listTemplate", &LevelListButtonComp::listTemplate);
+}
+void Describe(engine::FieldTable<LevelListComp>& t) {
+    t.Add("list", &LevelListComp::list).Add("row", &LevelListComp::row);
+}
 void Describe(engine::FieldTable<HintUIComp>& t) {
     t.Add("hintButton", &HintUIComp::hintButton).Add("tutorialUi", &HintUIComp::tutorialUi);
 }
@@ -146,6 +153,8 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
     kel::RegisterSerialized<WinCardSerialized>("WinCardSerialized");
     kel::RegisterSerialized<HintSerialized>("HintSerialized");
+    kel::RegisterSerialized<LevelListButtonSerialized>("LevelListButtonSerialized");
+    kel::RegisterSerialized<LevelListSerialized>("LevelListSerialized");
     RegisterPeelTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")

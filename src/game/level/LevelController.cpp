@@ -20,6 +20,7 @@
 #include "game/score/LevelScore.h"
 #include "game/score/ScoreSystem.h"
 #include "game/screens/GameUISystem.h"
+#include "game/screens/LevelListSystem.h"
 #include "game/screens/SettingsSystem.h"
 #include "game/screens/WinCardSystem.h"
 #include "game/tutorials/SequentialTutorialSystem.h"
@@ -92,6 +93,7 @@ void LevelController::Update() {
     sm->Get<kel::UISystem>().Update();
     sm->Get<GameUISystem>().Update();
     sm->Get<WinCardSystem>().PlayButtonSounds();
+    sm->Get<LevelListSystem>().Update();
     if (state.paused) return;
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
