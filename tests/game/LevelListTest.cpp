@@ -7,6 +7,7 @@
 
 #include "GameFixture.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/hint/HintSystem.h"
 #include "game/score/StarRating.h"
 #include "game/screens/LevelListComponents.h"
 #include "game/screens/LevelListSystem.h"
@@ -72,6 +73,10 @@ TEST_F(LevelListTest, TheHudButtonListsTheLevelsAndARowTapLoadsItsLevel) {
     EXPECT_EQ(RowText(5, "Label"), "Locked");
     EXPECT_TRUE(RowButton(4)->interactable);
     EXPECT_FALSE(RowButton(5)->interactable);
+
+    // The hint's hand would cover the list: it goes, and no nudge comes while the list is open.
+    host->RunFrames(9 * 60);
+    EXPECT_FALSE(Controller().sm->Get<game::HintSystem>().Showing());
 
     RowButton(5)->Click();
     RowButton(5)->onClick.Invoke();  // even past the button's own lock the level stays shut

@@ -13,6 +13,7 @@
 #include "game/level/LevelAnalytics.h"
 #include "game/level/LevelState.h"
 #include "game/level/SceneFlow.h"
+#include "game/screens/LevelListComponents.h"
 #include "input/FingerInput.h"
 #include "tutorial/TutorialUtils.h"
 
@@ -43,8 +44,12 @@ std::optional<glm::vec2> ScreenPointOf(kel::Entity dog) {
 
 void HintSystem::Update() {
     const LevelState* state = GetInjection<LevelState>();
-    const bool playing = state != nullptr && state->state == GameState::Game;
+    // The hand's canvas sits above popups, so no hint while the level list is open.
+    bool listOpen = false;
+    Q().For<LevelListComp>([&](LevelListComp&) { listOpen = true; });
+    const bool playing = state != nullptr && state->state == GameState::Game && !listOpen;
     if (!playing) {
+        idle_ = 0.0f;
         if (Showing()) Finish();
         return;
     }
