@@ -11,6 +11,11 @@ import subprocess
 import sys
 
 
+def Counter(key: str, value: float) -> str:
+    # per_entity is a time in seconds; the other counters are plain figures.
+    return f"  {key}={value * 1e9:.1f} ns" if key == "per_entity" else f"  {key}={value:.1f}"
+
+
 def main() -> int:
     if len(sys.argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
@@ -29,7 +34,7 @@ def main() -> int:
             continue
         times[name] = run["real_time"]
         units[name] = run["time_unit"]
-        counters[name] = {k: v for k, v in run.items() if k in ("per_entity",)}
+        counters[name] = {k: v for k, v in run.items() if k in ("per_entity", "bytesPerEntity")}
 
     print(f"{'benchmark':34} {'time':>14} {'baseline':>14} {'ratio':>7}")
     for name, time in times.items():
@@ -39,9 +44,12 @@ def main() -> int:
         twin = match.group(1) + "Baseline" + (match.group(2) or "")
         unit = units[name]
         if twin in times:
-            print(f"{name:34} {time:11.1f} {unit:2} {times[twin]:11.1f} {units[twin]:2} {time / times[twin]:7.2f}")
+            extra = "".join(Counter(k, v) for k, v in counters[name].items() if k != "per_entity")
+            twinExtra = "".join(Counter(k, v) for k, v in counters[twin].items() if k != "per_entity")
+            print(f"{name:34} {time:11.1f} {unit:2} {times[twin]:11.1f} {units[twin]:2} {time / times[twin]:7.2f}"
+                  f"{extra}{twinExtra and ' (baseline' + twinExtra + ')'}")
         else:
-            extra = "".join(f"  {k}={v * 1e9:.1f} ns" for k, v in counters[name].items())
+            extra = "".join(Counter(k, v) for k, v in counters[name].items())
             print(f"{name:34} {time:11.1f} {unit:2} {'':14} {'':7}{extra}")
     return 0
 

@@ -23,6 +23,8 @@
 #include "game/GameComponents.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/boot/PreloadMono.h"
+#include "game/boot/QuitSignals.h"
+#include "game/boot/RunEnd.h"
 #include "game/boot/Startup.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
@@ -49,6 +51,14 @@ std::string SceneArgument(const std::string& arg) {
     if (std::filesystem::is_regular_file(arg, ec))
         return std::filesystem::absolute(arg).lexically_normal().string();
     return arg;
+}
+
+// Every run ends here: the quit notification writes the game save; a save that did not reach the disk turns
+// the exit code into a failure, so that a script or launcher notices.
+int EndRun(engine::Engine& engine, int code) {
+    const std::string error = game::EndRun(engine);
+    if (error.empty()) return code;
+    return Fail(code != 0 ? code : 1, error);
 }
 
 // Flags whose piece is not part of this build say so instead of being ignored.
@@ -87,7 +97,9 @@ int RunAutoplay(const pawpath::Options& o) {
         host.config.developmentMode = o.dev;
         host.config.dataDir = o.dataDir;
         game::GameHost game(host, engine::Input::Main());
-        return PlayAutoplay(game, o);
+        game::WatchQuitSignals(game.Engine());
+        const int code = PlayAutoplay(game, o);
+        return EndRun(game.Engine(), code);
     }
     // In a window or offscreen the bot plays on the same platform as a person: everything drawn, the
     // window's events pumped.
@@ -106,9 +118,10 @@ int RunAutoplay(const pawpath::Options& o) {
     int code = 0;
     {
         game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
+        game::WatchQuitSignals(platform.engine());
         code = PlayAutoplay(game, o);
     }
-    platform.engine().NotifyQuit();
+    code = EndRun(platform.engine(), code);
     if (!o.screenshot.empty() && !platform.SaveScreenshot(o.screenshot))
         return Fail(1, "no screenshot written to " + o.screenshot);
     return code;
@@ -117,6 +130,8 @@ int RunAutoplay(const pawpath::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: from here on a signal ends the run through the quit path instead of killing the process.
+    game::InstallQuitSignalHandlers();
     pawpath::Options options;
     if (const int code = pawpath::ParseOptions(argc, argv, options); code >= 0) return code;
     if (const int code = RefuseMissingPieces(options); code != 0) return code;
@@ -172,7 +187,7 @@ int main(int argc, char** argv) {
             std::printf("  %s (%zu children)\n", r->GetName().c_str(), r->GetTransform().GetChildCount());
 
         const std::int64_t ran = engine.Run(options.frames ? *options.frames : -1);
-        engine.NotifyQuit();
+        const int code = EndRun(engine, 0);
         game::PreloadMono::UseRenderer(nullptr);
         if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot))
             return Fail(1, "no screenshot written to " + options.screenshot);
@@ -180,7 +195,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(ran), engine::Time::GameTime(),
                     engine::SceneManager::GetActiveScene().GetName().c_str(),
                     engine::SceneManager::GetActiveScene().ObjectCount());
-        return 0;
+        return code;
     } catch (const engine::LoadError& e) {
         return Fail(1, e.what());
     } catch (const std::exception& e) {

@@ -1,12 +1,38 @@
 // Each ECS benchmark beside a plain array of structs doing the same arithmetic (the ...Baseline twins).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "ecs/ComponentIdManager.h"
 #include "ecs/World.h"
+
+// Live heap bytes of the whole program, as the allocator hands them out (usable sizes), for the memory
+// counters. Replacing the global operators is the only way to see the containers' own allocations.
+namespace {
+std::atomic<long long> liveHeapBytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    liveHeapBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    liveHeapBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -22,13 +48,33 @@ struct Acceleration {
 struct Marker {
     int value = 0;
 };
+// Six types that only split entities into archetypes (Iterate2Fragmented).
+struct Extra0 {
+    int v = 0;
+};
+struct Extra1 {
+    int v = 0;
+};
+struct Extra2 {
+    int v = 0;
+};
+struct Extra3 {
+    int v = 0;
+};
+struct Extra4 {
+    int v = 0;
+};
+struct Extra5 {
+    int v = 0;
+};
 
 constexpr float kDt = 1.0f / 60.0f;
 
 void RegisterOnce() {
     static const bool registered = [] {
         kel::ComponentIdManager::logSink = nullptr;
-        kel::ComponentIdManager::Register<kel::TagComp, Position, Velocity, Acceleration, Marker>();
+        kel::ComponentIdManager::Register<kel::TagComp, Position, Velocity, Acceleration, Marker, Extra0,
+                                          Extra1, Extra2, Extra3, Extra4, Extra5>();
         return true;
     }();
     (void)registered;
@@ -154,10 +200,25 @@ void PerEntity(benchmark::State& state, int perIteration) {
         double(state.iterations()) * perIteration, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Heap bytes per entity of a world holding a million entities with Position and Velocity (2 x 12 bytes),
+// growth slack included: everything the world holds beyond an empty world, over the entity count.
+double BytesPerEntityOfMillion() {
+    constexpr int kMillion = 1000000;
+    const long long before = liveHeapBytes.load();
+    auto world = std::make_unique<kel::World>();
+    const long long empty = liveHeapBytes.load();
+    for (int i = 0; i < kMillion; ++i) CreateMover(*world, i);
+    const long long full = liveHeapBytes.load();
+    world.reset();
+    benchmark::DoNotOptimize(before);
+    return double(full - empty) / kMillion;
+}
+
 // --- Create2: kBatch entities with two components each, in a world whose slots and pools have grown
-// (the batch before was destroyed, untimed).
+// (the batch before was destroyed, untimed). bytesPerEntity: the memory of a million such entities.
 void BM_Create2(benchmark::State& state) {
     RegisterOnce();
+    static const double bytesPerEntity = BytesPerEntityOfMillion();
     kel::World world;
     std::vector<kel::Entity> entities(kBatch);
     for (auto _ : state) {
@@ -167,6 +228,29 @@ void BM_Create2(benchmark::State& state) {
         state.ResumeTiming();
     }
     PerEntity(state, kBatch);
+    state.counters["bytesPerEntity"] = bytesPerEntity;
+}
+
+// The plain arrays' figure beside it: two 12-byte values per entity in two vectors of exact size.
+void BM_Create2Baseline(benchmark::State& state) {
+    std::vector<Position> positions;
+    std::vector<Velocity> velocities;
+    positions.reserve(kBatch);
+    velocities.reserve(kBatch);
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            positions.push_back({float(i), 0, 0});
+            velocities.push_back(StartVelocity(i));
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(velocities.data());
+        state.PauseTiming();
+        positions.clear();
+        velocities.clear();
+        state.ResumeTiming();
+    }
+    PerEntity(state, kBatch);
+    state.counters["bytesPerEntity"] = double(sizeof(Position) + sizeof(Velocity));
 }
 
 // --- Create2FreshWorld: the same into a new world of 64 slots, growth of every list included.
@@ -191,6 +275,19 @@ void BM_DeferredAddRemove(benchmark::State& state) {
     for (auto _ : state) {
         kel::Q(world).For<Position>([](kel::Entity e, Position&) { e.AddComponent<Marker>({1}); });
         kel::Q(world).For<Marker>([](kel::Entity e, Marker&) { e.RemoveComponent<Marker>(); });
+    }
+    PerEntity(state, kBatch);
+}
+
+// --- AddRemove: the same change made directly, outside any iteration.
+void BM_AddRemove(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    std::vector<kel::Entity> entities;
+    for (int i = 0; i < kBatch; ++i) entities.push_back(CreateMover(world, i));
+    for (auto _ : state) {
+        for (const kel::Entity& e : entities) e.AddComponent<Marker>({1});
+        for (const kel::Entity& e : entities) e.RemoveComponent<Marker>();
     }
     PerEntity(state, kBatch);
 }
@@ -220,6 +317,49 @@ void BM_ForOneEntity(benchmark::State& state) {
     }
 }
 
+// --- ForEmptyWorld: the fixed cost of a filter and one For that finds nothing.
+void BM_ForEmptyWorld(benchmark::State& state) {
+    RegisterOnce();
+    kel::World world;
+    for (auto _ : state) {
+        kel::Q(world).For<Position>([](Position& p) { p.x += kDt; });
+        benchmark::ClobberMemory();
+    }
+}
+
+// --- Iterate2Fragmented: Iterate2 with the entities spread over 64 archetypes (Position, Velocity and six
+// bits of extra types), beside the same count in one archetype.
+
+void AddExtras(kel::Entity e, int bits) {
+    if (bits & 1) e.AddComponent<Extra0>();
+    if (bits & 2) e.AddComponent<Extra1>();
+    if (bits & 4) e.AddComponent<Extra2>();
+    if (bits & 8) e.AddComponent<Extra3>();
+    if (bits & 16) e.AddComponent<Extra4>();
+    if (bits & 32) e.AddComponent<Extra5>();
+}
+
+void RunIterate2Spread(benchmark::State& state, int archetypes) {
+    RegisterOnce();
+    kel::World world;
+    const int n = int(state.range(0));
+    // Archetype by archetype, as a level's entities arrive in groups of one kind.
+    for (int a = 0; a < archetypes; ++a)
+        for (int i = a; i < n; i += archetypes) AddExtras(CreateMover(world, i), a);
+    for (auto _ : state) {
+        kel::Q(world).For<Position, Velocity>([](Position& p, Velocity& v) { Move(p, v); });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Iterate2Fragmented(benchmark::State& state) {
+    RunIterate2Spread(state, 64);
+}
+void BM_Iterate2FragmentedBaseline(benchmark::State& state) {
+    RunIterate2Spread(state, 1);
+}
+
 // With --benchmark_repetitions, the fastest repetition too: on a shared machine it is the figure least
 // disturbed by other work.
 double MinOf(const std::vector<double>& values) {
@@ -234,10 +374,15 @@ BENCHMARK(BM_Iterate2)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics(
 BENCHMARK(BM_Iterate2Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2Fragmented)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2FragmentedBaseline)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Create2Baseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2FreshWorld)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_DeferredAddRemove)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_AddRemove)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Destroy)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_ForOneEntity)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_ForEmptyWorld)->ComputeStatistics("min", MinOf);
 
 BENCHMARK_MAIN();

@@ -23,11 +23,27 @@ void EasyCoroutine::StartRoutine(StepSequence routine) {
     auto running = std::make_unique<Running>();
     running->routine = Routine(std::move(routine));
     running->startFrame = engine::Time::FrameCount();
+    // In the list before the first step, which may start or stop routines on this host.
+    Running& started = *running;
     routines_.push_back(std::move(running));
+    ++busy_;
+    Step(started);
+    --busy_;
+    if (busy_ == 0) std::erase_if(routines_, [](const auto& r) { return r->stopped; });
+}
+
+void EasyCoroutine::Step(Running& running) {
+    try {
+        if (running.routine.Update()) running.stopped = true;
+    } catch (const std::exception& error) {
+        running.stopped = true;
+        engine::Log::Exception("[EasyCoroutine] routine on '{}' stopped: {}", GetGameObject().GetName(),
+                               error.what());
+    }
 }
 
 void EasyCoroutine::StopAllRoutines() {
-    if (updating_) {
+    if (busy_ > 0) {
         for (auto& running : routines_) running->stopped = true;
         return;
     }
@@ -41,22 +57,16 @@ int EasyCoroutine::RunningCount() const {
 
 void EasyCoroutine::Update() {
     const std::int64_t frame = engine::Time::FrameCount();
-    updating_ = true;
-    // Routines started during this loop are appended past `count` and wait for the next frame anyway.
+    ++busy_;
+    // Routines started during this loop took their first step when started and are appended past `count`.
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running* running = routines_[i].get();
         if (running->stopped || running->startFrame >= frame) continue;
-        try {
-            if (running->routine.Update()) running->stopped = true;
-        } catch (const std::exception& error) {
-            running->stopped = true;
-            engine::Log::Exception("[EasyCoroutine] routine on '{}' stopped: {}", GetGameObject().GetName(),
-                                   error.what());
-        }
+        Step(*running);
     }
-    updating_ = false;
-    std::erase_if(routines_, [](const auto& r) { return r->stopped; });
+    --busy_;
+    if (busy_ == 0) std::erase_if(routines_, [](const auto& r) { return r->stopped; });
 }
 
 void RegisterCoreKitComponents() {

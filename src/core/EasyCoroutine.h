@@ -10,8 +10,9 @@
 
 namespace kel {
 
-// Hosts routines on a scene object for code that has none of its own. Each routine takes its first step
-// in the Update of the frame after it was started, then one step per frame; it dies with its host.
+// Hosts routines on a scene object for code that has none of its own. As with the engine's scheduler, a
+// routine takes its first step at once, inside the call that starts it, then one step per frame in the host's
+// Update from the next frame on; it dies with its host.
 class EasyCoroutine : public engine::Component {
 public:
     // A new object named "EasyCoroutine" running routine; it survives scene loads when dontDestroyOnLoad.
@@ -19,7 +20,7 @@ public:
     static engine::Ref<EasyCoroutine> Run(StepSequence routine, bool dontDestroyOnLoad);
 
     void StartRoutine(StepSequence routine);
-    // Safe from inside a step: the routines go after the current Update.
+    // Safe from inside a step: the routines go once the step's caller is done.
     void StopAllRoutines();
     int RunningCount() const;
 
@@ -34,7 +35,9 @@ private:
 
     // Held by pointer: a step may start routines on this host while Update walks the list.
     std::vector<std::unique_ptr<Running>> routines_;
-    bool updating_ = false;
+    void Step(Running& running);
+
+    int busy_ = 0;  // steps running on this host: the list is only pruned when none is
 };
 
 // Registers the core kit's component types with the engine (the GUI ones included).

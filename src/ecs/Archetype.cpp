@@ -30,6 +30,19 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
     edges[std::size_t(componentId)] = std::move(edge);
 }
 
+void Archetype::SetRemoveEdge(Archetype& from, int componentId, Archetype& target) {
+    auto& edges = from.removePlans;
+    if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1);
+    RemoveEdge edge;
+    edge.target = &target;
+    edge.lostPool = from.GetComponentPool(componentId);
+    edge.moveCount = int(target.componentIds.size());
+    edge.moves = std::make_unique<AddEdge::Move[]>(target.componentIds.size());
+    for (std::size_t j = 0; j < target.componentIds.size(); ++j)
+        edge.moves[j] = {target.componentPools[j].get(), from.GetComponentPool(target.componentIds[j])};
+    edges[std::size_t(componentId)] = std::move(edge);
+}
+
 void Archetype::ConstructNewEntity(int entityIdx) {
     // Index loop: a constructor may register another one.
     for (std::size_t i = 0; i < entityConstructors.size(); ++i)

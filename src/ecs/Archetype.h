@@ -31,6 +31,16 @@ struct AddEdge {
     int moveCount = 0;
 };
 
+// The archetype reached by removing one component id from an archetype's exact set, with the move worked
+// out once: the target's pools in ascending id beside the source pools they take rows from, and the pool
+// of the removed type, whose row leaves after the target is complete.
+struct RemoveEdge {
+    Archetype* target = nullptr;
+    IComponentPool* lostPool = nullptr;
+    std::unique_ptr<AddEdge::Move[]> moves;
+    int moveCount = 0;
+};
+
 // All entities with one exact component set: a handle list and one pool per type, rows in parallel.
 class Archetype {
 public:
@@ -43,6 +53,7 @@ public:
     // map for repeated structural changes. Filled only with archetypes the map returned for that exact set.
     std::vector<AddEdge> addEdges;
     std::vector<Archetype*> removeEdges;
+    std::vector<RemoveEdge> removePlans;  // by id: the exact one-id removals among removeEdges, with plans
 
     explicit Archetype(BitSet componentBitSet);
 
@@ -68,6 +79,13 @@ public:
     // componentId.
     static void SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, int componentId,
                            Archetype& target);
+    static const RemoveEdge* Edge(const std::vector<RemoveEdge>& edges, int componentId) {
+        return std::size_t(componentId) < edges.size() && edges[std::size_t(componentId)].target
+                   ? &edges[std::size_t(componentId)]
+                   : nullptr;
+    }
+    // The plan from `from` to `target`, the set of `from` less componentId.
+    static void SetRemoveEdge(Archetype& from, int componentId, Archetype& target);
     static void SetEdge(std::vector<Archetype*>& edges, int componentId, Archetype* target) {
         if (std::size_t(componentId) >= edges.size()) edges.resize(std::size_t(componentId) + 1, nullptr);
         edges[std::size_t(componentId)] = target;

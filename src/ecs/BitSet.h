@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
-#include <memory>
 #include <span>
 
 namespace kel {
 
 // Fixed-length set of component ids in unsigned 32-bit words. Up to InlineWords words live inside the
-// record, so slot and archetype sets of this program need no allocation. Copies own their words
-// (Clone() is the explicit form); every component bit set of a run has the same length (BitSetFactory).
+// record, so slot and archetype sets of this program need no allocation; longer sets keep a heap pointer
+// in the same bytes (20 bytes in all, 4-aligned, since every entity slot holds one). Copies own their
+// words (Clone() is the explicit form); every component bit set of a run has the same length (BitSetFactory).
 class BitSet {
 public:
     static constexpr int SetBitLenght = 32;
@@ -19,12 +20,12 @@ public:
 
     BitSet() = default;
     explicit BitSet(int numberOfWords) : count_(numberOfWords) {
-        if (count_ > InlineWords) {
-            heap_ = std::make_unique<std::uint32_t[]>(std::size_t(count_));
-            words_ = heap_.get();
-        }
+        if (count_ > InlineWords) SetHeap(new std::uint32_t[std::size_t(count_)]());
     }
-    BitSet(const BitSet& other) : BitSet(other.count_) { std::copy_n(other.words_, count_, words_); }
+    BitSet(const BitSet& other) : BitSet(other.count_) { std::copy_n(other.Data(), count_, Data()); }
+    ~BitSet() {
+        if (count_ > InlineWords) delete[] Heap();
+    }
     BitSet(BitSet&& other) noexcept { Take(other); }
     BitSet& operator=(const BitSet& other) {
         if (this != &other) {
@@ -64,6 +65,10 @@ public:
         Data()[k / 32u] &= ~(1u << (k % 32u));
     }
     void ClearAll() {
+        if (count_ <= InlineWords) [[likely]] {
+            std::fill_n(inline_, InlineWords, 0u);
+            return;
+        }
         std::uint32_t* words = Data();
         for (int i = 0; i < count_; ++i) words[i] = 0;
     }
@@ -71,6 +76,8 @@ public:
     // Comparisons run over this set's words, reading the other set at the same word numbers.
     bool IsSame(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return (Half(0) ^ other.Half(0)) == 0 && (Half(1) ^ other.Half(1)) == 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -79,6 +86,8 @@ public:
     }
     bool IsSubsetOf(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return ((Half(0) & ~other.Half(0)) | (Half(1) & ~other.Half(1))) == 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -87,6 +96,8 @@ public:
     }
     bool AnyMatchingBits(const BitSet& other) const {
         CheckLength(other);
+        if (BothInline(other)) [[likely]]
+            return ((Half(0) & other.Half(0)) | (Half(1) & other.Half(1))) != 0;
         const std::uint32_t* a = Data();
         const std::uint32_t* b = other.Data();
         for (int i = 0; i < count_; ++i)
@@ -154,15 +165,29 @@ public:
     SetBitRange Iterate() const { return SetBitRange{this}; }
 
 private:
-    std::uint32_t* Data() { return words_; }
-    const std::uint32_t* Data() const { return words_; }
+    std::uint32_t* Data() { return count_ > InlineWords ? Heap() : inline_; }
+    const std::uint32_t* Data() const { return count_ > InlineWords ? Heap() : inline_; }
+    // Inline sets keep their unused words at zero, so two inline sets of one length (every component set
+    // of a run) compare as two 64-bit halves.
+    bool BothInline(const BitSet& other) const { return count_ == other.count_ && count_ <= InlineWords; }
+    std::uint64_t Half(int h) const {
+        std::uint64_t v;
+        std::memcpy(&v, inline_ + 2 * h, sizeof v);
+        return v;
+    }
+    std::uint32_t* Heap() const {
+        std::uint32_t* p;
+        std::memcpy(&p, inline_, sizeof p);
+        return p;
+    }
+    void SetHeap(std::uint32_t* p) { std::memcpy(inline_, &p, sizeof p); }
+    // Takes other's words (or its heap pointer) and leaves it empty; drops this set's own heap words.
     void Take(BitSet& other) noexcept {
+        if (count_ > InlineWords) delete[] Heap();
         count_ = other.count_;
-        heap_ = std::move(other.heap_);
         std::copy_n(other.inline_, InlineWords, inline_);
-        words_ = heap_ ? heap_.get() : inline_;
         other.count_ = 0;
-        other.words_ = other.inline_;
+        std::fill_n(other.inline_, InlineWords, 0u);
     }
     void CheckId(int componentPoolIdx) const {
         if (static_cast<unsigned>(componentPoolIdx) >= static_cast<unsigned>(count_) * SetBitLenght)
@@ -177,9 +202,8 @@ private:
     [[noreturn]] void ThrowLengthMismatch(int otherWords) const;
 
     int count_ = 0;
-    std::uint32_t inline_[InlineWords] = {};
-    std::unique_ptr<std::uint32_t[]> heap_;
-    std::uint32_t* words_ = inline_;  // inline_ or heap_
+    std::uint32_t inline_[InlineWords] = {};  // the words, or (count_ > InlineWords) the heap pointer's bytes
 };
+static_assert(sizeof(std::uint32_t*) <= sizeof(std::uint32_t) * BitSet::InlineWords);
 
 }  // namespace kel

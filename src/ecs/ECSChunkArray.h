@@ -11,8 +11,9 @@ namespace kel {
 
 // Values in fixed-size chunks: appending never moves a stored value, so references into it stay valid.
 // Chunks are never freed; owners lower numberOfItems directly to remove from the end.
-// Chunks are carved from blocks that double up to MaxBlockChunks chunks, so that neighbouring chunks sit
-// next to each other in memory and a pass over them streams like one array.
+// Chunks are carved from blocks that make the chunk count four times as large, up to MaxBlockChunks chunks
+// a block, so that neighbouring chunks sit next to each other in memory and a pass over them streams like
+// one array (an archetype of 16,384 values is five blocks, not nine).
 template <class T>
 class ECSChunkArray {
 public:
@@ -63,7 +64,7 @@ public:
 
 private:
     [[gnu::noinline]] void Grow() {
-        if (blockChunksLeft_ == 0) NewBlock(std::clamp(NumberOfChunks(), 1, MaxBlockChunks));
+        if (blockChunksLeft_ == 0) NewBlock(std::clamp(NumberOfChunks() * 3, 1, MaxBlockChunks));
         TakeChunk();
     }
     void NewBlock(int chunks) {

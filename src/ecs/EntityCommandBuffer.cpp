@@ -45,14 +45,13 @@ void EntityCommandBuffer::ExecuteOperations() {
             changedEntities.Add() = op.entityId;
         }
 
+        // Entry i was recorded by operation operationStart + i, whose type is the likely one-id step.
         for (int i = 0; i < changedEntities.numberOfItems; ++i) {
             const EntityId id = changedEntities.items[std::size_t(i)];
             if (!w.IsEntityAlive(id)) continue;
-            bool isNew = false;
-            Archetype& archetype =
-                w.archetypeMap.GetArchetype(w.entityDataList[id.idx].componentBitSet, isNew);
-            if (&archetype != w.entityDataList[id.idx].archetype) w.ChangeArchetype(id, archetype);
-            if (isNew) w.UpdateQueries(archetype);
+            const int step =
+                componentOperations.items[std::size_t(operationStart + i)].operationPool->componentId;
+            w.MoveToArchetypeOfBits(id, step);
         }
 
         for (int i = operationStart; i < operationEnd; ++i) {

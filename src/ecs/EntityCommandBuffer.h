@@ -29,13 +29,19 @@ public:
     template <class T>
     AddOperationPool<T>& GetAddOperationPool() {
         auto& place = addOperationPoolMap[static_cast<std::size_t>(ComponentInfo<T>::Id())];
-        if (!place) place = std::make_unique<AddOperationPool<T>>();
+        if (!place) {
+            place = std::make_unique<AddOperationPool<T>>();
+            place->componentId = ComponentInfo<T>::Id();
+        }
         return static_cast<AddOperationPool<T>&>(*place);
     }
     template <class T>
     RemoveOperationPool<T>& GetRemoveOperationPool() {
         auto& place = removeOperationPoolMap[static_cast<std::size_t>(ComponentInfo<T>::Id())];
-        if (!place) place = std::make_unique<RemoveOperationPool<T>>();
+        if (!place) {
+            place = std::make_unique<RemoveOperationPool<T>>();
+            place->componentId = ComponentInfo<T>::Id();
+        }
         return static_cast<RemoveOperationPool<T>&>(*place);
     }
 

@@ -10,10 +10,11 @@ namespace kel {
 class Archetype;
 
 // One entity slot. While free, generationId holds the complement of the last live generation (negative).
+// The fields are ordered so that the slot packs into 40 bytes (see docs/ecs.md, memory per entity).
 struct EntityData {
     int generationId = 0;
-    Archetype* archetype = nullptr;
     int archetypeIdx = -1;
+    Archetype* archetype = nullptr;
     BitSet componentBitSet;  // kept across reuse of the slot
     int flag = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "ecs/ComponentMask.h"
 #include "ecs/ComponentRef.h"
+#include "ecs/FilterExtensions.h"
 #include "ecs/Iteration.h"
 #include "ecs/Tag.h"
 #include "ecs/World.h"
@@ -135,22 +136,36 @@ private:
         std::size_t base;
         ~CountFrame() { buffer.resize(base); }
     };
+    // Queries of up to this many archetypes keep an iteration's counts on the stack instead.
+    static constexpr std::size_t LocalCounts = 8;
 
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I>
-    void Run(F& iterator, std::index_sequence<I...>) {
+    void Run(F& iterator, std::index_sequence<I...> seq) {
         Query& query = GetQuery();
         // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
         // Everything below is read by index, since callbacks may grow the query's lists.
         const std::size_t n = query.archetypes.size();
-        const std::size_t base = query.archetypeEntityNumberBuffer.size();
-        query.archetypeEntityNumberBuffer.resize(base + n);
-        CountFrame frame{query.archetypeEntityNumberBuffer, base};
-        for (std::size_t i = 0; i < n; ++i)
-            query.archetypeEntityNumberBuffer[base + i] = query.archetypes[i]->Count();
+        if (n <= LocalCounts) [[likely]] {
+            int counts[LocalCounts];
+            for (std::size_t i = 0; i < n; ++i) counts[i] = query.archetypes[i]->Count();
+            return Visit<Kind, Tagged, Ts...>(iterator, seq, query, n,
+                                              [&](std::size_t i) { return counts[i]; });
+        }
+        // Nested iterations over the same query stack their counts in the query's buffer; read by place,
+        // since an inner iteration may grow (and move) it.
+        std::vector<int>& buffer = query.archetypeEntityNumberBuffer;
+        const std::size_t base = buffer.size();
+        buffer.resize(base + n);
+        CountFrame frame{buffer, base};
+        for (std::size_t i = 0; i < n; ++i) buffer[base + i] = query.archetypes[i]->Count();
+        Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return buffer[base + i]; });
+    }
 
+    template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I, class Counts>
+    void Visit(F& iterator, std::index_sequence<I...>, Query& query, std::size_t n, const Counts& countOf) {
         for (std::size_t i = 0; i < n; ++i) {
             Archetype* archetype = query.archetypes[i];
-            const int count = query.archetypeEntityNumberBuffer[base + i];
+            const int count = countOf(i);
             if (count == 0) continue;
             std::tuple<ComponentPool<Ts>*...> pools{archetype->GetComponentPool<Ts>()...};
             ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
@@ -189,5 +204,13 @@ private:
         }
     }
 };
+
+Filter FilterExtensions::Q(World& world, int tag, std::source_location caller) {
+    return Filter(world, Mask(), tag, caller);
+}
+
+Filter Q(World& world, int tag, std::source_location caller) {
+    return FilterExtensions::Q(world, tag, caller);
+}
 
 }  // namespace kel

@@ -15,10 +15,17 @@ class FilterExtensions {
 public:
     static inline std::unique_ptr<ComponentMask> cachedComponentMask;
 
-    static Filter Q(World& world, int tag = 0, std::source_location caller = std::source_location::current());
+    // Inline (defined in Filter.h, which World.h includes): a filter's set-up is part of every For's cost.
+    static inline Filter Q(World& world, int tag = 0,
+                           std::source_location caller = std::source_location::current());
     static void Init() { cachedComponentMask.reset(); }
+    // The shared mask, made on first use.
+    static ComponentMask& Mask() { return cachedComponentMask ? *cachedComponentMask : MakeMask(); }
+
+private:
+    static ComponentMask& MakeMask();
 };
 
-Filter Q(World& world, int tag = 0, std::source_location caller = std::source_location::current());
+inline Filter Q(World& world, int tag = 0, std::source_location caller = std::source_location::current());
 
 }  // namespace kel

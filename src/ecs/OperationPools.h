@@ -16,6 +16,7 @@ public:
     virtual void Reset() = 0;
 
     bool inUsedOperationPools = false;  // membership of the buffer's usedOperationPools
+    int componentId = -1;               // the type whose operations the pool holds; -1 when not known
 };
 
 struct ComponentOperation {

@@ -103,6 +103,49 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     }
 }
 
+void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
+    EntityData& slot = entityDataList[entityId.idx];
+    Archetype* from = slot.archetype;
+    const bool added = changedComponentId >= 0 && slot.componentBitSet.IsBitSet(changedComponentId);
+    if (added) {
+        // The edge's target is from plus the id and equals the bits: every pool of from is kept, and
+        // the added type gets a plain row for the value phase to write, as in ChangeArchetype.
+        if (const AddEdge* edge = FindAddEdge(slot, changedComponentId)) [[likely]] {
+            Archetype& target = *edge->target;
+            const int oldRow = slot.archetypeIdx;
+            target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+            slot.archetype = &target;
+            slot.archetypeIdx = target.entities.numberOfItems - 1;
+            if (from) MoveKeptRows(*edge, *from, oldRow);
+            edge->newPool->AddComponent();
+            return;
+        }
+    } else if (changedComponentId >= 0 && from) {
+        if (const RemoveEdge* edge = FindRemoveEdge(slot, changedComponentId)) [[likely]]
+            return MoveAlongRemoveEdge(entityId, *edge);
+        Archetype* to = Archetype::Edge(from->removeEdges, changedComponentId);
+        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) {
+            if (to != from) ChangeArchetype(entityId, *to);
+            return;
+        }
+    }
+    bool isNew = false;
+    Archetype* found = nullptr;
+    if (added) {
+        found = &LookUpAddArchetype(slot, changedComponentId, isNew);
+    } else {
+        found = &archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+        // Remember the step only when it is exactly from minus the id.
+        if (changedComponentId >= 0 && from && found != from &&
+            from->componentBitSet.IsBitSet(changedComponentId) &&
+            found->componentIds.size() + 1 == from->componentIds.size() &&
+            found->componentBitSet.IsSubsetOf(from->componentBitSet))
+            RememberRemoveStep(*from, changedComponentId, *found);
+    }
+    if (found != slot.archetype) ChangeArchetype(entityId, *found);
+    if (isNew) UpdateQueries(*found);
+}
+
 Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
     // Only an exact one-id step gets a plan: then every pool of the source is kept.
@@ -118,8 +161,41 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& is
 Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                   bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
-    Archetype::SetEdge(edges, componentId, &found);
+    if (slot.archetype)
+        RememberRemoveStep(*slot.archetype, componentId, found);
+    else
+        Archetype::SetEdge(edges, componentId, &found);
     return found;
+}
+
+void World::RememberRemoveStep(Archetype& from, int componentId, Archetype& found) {
+    Archetype::SetEdge(from.removeEdges, componentId, &found);
+    if (&found != &from && from.componentBitSet.IsBitSet(componentId) &&
+        found.componentIds.size() + 1 == from.componentIds.size() &&
+        found.componentBitSet.IsSubsetOf(from.componentBitSet))
+        Archetype::SetRemoveEdge(from, componentId, found);
+}
+
+void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
+    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
+    Archetype& old = *slot.archetype;
+    Archetype& target = *edge.target;
+    const int oldRow = slot.archetypeIdx;
+    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    slot.archetype = &target;
+    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    for (int k = 0; k < edge.moveCount; ++k) {
+        const AddEdge::Move& move = edge.moves[std::size_t(k)];
+        move.to->AddMovedComponent(*move.from, oldRow);
+    }
+    // The last use of the plan: a reset hook may change the edge lists and the slot list.
+    edge.lostPool->SwapAndRemove(oldRow);
+    auto& list = old.entities;
+    const int last = --list.numberOfItems;
+    if (oldRow != last) {
+        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
+        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+    }
 }
 
 Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
@@ -129,11 +205,15 @@ Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
     return archetype;
 }
 
-Query& World::GetQuery(const ComponentMask& componentMaskRef) {
-    // Most frames run the same filter again and again: try the last query before hashing.
-    if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) return *lastQuery_;
+Query& World::FindQuery(const ComponentMask& componentMaskRef) {
+    const std::size_t place = componentMaskRef.GetHashCode() & (QueryCacheSize - 1);
+    Query*& cached = queryCache_[place];
+    if (cached && cached->componentMask.Equals(componentMaskRef)) {
+        lastQuery_ = cached;
+        return *cached;
+    }
     if (auto it = queryMap.find(&componentMaskRef); it != queryMap.end()) {
-        lastQuery_ = it->second;
+        lastQuery_ = cached = it->second;
         return *lastQuery_;
     }
     queries.push_back(std::make_unique<Query>(componentMaskRef.Clone()));
@@ -144,7 +224,7 @@ Query& World::GetQuery(const ComponentMask& componentMaskRef) {
         Archetype& archetype = *archetypeMap.archetypes[i];
         if (query.componentMask.IsCompatible(archetype.componentBitSet)) query.AddArchetype(archetype);
     }
-    lastQuery_ = &query;
+    lastQuery_ = cached = &query;
     return query;
 }
 

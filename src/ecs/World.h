@@ -84,9 +84,18 @@ public:
     template <class T>
     T& GetComponent(EntityId entity);
     void ChangeArchetype(EntityId entityId, Archetype& newArchetype);
+    // Moves a live entity to the archetype of its slot's bits (a playback's move): along the add or remove
+    // edge of changedComponentId when that edge leads exactly there, else through the archetype map.
+    // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
+    void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
     Archetype& CreateArchetype(const BitSet& componentBitSet);
 
-    Query& GetQuery(const ComponentMask& componentMaskRef);
+    Query& GetQuery(const ComponentMask& componentMaskRef) {
+        // Most frames run the same filter again and again: try the last query before hashing.
+        if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) [[likely]]
+            return *lastQuery_;
+        return FindQuery(componentMaskRef);
+    }
     void UpdateQueries(Archetype& newArchetype);
 
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
@@ -114,6 +123,21 @@ private:
     }
     Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
                                bool& isNew);
+    // The plan for removing componentId from the slot's archetype, when its target is the archetype of
+    // exactly the slot's (already changed) bits; else none.
+    const RemoveEdge* FindRemoveEdge(const EntityData& slot, int componentId) const {
+        const RemoveEdge* edge =
+            slot.archetype ? Archetype::Edge(slot.archetype->removePlans, componentId) : nullptr;
+        if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+            return edge;
+        return nullptr;
+    }
+    // ChangeArchetype along a remove plan: the kept rows move, then the removed type's row leaves (its
+    // reset hook runs), then the old row of the handle list is filled, in ChangeArchetype's order.
+    void MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge);
+    // Records removeEdges[componentId] of from (as the map returned it) and, when found is exactly from
+    // less componentId, the plan.
+    void RememberRemoveStep(Archetype& from, int componentId, Archetype& found);
     // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
     // the slot's (already changed) bits; else none (same rule as above).
     const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
@@ -143,9 +167,15 @@ private:
         }
     }
 
-    std::vector<AddEdge> rootAddEdges_;  // archetypes reached by a first component, by its id
+    // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),
+    // then the map, then a new query.
+    Query& FindQuery(const ComponentMask& componentMaskRef);
+
+    static constexpr std::size_t QueryCacheSize = 16;  // a power of two
+    std::vector<AddEdge> rootAddEdges_;                // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
     Query* lastQuery_ = nullptr;
+    Query* queryCache_[QueryCacheSize] = {};
 };
 
 }  // namespace kel

@@ -90,6 +90,8 @@ void World::RemoveComponent(EntityId entityId) {
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     if (!slot.componentBitSet.IsBitSet(id)) return;
     slot.componentBitSet.ClearBit(id);
+    if (const RemoveEdge* edge = FindRemoveEdge(slot, id)) [[likely]]
+        return MoveAlongRemoveEdge(entityId, *edge);
     bool isNew = false;
     Archetype& archetype = NextRemoveArchetype(slot, id, isNew);
     ChangeArchetype(entityId, archetype);

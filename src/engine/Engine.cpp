@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/AssetStore.h"
 #include "engine/BuiltinComponents.h"
+#include "engine/FramePacing.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -194,11 +195,8 @@ void Engine::RunFrame() {
 void Engine::PaceFrame() {
     if (time_.deterministic || targetFrameRate_ <= 0 || config_.headless) return;
     const std::int64_t period = 1'000'000'000LL / targetFrameRate_;
-    const std::int64_t now = NowTicks();
-    if (nextFrameDeadline_ == 0 || now - nextFrameDeadline_ > period) nextFrameDeadline_ = now;
-    nextFrameDeadline_ += period;
-    if (nextFrameDeadline_ > now)
-        std::this_thread::sleep_for(std::chrono::nanoseconds(nextFrameDeadline_ - now));
+    const std::int64_t sleep = FrameSleep(nextFrameDeadline_, NowTicks(), period);
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
 }
 
 std::int64_t Engine::Run(std::int64_t frames) {

@@ -38,6 +38,12 @@ void SortByOrder(std::vector<Component*>& v) {
     }
 }
 
+// Room for `extra` more elements, growing by doubling as push_back would, so later appends cannot fail.
+template <class V>
+void ReserveRoom(V& v, std::size_t extra) {
+    if (v.capacity() - v.size() < extra) v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+}
+
 }  // namespace
 
 // ---- CallbackList
@@ -111,28 +117,6 @@ Lifecycle::~Lifecycle() {
 
 Lifecycle& Lifecycle::Get() {
     return Engine::Get().GetLifecycle();
-}
-
-std::vector<GameObject*>& Lifecycle::AcquireObjectBuffer() {
-    if (objectBufferDepth_ == objectBuffers_.size())
-        objectBuffers_.push_back(std::make_unique<std::vector<GameObject*>>());
-    auto& b = *objectBuffers_[objectBufferDepth_++];
-    b.clear();
-    return b;
-}
-void Lifecycle::ReleaseObjectBuffer() {
-    --objectBufferDepth_;
-}
-
-std::vector<Component*>& Lifecycle::AcquireComponentBuffer() {
-    if (componentBufferDepth_ == componentBuffers_.size())
-        componentBuffers_.push_back(std::make_unique<std::vector<Component*>>());
-    auto& b = *componentBuffers_[componentBufferDepth_++];
-    b.clear();
-    return b;
-}
-void Lifecycle::ReleaseComponentBuffer() {
-    --componentBufferDepth_;
 }
 
 void Lifecycle::AddToScene(GameObject& go, Scene& scene) {
@@ -263,7 +247,8 @@ void Lifecycle::DisableComponent(Component& c) {
 }
 
 void Lifecycle::WakeObjects(const std::vector<GameObject*>& objects) {
-    auto& comps = AcquireComponentBuffer();
+    auto compsLease = componentScratch_.Acquire();
+    auto& comps = compsLease.Items();
     for (GameObject* go : objects)
         for (const auto& c : go->components_)
             if (!c->awoken_ || !c->enableCalled_) comps.push_back(c.get());
@@ -276,15 +261,14 @@ void Lifecycle::WakeObjects(const std::vector<GameObject*>& objects) {
         else
             EnableComponent(*c);
     }
-    ReleaseComponentBuffer();
 }
 
 void Lifecycle::WakeScene(Scene& scene) {
-    auto& objs = AcquireObjectBuffer();
+    auto objsLease = objectScratch_.Acquire();
+    auto& objs = objsLease.Items();
     for (const auto& o : scene.objects_)
         if (o && o->activeInHierarchy_) objs.push_back(o.get());
     WakeObjects(objs);
-    ReleaseObjectBuffer();
 }
 
 void Lifecycle::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -299,7 +283,8 @@ void Lifecycle::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) 
 void Lifecycle::UpdateHierarchyActive(GameObject& root, bool parentActive) {
     const bool now = root.activeSelf_ && parentActive;
     if (now == root.activeInHierarchy_) return;
-    auto& changed = AcquireObjectBuffer();
+    auto changedLease = objectScratch_.Acquire();
+    auto& changed = changedLease.Items();
     changed.push_back(&root);
     root.activeInHierarchy_ = now;
     for (std::size_t i = 0; i < changed.size(); ++i) {
@@ -321,7 +306,6 @@ void Lifecycle::UpdateHierarchyActive(GameObject& root, bool parentActive) {
                 }
         }
     }
-    ReleaseObjectBuffer();
 }
 
 void Lifecycle::SetActive(GameObject& go, bool active) {
@@ -372,7 +356,8 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
     Scene* from = root.scene_;
     const bool wake = scene.running_ && !from->running_;
     const bool sleep = from->running_ && !scene.running_;
-    auto& objs = AcquireObjectBuffer();
+    auto objsLease = objectScratch_.Acquire();
+    auto& objs = objsLease.Items();
     CollectSubtree(root, objs);
     for (GameObject* g : objs) {
         RemoveFromScene(*g);
@@ -383,13 +368,12 @@ void Lifecycle::MoveToScene(GameObject& root, Scene& scene) {
         for (GameObject* g : objs)
             for (const auto& c : g->components_) DisableComponent(*c);
     if (wake) {
-        auto& active = AcquireObjectBuffer();
+        auto activeLease = objectScratch_.Acquire();
+        auto& active = activeLease.Items();
         for (GameObject* g : objs)
             if (g->activeInHierarchy_) active.push_back(g);
         WakeObjects(active);
-        ReleaseObjectBuffer();
     }
-    ReleaseObjectBuffer();
 }
 
 // ---- cloning
@@ -403,28 +387,40 @@ struct CloneMap final : CloneContext {
 
 GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Transform* parent,
                              const glm::vec3* position, const glm::quat* rotation, bool worldSpace) {
-    auto& originals = AcquireObjectBuffer();
+    auto originalsLease = objectScratch_.Acquire();
+    std::vector<GameObject*>& originals = originalsLease.Items();
     CollectSubtree(const_cast<GameObject&>(originalRoot), originals);
     for (GameObject* o : originals)
         for (const auto& c : o->components_)
-            if (!c->type_->CanCreate()) {
-                ReleaseObjectBuffer();
+            if (!c->type_->CanCreate())
                 throw std::invalid_argument("cannot clone '" + originalRoot.name_ + "': component type '" +
                                             c->type_->Name() + "' cannot be created");
-            }
     const std::uint64_t epoch = ++cloneEpoch_;
-    auto& copies = AcquireObjectBuffer();
+    auto copiesLease = objectScratch_.Acquire();
+    std::vector<GameObject*>& copies = copiesLease.Items();
+    // The copies belong to this call until they join the scene at the end: a component or field copy that
+    // throws on the way frees them all, and the scene never sees a part of the clone.
+    struct Unfinished {
+        std::vector<GameObject*>* copies;
+        ~Unfinished() {
+            if (copies)
+                for (GameObject* g : *copies) delete g;
+        }
+    } unfinished{&copies};
+    copies.reserve(originals.size());
     for (std::size_t i = 0; i < originals.size(); ++i) {
         GameObject& o = *originals[i];
         o.cloneEpoch_ = epoch;
         o.cloneIndex_ = static_cast<std::uint32_t>(i);
         std::unique_ptr<Component> t = o.transform_->type_->Create();
-        auto* g = new GameObject(i == 0 ? o.name_ + "(Clone)" : o.name_);
+        std::unique_ptr<GameObject> made(new GameObject(i == 0 ? o.name_ + "(Clone)" : o.name_));
+        GameObject* g = made.get();
         g->components_.reserve(o.components_.size());
         if (!o.transform_->children_.empty())
             static_cast<Transform*>(t.get())->children_.reserve(o.transform_->children_.size());
         g->transform_ = static_cast<Transform*>(t.get());
         g->AttachComponent(std::move(t));
+        copies.push_back(made.release());  // reserved: cannot throw
         g->tag_ = o.tag_;
         g->layer_ = o.layer_;
         g->activeSelf_ = o.activeSelf_;
@@ -434,12 +430,10 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
             cc->enabled_ = oc.enabled_;
             g->AttachComponent(std::move(cc));
         }
-        AddToScene(*g, scene);
-        copies.push_back(g);
         if (i > 0) {
             GameObject& pc = *copies[o.transform_->parent_->gameObject_->cloneIndex_];
             g->transform_->parent_ = pc.transform_;
-            pc.transform_->children_.push_back(g->transform_);
+            pc.transform_->children_.push_back(g->transform_);  // reserved when pc was made
         }
     }
     CloneMap map(epoch, copies);
@@ -458,6 +452,12 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
             t.Fields().CopyAll(t.FieldOwner(cc), t.FieldOwner(oc), map);
         }
     }
+    // Room first, so that nothing below fails half way: then the copies join the scene and the parent.
+    ReserveRoom(scene.objects_, copies.size());
+    if (parent) ReserveRoom(parent->children_, 1);
+    for (GameObject* g : copies) AddToScene(*g, scene);
+    unfinished.copies = nullptr;
+
     GameObject& root = *copies[0];
     const Transform& ot = *originalRoot.transform_;
     if (parent) {
@@ -476,14 +476,12 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
         g.activeInHierarchy_ = g.activeSelf_ && pa;
     }
     if (scene.running_) {
-        auto& active = AcquireObjectBuffer();
+        auto activeLease = objectScratch_.Acquire();
+        std::vector<GameObject*>& active = activeLease.Items();
         for (GameObject* g : copies)
             if (g->activeInHierarchy_) active.push_back(g);
         WakeObjects(active);
-        ReleaseObjectBuffer();
     }
-    ReleaseObjectBuffer();
-    ReleaseObjectBuffer();
     return root;
 }
 
@@ -514,8 +512,10 @@ void Lifecycle::FlushDestroyed() {
     flushing_ = true;
     doomedObjects_.clear();
     doomedComponents_.clear();
-    auto& round = AcquireComponentBuffer();
-    auto& subtree = AcquireObjectBuffer();
+    auto roundLease = componentScratch_.Acquire();
+    auto& round = roundLease.Items();
+    auto subtreeLease = objectScratch_.Acquire();
+    auto& subtree = subtreeLease.Items();
     std::vector<Object*>& requests = requests_;
     for (;;) {
         while (!destroyQueue_.empty()) {
@@ -606,8 +606,6 @@ void Lifecycle::FlushDestroyed() {
     }
     doomedObjects_.clear();
     doomedComponents_.clear();
-    ReleaseObjectBuffer();
-    ReleaseComponentBuffer();
     flushing_ = false;
 }
 
@@ -661,7 +659,8 @@ void Lifecycle::ShutdownAll() {
 // ---- dispatch
 
 void Lifecycle::RunStarts() {
-    auto& batch = AcquireComponentBuffer();
+    auto batchLease = componentScratch_.Acquire();
+    auto& batch = batchLease.Items();
     while (!pendingStarts_.empty()) {
         batch.clear();
         for (Component* c : pendingStarts_)
@@ -680,7 +679,6 @@ void Lifecycle::RunStarts() {
             if (c->type_->Overrides(Callback::Start)) Invoke(*c, Callback::Start);
         }
     }
-    ReleaseComponentBuffer();
 }
 
 void Lifecycle::ReportException(Component& c, Callback cb, const char* what) {
@@ -692,7 +690,8 @@ void Lifecycle::ReportException(Component& c, Callback cb, const char* what) {
 // The per-frame lists call the callback directly (no dispatch switch); the try costs nothing until a throw.
 template <void (Component::*Method)(), Callback Cb>
 void Lifecycle::RunListOf(ListKind kind) {
-    auto& batch = AcquireComponentBuffer();
+    auto batchLease = componentScratch_.Acquire();
+    auto& batch = batchLease.Items();
     lists_[static_cast<int>(kind)].Snapshot(batch);
     for (Component* c : batch) {
         // Destroyed components were disabled before they went, so enableCalled_ covers them.
@@ -705,7 +704,6 @@ void Lifecycle::RunListOf(ListKind kind) {
             ReportException(*c, Cb, nullptr);
         }
     }
-    ReleaseComponentBuffer();
 }
 
 void Lifecycle::RunList(ListKind kind) {
@@ -726,14 +724,14 @@ void Lifecycle::RunList(ListKind kind) {
 }
 
 void Lifecycle::Broadcast(ListKind kind, bool value) {
-    auto& batch = AcquireComponentBuffer();
+    auto batchLease = componentScratch_.Acquire();
+    auto& batch = batchLease.Items();
     lists_[static_cast<int>(kind)].Snapshot(batch);
     const Callback cb = kListCallback[static_cast<int>(kind)];
     for (Component* c : batch)
         if (c->awoken_ && !c->doomed_ && c->gameObject_->activeInHierarchy_ &&
             c->gameObject_->scene_->running_)
             Invoke(*c, cb, value);
-    ReleaseComponentBuffer();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Scene.h"
+#include "engine/ScratchStack.h"
 
 namespace engine {
 
@@ -81,6 +82,8 @@ public:
     void Broadcast(ListKind kind, bool value);
 
     std::size_t ListSize(ListKind kind) const noexcept { return lists_[static_cast<int>(kind)].Size(); }
+    // Scratch vectors leased right now: 0 between engine calls, also after one that failed.
+    std::size_t ScratchDepth() const noexcept { return objectScratch_.Depth() + componentScratch_.Depth(); }
 
     // Wakes every active object of the scene (after it starts running), in execution order then scene order.
     void WakeScene(Scene& scene);
@@ -101,10 +104,6 @@ private:
     void AddToScene(GameObject& go, Scene& scene);
     void RemoveFromScene(GameObject& go);
     void FreeObject(GameObject& go);
-    std::vector<GameObject*>& AcquireObjectBuffer();
-    void ReleaseObjectBuffer();
-    std::vector<Component*>& AcquireComponentBuffer();
-    void ReleaseComponentBuffer();
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
@@ -115,10 +114,8 @@ private:
     std::vector<Object*> requests_;
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
-    std::vector<std::unique_ptr<std::vector<GameObject*>>> objectBuffers_;
-    std::size_t objectBufferDepth_ = 0;
-    std::vector<std::unique_ptr<std::vector<Component*>>> componentBuffers_;
-    std::size_t componentBufferDepth_ = 0;
+    ScratchStack<GameObject*> objectScratch_;
+    ScratchStack<Component*> componentScratch_;
     std::uint64_t wakeSequence_ = 0;
     std::uint64_t cloneEpoch_ = 0;
     bool flushing_ = false;

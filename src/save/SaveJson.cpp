@@ -65,6 +65,13 @@ void ReadStringList(const nlohmann::ordered_json& document, std::string_view mem
     out = std::move(list);
 }
 
+void RequireMembers(const nlohmann::ordered_json& document, const nlohmann::ordered_json& written) {
+    for (const auto& [member, value] : written.items())
+        if (!document.contains(member))
+            throw std::invalid_argument("member '" + member + "' is missing, expected " + TypeName(value) +
+                                        " as in every file the game writes");
+}
+
 nlohmann::ordered_json Parse(std::string_view text) {
     using Event = nlohmann::ordered_json::parse_event_t;
     auto limitDepth = [](int depth, Event event, nlohmann::ordered_json&) {

@@ -15,6 +15,9 @@ void ReadString(const nlohmann::ordered_json& document, std::string_view member,
 void ReadInt32(const nlohmann::ordered_json& document, std::string_view member, int32_t& out);
 void ReadStringList(const nlohmann::ordered_json& document, std::string_view member,
                     std::vector<std::string>& out);
+// Throws std::invalid_argument naming the first member of `written` (a document as the writer makes it) that
+// `document` lacks.
+void RequireMembers(const nlohmann::ordered_json& document, const nlohmann::ordered_json& written);
 
 // Deeper nesting than this is refused as damage: copying an ordered document is recursive, so a deep one
 // read from a file would overflow the stack.

@@ -155,24 +155,50 @@ void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
     fs::create_directories(directory);
 
     const int32_t count = BackupCount(*settings);
-    // 64-bit and non-negative: an index read from an edited file may be negative or the largest int.
-    int64_t next = (static_cast<int64_t>(serializedDataObject.GetCurrentFileIdx()) + 1) % count;
-    if (next < 0) next += count;
-    serializedDataObject.SetCurrentFileIdx(static_cast<int32_t>(next));
+    const std::vector<fs::path> ring = RingPaths(*settings);
     serializedDataObject.SetApplicationVersionAtLastSave(SaveEnvironment::Get().applicationVersion);
-    const fs::path path = GetFilePath(settings->fileName, static_cast<int32_t>(next));
-
-    serializedDataObject.OnBeforeSave();
-    const std::string text =
-        save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Get().developmentMode);
-
-    atomic_file::Write(path, text, RingPaths(*settings));
+    // One slot that cannot be replaced (a folder planted there, a file made immutable) must not stop every
+    // later save: the next slot is tried. The skipped ones are reported only when another slot took the save,
+    // so a pass that fails whole gives one error.
+    const int32_t last = serializedDataObject.GetCurrentFileIdx();
+    std::vector<std::string> skipped;
+    std::error_code firstError;
+    for (int32_t attempt = 1; attempt <= count; ++attempt) {
+        // 64-bit and non-negative: an index read from an edited file may be negative or the largest int.
+        int64_t next = (static_cast<int64_t>(last) + attempt) % count;
+        if (next < 0) next += count;
+        // The index is set before the text is made: the header names the file it is written to.
+        serializedDataObject.SetCurrentFileIdx(static_cast<int32_t>(next));
+        const fs::path path = GetFilePath(settings->fileName, static_cast<int32_t>(next));
+        serializedDataObject.OnBeforeSave();
+        const std::string text =
+            save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Get().developmentMode);
+        try {
+            atomic_file::Write(path, text, ring);
+            for (const std::string& line : skipped)
+                SaveEnvironment::LogError("[SaveUtils] " + line + "; saved to " + path.filename().string() +
+                                          " instead");
+            return;
+        } catch (const fs::filesystem_error& e) {
+            if (skipped.empty()) firstError = e.code();
+            skipped.push_back(e.what());
+        }
+    }
+    serializedDataObject.SetCurrentFileIdx(last);
+    throw fs::filesystem_error("no file of the ring could be written (" + std::to_string(count) + " tried)",
+                               directory, firstError);
 }
 
 void SaveUtils::SaveAll() {
+    lastSaveError_.clear();
     // By index: an OnBeforeSave may load another type and grow the cache.
     auto& cache = Cache();
-    for (size_t i = 0; i < cache.size(); ++i) RawSave(*cache[i].second);
+    try {
+        for (size_t i = 0; i < cache.size(); ++i) RawSave(*cache[i].second);
+    } catch (const std::exception& e) {
+        lastSaveError_ = e.what();
+        throw;
+    }
 }
 
 void SaveUtils::ResetAllData() {

@@ -40,9 +40,13 @@ public:
         return static_cast<T&>(LoadInto(typeid(T), T::saveSettings, [] { return std::make_unique<T>(); }));
     }
 
-    // Writes every cached object, in cache order, to the next file of its ring. File-system errors end the
-    // pass and are thrown as std::filesystem::filesystem_error.
+    // Writes every cached object, in cache order, to the next file of its ring that can be written (a slot
+    // that cannot is skipped with one error line). When no file of a ring can be written the pass ends there
+    // with a std::filesystem::filesystem_error that names the folder.
     static void SaveAll();
+    // The error that ended the last SaveAll pass; empty when it wrote everything (or none ran yet).
+    static const std::string& LastSaveError() { return lastSaveError_; }
+    static void ClearLastSaveError() { lastSaveError_.clear(); }
 
     static void ResetAllData();
     static void DeleteAllSaveFiles();
@@ -61,6 +65,8 @@ public:
     static void ReadInto(std::string_view text, ISerializedData& object);
 
 private:
+    static inline std::string lastSaveError_;
+
     using Factory = std::function<std::unique_ptr<ISerializedData>()>;
 
     static ISerializedData* Find(std::type_index type);

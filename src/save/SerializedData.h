@@ -27,10 +27,13 @@ public:
         return document;
     }
 
+    // A member of the wrong type throws; so does a missing one: every file the writer makes has them all,
+    // and reading `{}` as a valid, empty save would give up the player's progress for an older file's.
     void FromJson(const nlohmann::ordered_json& document) final {
         save_json::ReadString(document, "applicationVersionAtLastSave", applicationVersionAtLastSave);
         save_json::ReadInt32(document, "currentFileIdx", currentFileIdx);
         ReadFields(document);
+        save_json::RequireMembers(document, ToJson());
     }
 
 protected:

@@ -10,22 +10,39 @@
 
 namespace kel {
 
+namespace {
+
+// A runner handed back for a handle that cannot carry it would be freed before the caller adds a step.
+void RequireLive(Entity entity) {
+    if (entity.world == nullptr)
+        throw std::invalid_argument("EntityTweenExtensions.Tween: entity " + entity.ToString() +
+                                    " has no world");
+    if (!entity.IsAlive())
+        throw std::invalid_argument("EntityTweenExtensions.Tween: entity " + entity.ToString() +
+                                    " is not alive");
+}
+
+}  // namespace
+
 TweenRunner& EntityTweenExtensions::Tween(Entity entity, engine::Transform& transform, bool isLocal) {
+    RequireLive(entity);
     auto runner = std::make_shared<TweenRunner>(transform, isLocal);
     TweenRunner& result = *runner;
-    // An existing component takes the new runner at once, even while the world is locked: a deferred
-    // replacement would land before the removal of the finished tween whose callback started this one.
+    TweenComp value{std::move(runner), false};
     if (entity.HasComponent<TweenComp>()) {
-        TweenComp& tween = entity.GetComponent<TweenComp>();
-        tween.tweenRunner = std::move(runner);
-        tween.completed = false;
-    } else {
-        entity.AddComponent<TweenComp>(TweenComp{std::move(runner), false});
+        // The component takes the new runner at once, even while the world is locked, so that the code
+        // that runs the old runner's callbacks (TweenSystem, ForceCompleteTween) sees the restart.
+        entity.GetComponent<TweenComp>() = value;
+        if (entity.world->componentOperationLock == 0) return result;
     }
+    // While locked the addition is recorded: it then lands after a removal of the old tween that already
+    // waits in the command buffer (a removal recorded after it still wins).
+    entity.AddComponent<TweenComp>(std::move(value));
     return result;
 }
 
 TweenRunner& EntityTweenExtensions::Tween(Entity entity, bool isLocal) {
+    RequireLive(entity);
     engine::Transform* transform = entity.GetComponent<TransformComp>().transform.Get();
     if (transform == nullptr)
         throw std::invalid_argument("EntityTweenExtensions.Tween: the transform of entity " +

@@ -7,9 +7,10 @@
 namespace kel {
 
 struct EntityTweenExtensions {
-    // A new runner on transform, carried by entity's TweenComp (replacing the one it has; the change waits
-    // while the world's component operations are locked). Add the steps right away: the runner lives as
-    // long as the component, and TweenSystem advances it.
+    // A new runner on transform, carried by entity's TweenComp (replacing the one it has at once; while the
+    // world's component operations are locked the component also waits in the command buffer, after any
+    // removal recorded before). Add the steps right away: the runner lives as long as the component, and
+    // TweenSystem advances it. An entity that is not alive or has no world: std::invalid_argument.
     static TweenRunner& Tween(Entity entity, engine::Transform& transform, bool isLocal);
     // The same over the entity's bound transform (TransformComp). No TransformComp: std::out_of_range from
     // the core; a transform already gone: std::invalid_argument naming the entity.

@@ -35,6 +35,8 @@ TweenRunner& TweenRunner::AddCallback(std::function<void()> action) {
 }
 
 bool TweenRunner::UpdateForward(float deltaTime) {
+    // A callback that restarts the entity's tween drops the component's hold on this runner.
+    const std::shared_ptr<TweenRunner> self = weak_from_this().lock();
     bool all = true;
     for (RunningTween& running : runningTweens) {
         if (running.done) continue;

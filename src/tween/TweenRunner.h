@@ -20,8 +20,10 @@ struct RunningTween {
 
 // Drives tweens on one transform. Every advance starts from the transform's current pose, so a step that
 // writes only the position leaves rotation and scale to whoever else changes them meanwhile.
-// Callbacks run inside UpdateForward and ForceToEnd; they may add steps but must not destroy the runner.
-class TweenRunner {
+// Callbacks run inside UpdateForward and ForceToEnd and may add steps. A runner owned by a shared_ptr (an
+// entity's TweenComp) keeps itself alive for the call, so a callback may also replace it (restart the
+// entity's tween); a runner held any other way must outlive its calls.
+class TweenRunner : public std::enable_shared_from_this<TweenRunner> {
 public:
     TweenRunner(std::shared_ptr<ITweenTarget> targetTransform, bool isLocal);
     // Over a scene object's transform, held weakly.

@@ -37,12 +37,12 @@ kel::StepSequence Steps(Log* log, std::string name) {
     log->push_back(name + "2");
 }
 
-TEST_F(EasyCoroutineTest, RunMakesAHostAndStepsOncePerFrameFromTheNextUpdate) {
+TEST_F(EasyCoroutineTest, RunMakesAHostTakesTheFirstStepAtOnceAndOnePerFrameAfter) {
     engine::Ref<kel::EasyCoroutine> host = kel::EasyCoroutine::Run(Steps(&log, "a"), false);
     ASSERT_TRUE(host);
     EXPECT_EQ(host->GetGameObject().GetName(), "EasyCoroutine");
-    EXPECT_TRUE(log.empty());  // created suspended
-    EXPECT_EQ(Frame(), Log{"a1"});
+    EXPECT_EQ(log, Log{"a1"}) << "the first step runs inside Run";
+    EXPECT_EQ(host->RunningCount(), 1);
     EXPECT_EQ(Frame(), Log{"a2"});
     EXPECT_EQ(host->RunningCount(), 0);
     EXPECT_EQ(Frame(), Log{});
@@ -55,20 +55,45 @@ TEST_F(EasyCoroutineTest, RunMakesAHostAndStepsOncePerFrameFromTheNextUpdate) {
 }
 
 kel::StepSequence StartsAnother(Log* log, kel::EasyCoroutine* host) {
-    log->push_back("outer");
+    log->push_back("outer1");
+    co_yield nullptr;
     host->StartRoutine(Steps(log, "inner"));
     kel::EasyCoroutine::Run(Steps(log, "elsewhere"), false);
+    log->push_back("outer2");
     co_yield nullptr;
-    log->push_back("outer end");
+    log->push_back("outer3");
 }
 
-TEST_F(EasyCoroutineTest, RoutineStartedDuringAnUpdateTakesItsFirstStepInTheNextFrame) {
+// Started from a step inside the host's Update: the first step runs inside that step, the second one frame
+// later, not again in the frame that started it.
+TEST_F(EasyCoroutineTest, RoutineStartedDuringAnUpdateTakesItsSecondStepInTheNextFrame) {
     engine::GameObject& object = engine::GameObject::Create("host");
     auto& host = object.AddComponent<kel::EasyCoroutine>();
     host.StartRoutine(StartsAnother(&log, &host));
-    EXPECT_EQ(Frame(), Log{"outer"});
-    EXPECT_EQ(Frame(), (Log{"outer end", "inner1", "elsewhere1"}));
-    EXPECT_EQ(Frame(), (Log{"inner2", "elsewhere2"}));
+    EXPECT_EQ(log, Log{"outer1"});
+    EXPECT_EQ(Frame(), (Log{"inner1", "elsewhere1", "outer2"}));
+    EXPECT_EQ(Frame(), (Log{"outer3", "inner2", "elsewhere2"}));
+    EXPECT_EQ(Frame(), Log{});
+}
+
+kel::StepSequence Empty() {
+    co_return;
+}
+
+kel::StepSequence ThrowsAtOnce(Log* log) {
+    log->push_back("throwing");
+    throw std::runtime_error("bad first step");
+    co_yield nullptr;
+}
+
+TEST_F(EasyCoroutineTest, ARoutineThatEndsOrThrowsInItsFirstStepIsGoneWhenRunReturns) {
+    engine::Ref<kel::EasyCoroutine> ended = kel::EasyCoroutine::Run(Empty(), false);
+    EXPECT_EQ(ended->RunningCount(), 0);
+    engine::Ref<kel::EasyCoroutine> failed = kel::EasyCoroutine::Run(ThrowsAtOnce(&log), false);
+    EXPECT_EQ(log, Log{"throwing"});
+    EXPECT_EQ(failed->RunningCount(), 0);
+    EXPECT_EQ(Frame(), Log{});
+    EXPECT_TRUE(ended && failed) << "the hosts stay";
 }
 
 kel::StepSequence WaitsHalfASecond(Log* log) {
@@ -79,7 +104,7 @@ kel::StepSequence WaitsHalfASecond(Log* log) {
 
 TEST_F(EasyCoroutineTest, WaitRunsOnTheEnginesGameTime) {
     kel::EasyCoroutine::Run(WaitsHalfASecond(&log), false);
-    EXPECT_EQ(Frame(), Log{"before"});
+    EXPECT_EQ(log, Log{"before"});
     EXPECT_EQ(Frame(), Log{});  // t 0.25
     EXPECT_EQ(Frame(), Log{});  // t 0.5
     EXPECT_EQ(Frame(), Log{"after"});
@@ -87,7 +112,6 @@ TEST_F(EasyCoroutineTest, WaitRunsOnTheEnginesGameTime) {
     // Game time is scaled time.
     engine::Time::SetTimeScale(0.5f);
     kel::EasyCoroutine::Run(WaitsHalfASecond(&log), false);
-    Frame();
     for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(Frame(), Log{}) << frame;
     EXPECT_EQ(Frame(), Log{"after"});
 }
@@ -107,7 +131,6 @@ TEST_F(EasyCoroutineTest, RoutinesDieWithTheirHostAndAThrowingRoutineStopsAlone)
     engine::Ref<kel::EasyCoroutine> host = kel::EasyCoroutine::Run(HoldsToken(token), false);
     host->StartRoutine(Throws());
     host->StartRoutine(Steps(&log, "c"));
-    Frame();
     EXPECT_EQ(Frame(), Log{"c2"}) << "the routine after the throwing one still steps";
     EXPECT_EQ(host->RunningCount(), 1);
     EXPECT_EQ(token.use_count(), 2);
@@ -127,7 +150,7 @@ kel::StepSequence StopsItsHost(Log* log, kel::EasyCoroutine* host) {
 TEST_F(EasyCoroutineTest, StopAllRoutinesFromInsideAStep) {
     engine::Ref<kel::EasyCoroutine> host = kel::EasyCoroutine::Run(Steps(&log, "d"), false);
     host->StartRoutine(StopsItsHost(&log, host.Get()));
-    EXPECT_EQ(Frame(), (Log{"d1", "stop"}));
+    EXPECT_EQ(log, (Log{"d1", "stop"}));
     EXPECT_EQ(host->RunningCount(), 0);
     EXPECT_EQ(Frame(), Log{});
 }

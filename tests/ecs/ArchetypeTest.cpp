@@ -268,6 +268,7 @@ TEST(Archetype, TargetIsCompleteWhenAResetHookRunsDuringAMove) {
         const char* name;
         bool deferred;  // inside an iteration, together with an addition of B
         const char* target;
+        bool primed = false;  // another entity has made the same removal first, so the step is known
     };
     struct Seen {
         int entityRows, rowsOfC, keptC;
@@ -276,16 +277,25 @@ TEST(Archetype, TargetIsCompleteWhenAResetHookRunsDuringAMove) {
     static World* world = nullptr;
     static kel::EntityId watched;
     static std::vector<Seen> seen;
-    for (Case c : {Case{"remove", false, "C"}, Case{"remove and add in one batch", true, "B,C"}}) {
+    for (Case c : {Case{"remove", false, "C"}, Case{"remove along a known step", false, "C", true},
+                   Case{"remove and add in one batch", true, "B,C"}}) {
         SCOPED_TRACE(c.name);
         World w;
         world = &w;
-        seen.clear();
         ResetHookOnA hook([](A&) {
             const kel::Archetype& target = *world->entityDataList[watched.idx].archetype;
             seen.push_back({target.Count(), target.GetComponentPool<C>()->Count(),
                             world->GetComponent<C>(watched).value});
         });
+        if (c.primed) {
+            Entity primer = w.CreateEntity();
+            primer.AddComponent<A>({1});
+            primer.AddComponent<C>({3});
+            watched = primer.id;
+            primer.RemoveComponent<A>();
+            primer.Destroy();  // {C} is empty again
+        }
+        seen.clear();
         Entity e = w.CreateEntity();
         e.AddComponent<A>({1});
         e.AddComponent<C>({3});

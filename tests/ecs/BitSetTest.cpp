@@ -102,6 +102,18 @@ TEST(BitSet, CloneOwnsItsWordsAndHashMergesWords) {
     BitSet wideCopy = wide;
     EXPECT_TRUE(wideCopy.IsBitSet(190));
     EXPECT_TRUE(wideCopy.IsSame(wide));
+    // The heap words change hands on a move and are freed once (the sanitizer build checks the freeing).
+    BitSet moved = std::move(wideCopy);
+    EXPECT_TRUE(moved.IsBitSet(190));
+    EXPECT_EQ(wideCopy.WordCount(), 0);
+    wideCopy = moved;  // a heap copy into an emptied set
+    moved = Set({3});  // an inline set over a heap one
+    EXPECT_TRUE(moved.IsBitSet(3));
+    EXPECT_EQ(moved.WordCount(), Set({3}).WordCount());
+    wideCopy = std::move(wide);  // a heap set over a heap set
+    EXPECT_TRUE(wideCopy.IsBitSet(190));
+    wideCopy.ClearBit(190);
+    EXPECT_EQ(wideCopy.NumberOfSetBits(), 0);
 }
 
 TEST(ComponentMask, Compatibility) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -123,6 +124,40 @@ TEST(EntityCommandBuffer, PlaybackOrderConsequences) {
         EXPECT_EQ(HookLog::resets, c.resets);
         EXPECT_EQ(world.entityDataList[e.id.idx].archetype != archetypeBefore, c.moved);
         EXPECT_EQ(world.entityCommandBuffer.componentOperations.numberOfItems, 0);
+    }
+}
+
+TEST(EntityCommandBuffer, PlaybackAlongKnownStepsMatchesTheFirstPlayback) {
+    // The first round finds each archetype through the map; later rounds step along the edges it left.
+    // Every round must end alike: same archetypes, values and hook calls.
+    HookedFixture hooks;
+    World world;
+    std::vector<Entity> es;
+    for (int i = 0; i < 3; ++i) {
+        Entity e = world.CreateEntity();
+        e.AddComponent<A>({i});
+        e.AddComponent<B>({10 + i});
+        es.push_back(e);
+    }
+    for (int round = 0; round < 3; ++round) {
+        HookLog::resets.clear();
+        HookLog::assigns.clear();
+        Q(world).For<A>([&](Entity e, A& a) { e.AddComponent<Hooked>({a.value + 100 * round}); });
+        for (const Entity& e : es) {
+            ASSERT_EQ(world.entityDataList[e.id.idx].archetype->ToString(), "A,B,Hooked")
+                << "round " << round;
+            EXPECT_EQ(e.GetComponent<B>().value, 10 + e.GetComponent<A>().value);
+        }
+        EXPECT_EQ(HookLog::assigns, (std::vector<int>{100 * round, 1 + 100 * round, 2 + 100 * round}));
+        Q(world).For<Hooked>([](Entity e, Hooked&) { e.RemoveComponent<Hooked>(); });
+        for (const Entity& e : es) {
+            ASSERT_EQ(world.entityDataList[e.id.idx].archetype->ToString(), "A,B") << "round " << round;
+            EXPECT_EQ(e.GetComponent<B>().value, 10 + e.GetComponent<A>().value);
+        }
+        std::vector<int> resets = HookLog::resets;
+        std::sort(resets.begin(), resets.end());
+        EXPECT_EQ(resets, (std::vector<int>{100 * round, 1 + 100 * round, 2 + 100 * round}));
+        ExpectConsistent(world);
     }
 }
 

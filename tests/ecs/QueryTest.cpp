@@ -163,6 +163,75 @@ TEST(Filter, NestedIterationsPlayBackOnceAtTheOutermostEnd) {
     EXPECT_EQ(withB, 2);
 }
 
+// Entities with A spread over `archetypes` archetypes (A plus a different subset of B, C, D, Hooked each).
+std::vector<Entity> SpreadOverArchetypes(World& world, int archetypes) {
+    std::vector<Entity> made;
+    for (int k = 0; k < archetypes; ++k) {
+        Entity e = Make(world, k);
+        if (k & 1) e.AddComponent<B>();
+        if (k & 2) e.AddComponent<C>();
+        if (k & 4) e.AddComponent<D>();
+        if (k & 8) e.AddComponent<Hooked>();
+        made.push_back(e);
+    }
+    return made;
+}
+
+TEST(Filter, NestedIterationsKeepTheirOwnCountsAtAnyArchetypeCount) {
+    // Few archetypes and many take different paths for the counts; inner iterations that grow every
+    // archetype must leave the outer one's counts alone either way.
+    for (int archetypes : {3, 12}) {
+        World world;
+        SpreadOverArchetypes(world, archetypes);
+        int outerCalls = 0;
+        int innerCalls = 0;
+        Q(world).For<A>([&](Entity, A&) {
+            ++outerCalls;
+            Q(world).For<A>([&](A&) { ++innerCalls; });
+            // Binding is immediate: one more entity with A in the first archetype, every time.
+            Entity bound = world.CreateEntity();
+            auto& slot = world.entityDataList[bound.id.idx];
+            slot.componentBitSet.SetBit(kel::ComponentInfo<A>::Id());
+            world.ChangeArchetype(bound.id, world.CreateArchetype(slot.componentBitSet));
+        });
+        EXPECT_EQ(outerCalls, archetypes) << archetypes << " archetypes";
+        // The k-th inner iteration sees the originals and the k - 1 entities bound before it.
+        EXPECT_EQ(innerCalls, archetypes * archetypes + archetypes * (archetypes - 1) / 2)
+            << archetypes << " archetypes";
+    }
+}
+
+TEST(Filter, ManyAlternatingFiltersEachFindTheirOwnQuery) {
+    // More filters than the world's small query cache has places, so that cached entries collide.
+    World world;
+    SpreadOverArchetypes(world, 16);
+    auto count = [&](int mask) {
+        kel::Filter f = Q(world);
+        if (mask & 1) f.Include<B>();
+        if (mask & 2) f.Include<C>();
+        if (mask & 4) f.Exclude<D>();
+        if (mask & 8) f.Exclude<Hooked>();
+        if (mask & 16) f.Include<Hooked>();
+        int n = 0;
+        f.For<A>([&](A&) { ++n; });
+        return n;
+    };
+    auto expected = [](int mask) {
+        int n = 0;
+        for (int k = 0; k < 16; ++k) {
+            const bool b = k & 1, c = k & 2, d = k & 4, h = k & 8;
+            if ((mask & 1 && !b) || (mask & 2 && !c) || (mask & 4 && d) || (mask & 8 && h) ||
+                (mask & 16 && !h))
+                continue;
+            ++n;
+        }
+        return n;
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int mask = 0; mask < 32; ++mask) ASSERT_EQ(count(mask), expected(mask)) << "mask " << mask;
+    EXPECT_EQ(world.queries.size(), 32u);
+}
+
 TEST(Filter, EntitiesBoundDuringAnIterationAreNotVisited) {
     // The scene binding changes archetypes at once, even inside a callback; the running iteration works
     // on the counts taken at its start, including when an inner iteration over the same query runs.

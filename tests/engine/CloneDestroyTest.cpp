@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Recorder.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -144,6 +146,53 @@ TEST_F(CloneDestroy, EveryActiveObjectOfACloneWakesBeforeInstantiateReturns) {
     EXPECT_FALSE(sleeping.ActiveSelf());
     sleeping.SetActive(true);
     EXPECT_EQ(Waker::woken.size(), 2u);  // root and a; b's copy is still inactive
+}
+
+// Throws from its constructor once `failAfter` more have been made (negative: never).
+struct Fragile : Component {
+    static inline int failAfter = -1;
+    Fragile() {
+        if (failAfter == 0) throw std::runtime_error("Fragile: out of luck");
+        if (failAfter > 0) --failAfter;
+    }
+};
+
+// A component that cannot be made leaves no part of the clone behind: nothing in the scene, nothing leaked,
+// no scratch buffer kept; the next clone of the same template is whole.
+TEST_F(CloneDestroy, ACloneWhoseComponentThrowsIsUndoneWhole) {
+    RegisterComponent<Fragile>("Fragile");
+    for (const char* fragileOn : {"root", "b"}) {
+        SCOPED_TRACE(fragileOn);
+        GameObject& root = GameObject::Create("root");
+        GameObject& a = GameObject::Create("a");
+        GameObject& b = GameObject::Create("b");
+        a.GetTransform().SetParent(&root.GetTransform());
+        b.GetTransform().SetParent(&root.GetTransform());
+        for (GameObject* g : {&root, &a, &b}) g->AddComponent<Waker>();
+        (std::string(fragileOn) == "root" ? root : b).AddComponent<Fragile>();
+        Scene& scene = engine.GetLifecycle().ActiveScene();
+        const std::size_t objects = scene.ObjectCount();
+        const std::uint32_t live = HandleTable::LiveCount();
+        Waker::woken.clear();
+
+        Fragile::failAfter = 0;
+        EXPECT_THROW(Instantiate(root), std::runtime_error);
+        Fragile::failAfter = -1;
+        EXPECT_EQ(scene.ObjectCount(), objects);
+        EXPECT_EQ(HandleTable::LiveCount(), live) << "objects made on the way are freed";
+        EXPECT_EQ(GameObject::Find("root(Clone)"), nullptr);
+        EXPECT_EQ(root.GetTransform().GetChildCount(), 2u);
+        EXPECT_TRUE(Waker::woken.empty());
+        EXPECT_EQ(engine.GetLifecycle().ScratchDepth(), 0u);
+
+        GameObject& copy = Instantiate(root);
+        EXPECT_EQ(copy.GetTransform().GetChildCount(), 2u);
+        EXPECT_EQ(scene.ObjectCount(), objects + 3);
+        EXPECT_EQ(Waker::woken, (std::vector<std::string>{"root(Clone)", "a", "b"}));
+        Destroy(copy);
+        Destroy(root);
+        engine.GetLifecycle().FlushDestroyed();
+    }
 }
 
 // Awake that clones another template and switches a sibling off: nested wakes use their own buffers, and a

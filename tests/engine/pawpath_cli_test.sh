@@ -22,4 +22,33 @@ grep -q "renderer" "$work/err" || fail "--screenshot: unclear refusal: $(cat "$w
 "$exe" --headless --hold 10 10 --scene scenes/sample.json --frames 1 --data-dir "$work/data" >/dev/null 2>"$work/err" && fail "--hold accepted without --dev"
 grep -q -- "--dev" "$work/err" || fail "--hold: unclear refusal: $(cat "$work/err")"
 "$exe" --headless --dev --hold 270 480 --scene scenes/PeelTest.json --frames 600 --data-dir "$work/data" >/dev/null 2>"$work/err" || fail "peel scene: exit $?: $(cat "$work/err")"
+# Malformed values: one short line each, saying what was expected and what came.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  eval "set -- $args"
+  "$exe" --headless "$@" >"$work/out" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] || fail "$args: exit $code, expected 2"
+  [[ "$(cat "$work/err")" == "pawpath: $expected" ]] || fail "$args: got '$(cat "$work/err")', expected '$expected'"
+done <<'CASES'
+--level 0|--level must be a whole number of 1 or more, got 0
+--level -3|--level must be a whole number of 1 or more, got -3
+--level abc|--level must be a whole number of 1 or more, got abc
+--level 2.5|--level must be a whole number of 1 or more, got 2.5
+--level 2147483648|--level must be a whole number of at most 2147483647, got 2147483648
+--frames -1|--frames must be a whole number of 0 or more, got -1
+--frames 9223372036854775808|--frames must be a whole number of at most 9223372036854775807, got 9223372036854775808
+--frames 99999999999999999999|--frames must be a whole number of at most 9223372036854775807, got 99999999999999999999
+--frames -99999999999999999999|--frames must be a whole number of 0 or more, got -99999999999999999999
+--autoplay abc|--autoplay must be a whole number of 0 or more, got abc
+--autoplay -1|--autoplay must be a whole number of 0 or more, got -1
+--data-dir ''|--data-dir needs a folder, got an empty value
+--screenshot ''|--screenshot needs a file name, got an empty value
+CASES
+
+# The ends of the ranges are taken.
+"$exe" --headless --scene scenes/sample.json --frames 0 --data-dir "$work/data" >/dev/null 2>"$work/err" ||
+  fail "--frames 0: exit $?: $(cat "$work/err")"
+"$exe" --headless --level 2147483647 --frames 1 --data-dir "$work/data" >/dev/null 2>"$work/err" ||
+  fail "--level 2147483647: exit $?: $(cat "$work/err")"
 echo "ok"

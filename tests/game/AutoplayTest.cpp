@@ -1,3 +1,4 @@
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "GameFixture.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Subsystem.h"
 #include "game/autoplay/Autoplay.h"
 
 namespace game_test {
@@ -76,6 +78,59 @@ TEST_F(AutoplayTest, ALevelThatCannotBeClearedIsReportedStuck) {
     EXPECT_FALSE(bot.Results()[0].complete);
     EXPECT_GT(bot.Results()[0].bounces, 0);
     EXPECT_NE(out.str().find("STUCK"), std::string::npos);
+}
+
+// Asks the engine to quit once level `level` has run `frames` frames, as a signal or the window's close does.
+class QuitDuringLevel final : public engine::Subsystem {
+public:
+    QuitDuringLevel(int level, int frames) : level_(level), frames_(frames) {}
+    const char* Name() const override { return "quit-during-level"; }
+    void Startup(engine::Engine& engine) override { engine_ = &engine; }
+    void BeginFrame() override {
+        if (game::SceneFlow::CurrentLevelNo() == level_ && --frames_ == 0) engine_->RequestQuit();
+    }
+
+private:
+    engine::Engine* engine_ = nullptr;
+    int level_;
+    int frames_;
+};
+
+// A quit ends the run early: the level it interrupted is stopped, the levels never reached are no part of the
+// count, and nothing got stuck.
+TEST_F(AutoplayTest, AQuitStopsTheRunAndCountsOnlyTheLevelsCompleted) {
+    MakeHost();
+    QuitDuringLevel quit(2, 30);
+    host->Engine().AddSubsystem(quit);
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    game::Autoplay bot(*host, {.firstLevel = 1, .levels = 3, .levelTimeLimit = 60.0f});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << "a stopped run is no stuck level\n" << out.str();
+    ASSERT_EQ(bot.Results().size(), 2u) << out.str();
+    EXPECT_TRUE(bot.Results()[0].complete);
+    EXPECT_FALSE(bot.Results()[1].complete);
+    EXPECT_TRUE(bot.Results()[1].stopped);
+    EXPECT_NE(out.str().find("stopped\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("STUCK"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("autoplay: 1 of 3 levels complete"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("stopped at level 2"), std::string::npos) << out.str();
+    host->Engine().RemoveSubsystem(quit);
+}
+
+// From the last level number the bot plays that one level: the next number does not exist, and the level
+// reached stays on the last number instead of running past it.
+TEST_F(AutoplayTest, TheLastLevelNumberIsPlayedOnceAndStaysTheLevelReached) {
+    MakeHost();
+    game::SceneFlow::SetLevelScenes(
+        {TestLevel("TestLevel1"), TestLevel("TestLevel2"), TestLevel("TestLevel3")});
+    game::Autoplay bot(*host, {.firstLevel = INT_MAX, .levels = 3, .levelTimeLimit = 60.0f});
+    std::ostringstream out;
+    EXPECT_EQ(bot.Run(out), 0) << out.str();
+    ASSERT_EQ(bot.Results().size(), 1u) << out.str();
+    EXPECT_TRUE(bot.Results()[0].complete) << out.str();
+    EXPECT_EQ(game::SceneFlow::LastUnlockedLevel(), INT_MAX);
+    EXPECT_NE(out.str().find("1 of 1 levels complete"), std::string::npos) << out.str();
 }
 
 }  // namespace

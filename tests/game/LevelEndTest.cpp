@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +83,16 @@ TEST_F(LevelEndTest, LastUnlockedLevelIsNeverLoweredNorSkipsAhead) {
     struct Case {
         int stored, level, expected;
     };
-    const Case cases[] = {{3, 3, 4}, {1, 1, 2}, {7, 3, 7}, {4, 3, 4}, {5, 0, 5}, {1, 0, 1}};
+    // The last level number stays the last: one past it does not exist.
+    const Case cases[] = {{3, 3, 4},
+                          {1, 1, 2},
+                          {7, 3, 7},
+                          {4, 3, 4},
+                          {5, 0, 5},
+                          {1, 0, 1},
+                          {1, INT_MAX, INT_MAX},
+                          {INT_MAX, INT_MAX, INT_MAX},
+                          {INT_MAX, 3, INT_MAX}};
     for (const Case& c : cases)
         EXPECT_EQ(game::LevelEndDetectionSystem::RaisedLastUnlockedLevel(c.stored, c.level), c.expected)
             << c.stored << " after level " << c.level;

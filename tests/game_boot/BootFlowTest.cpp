@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "game/boot/LoadingUIMono.h"
 #include "game/boot/QuitSignals.h"
+#include "game/boot/RunEnd.h"
 #include "game/boot/SceneLoaderMono.h"
 #include "input/FingerManagerMono.h"
 #include "services/AnalyticsService.h"
@@ -222,6 +223,47 @@ TEST_F(BootTest, QuitSignalEndsTheRunThroughTheQuitPathAndTheSaveIsWritten) {
                           text.find(R"({\"data\":7})") != std::string::npos);
     }
     EXPECT_TRUE(found) << "the game save holds the level";
+}
+
+// The handlers go in before any engine exists: a signal then is kept, and the first frame of the run that
+// follows ends it through the quit path instead of the process dying with the default action.
+TEST_F(BootTest, ASignalBeforeTheEngineExistsEndsItsFirstFrame) {
+    game::ClearQuitSignal();
+    game::InstallQuitSignalHandlers();
+    std::raise(SIGINT);
+    EXPECT_TRUE(game::QuitSignalReceived());
+    Boot();
+    EXPECT_EQ(eng->Run(1000), 1);
+    StopEngine();
+    game::ClearQuitSignal();
+}
+
+// The end of a run says when the quit's save did not reach the disk, in one line that names the folder; a
+// focus-loss save that failed earlier does not count against a quit that saved.
+TEST_F(BootTest, EndRunReportsAQuitSaveThatDidNotReachTheDisk) {
+    Boot();
+    ASSERT_GT(RunUntilSettledIn("Level1"), 0);
+    CustomSceneManager::LastUnlockedLevel.V(7);
+    for (int i = 0; i < 3; ++i)
+        fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
+    const std::string line = game::EndRun(*eng);
+    const std::string root = fs::weakly_canonical(data / "KeltoGames").string();
+    EXPECT_EQ(line.rfind("progress not saved under " + root + ": ", 0), 0u) << line;
+    EXPECT_NE(line.find("no file of the ring could be written"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(game::EndRun(*eng), "") << "the quit happens once";
+    StopEngine();
+
+    fs::remove_all(GameSaveFolder());
+    Boot();
+    ASSERT_GT(RunUntilSettledIn("Level1"), 0);
+    CustomSceneManager::LastUnlockedLevel.V(8);
+    for (int i = 0; i < 3; ++i)
+        fs::create_directories(GameSaveFolder() / ("game_save_" + std::to_string(i) + ".data"));
+    eng->NotifyFocus(false);  // fails: every slot blocked
+    fs::remove_all(GameSaveFolder() / "game_save_1.data");
+    EXPECT_EQ(game::EndRun(*eng), "");
+    EXPECT_NE(ReadText(GameSaveFolder() / "game_save_1.data").find(R"({\"data\":8})"), std::string::npos);
 }
 
 TEST_F(BootTest, PowerVrDevicesTurnAntiAliasingOff) {

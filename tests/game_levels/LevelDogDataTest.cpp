@@ -63,6 +63,23 @@ TEST_F(LevelDogDataTest, EachBrokenFieldIsNamedWithItsFileAndObject) {
          "DogSoundSerialized.clicksOther: expected at least one clip"},
         {R"("DogSoundSerialized": {"component": {"barksOther": []}})",
          "DogSoundSerialized.barksOther: expected at least one clip"},
+        // The editor's ranges, both ends included.
+        {R"("MoveSerialized": {"component": {"stickLength": 0, "collisionLength": 1}})", ""},
+        {R"("MoveSerialized": {"component": {"stickLength": 3, "collisionLength": 0}})", ""},
+        {R"("MoveSerialized": {"component": {"stickLength": 3.5}})",
+         "MoveSerialized.stickLength: expected 0 to 3, got 3.5"},
+        {R"("MoveSerialized": {"component": {"stickLength": -0.1}})",
+         "MoveSerialized.stickLength: expected 0 to 3, got -0.1"},
+        {R"("MoveSerialized": {"component": {"collisionLength": 1.25}})",
+         "MoveSerialized.collisionLength: expected 0 to 1, got 1.25"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 1.4, "pitchRangeBark": 3}})", ""},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 3, "pitchRangeBark": 2.2}})", ""},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeClick": 1.3}})",
+         "DogSoundSerialized.pitchRangeClick: expected 1.4 to 3, got 1.3"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeBark": 2}})",
+         "DogSoundSerialized.pitchRangeBark: expected 2.2 to 3, got 2"},
+        {R"("DogSoundSerialized": {"component": {"pitchRangeBark": 3.5}})",
+         "DogSoundSerialized.pitchRangeBark: expected 2.2 to 3, got 3.5"},
     };
     LevelDogData checker(content.string());
     for (const Case& c : cases) {

@@ -29,7 +29,8 @@ TEST_F(GameSaveTest, AReadDefaultIsStoredAndSaved) {
 // follow in the order they were first set; a key that came twice keeps its first place and its last value.
 TEST_F(GameSaveTest, UntouchedValuesAreCarriedThroughAndOrderIsKept) {
     const std::string oldFormat = R"({\"data\":{\"coins\":[1, 2]}})";
-    WriteText(File(0), R"({"keys":["shop","last_unlocked_level","SoundOn","last_unlocked_level"],)"
+    WriteText(File(0), R"({"applicationVersionAtLastSave":"1.0","currentFileIdx":0,)"
+                       R"("keys":["shop","last_unlocked_level","SoundOn","last_unlocked_level"],)"
                        R"("jsonValues":[")" +
                            oldFormat + R"(","{\"data\":3}","{\"data\":false}","{\"data\":12}"]})");
     EXPECT_EQ(kLevel.V(), 12);
@@ -64,7 +65,9 @@ TEST_F(GameSaveTest, AnUnreadableValueFallsBackToTheDefaultWithAnError) {
         NewRun();
         logs.clear();
         fs::remove_all(Dir());
-        WriteText(File(0), R"({"keys":["last_unlocked_level"],"jsonValues":[")" + text + R"("]})");
+        WriteText(File(0), R"({"applicationVersionAtLastSave":"1.0","currentFileIdx":0,)"
+                           R"("keys":["last_unlocked_level"],"jsonValues":[")" +
+                               text + R"("]})");
         int level = 0;
         EXPECT_NO_THROW(level = kLevel.V());
         EXPECT_EQ(level, 1);

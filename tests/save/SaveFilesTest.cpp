@@ -108,7 +108,8 @@ TEST_F(SaveFilesTest, AnOutOfRingIndexFromAFileStillWritesARingFile) {
     for (Case c : {Case{-5, 2}, Case{INT_MAX, 2}, Case{INT_MIN, 2}, Case{41, 0}}) {
         SCOPED_TRACE(c.stored);
         fs::remove_all(Dir());
-        WriteText(Dir() / "old.data", R"({"currentFileIdx":)" + std::to_string(c.stored) + "}");
+        WriteText(Dir() / "old.data", R"({"applicationVersionAtLastSave":"","currentFileIdx":)" +
+                                          std::to_string(c.stored) + R"(,"keys":[],"jsonValues":[]})");
         NewRun();
         EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, c.stored);
         SaveUtils::SaveAll();
@@ -117,11 +118,12 @@ TEST_F(SaveFilesTest, AnOutOfRingIndexFromAFileStillWritesARingFile) {
     }
 }
 
-TEST_F(SaveFilesTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
-    WriteText(File(0), R"({"extra":[1,2,{"x":null}],"keys":["SoundOn"],"jsonValues":["{\"data\":false}"]})");
+// (A file without one of the members the game writes is damaged; the damaged-ring cases show that.)
+TEST_F(SaveFilesTest, UnknownMembersAreIgnored) {
+    WriteText(File(0), R"({"applicationVersionAtLastSave":"","extra":[1,2,{"x":null}],"currentFileIdx":0,)"
+                       R"("keys":["SoundOn"],"jsonValues":["{\"data\":false}"]})");
     EXPECT_FALSE(kSound.V());
     EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, 0);
-    EXPECT_EQ(SaveUtils::Load<GameSaveData>().applicationVersionAtLastSave, "");
     SaveUtils::SaveAll();
     EXPECT_EQ(ReadText(File(1)).find("extra"), std::string::npos);
     EXPECT_TRUE(Errors().empty());
@@ -130,6 +132,74 @@ TEST_F(SaveFilesTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
 TEST_F(SaveFilesTest, AFolderThatCannotBeCreatedEndsTheSaveWithAnError) {
     WriteText(dataFolder / "KeltoGames", "a file where the folder should be");
     kLevel.V(2);
+    EXPECT_THROW(SaveUtils::SaveAll(), fs::filesystem_error);
+}
+
+// A ring slot that cannot be replaced must not stop every later save: the next slot takes the save, with one
+// error line naming the skipped file, and the ring goes on from the slot written.
+TEST_F(SaveFilesTest, ASlotThatCannotBeWrittenIsSkippedForTheNextOne) {
+    struct Case {
+        const char* label;
+        void (*block)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"a folder holding a file", [](const fs::path& p) { WriteText(p / "x", "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        NewRun();
+        logs.clear();
+        fs::remove_all(Dir());
+        c.block(File(1));
+        kLevel.V(4);
+        EXPECT_NO_THROW(SaveUtils::SaveAll());
+        EXPECT_TRUE(SaveUtils::LastSaveError().empty());
+        EXPECT_NE(ReadText(File(2)).find(R"("currentFileIdx":2,)"), std::string::npos) << ReadText(File(2));
+        auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(File(1).string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("saved to game_save_2.data instead"), std::string::npos) << errors[0];
+
+        kLevel.V(5);
+        SaveUtils::SaveAll();  // file 0, no error
+        kLevel.V(6);
+        SaveUtils::SaveAll();  // file 1 again blocked: file 2
+        EXPECT_EQ(Errors().size(), 2u);
+        NewRun();
+        EXPECT_EQ(kLevel.V(), 6) << "the next run reads the last save";
+    }
+}
+
+// Only when no slot can be written does the save fail: one error, naming the folder, and the index stays.
+TEST_F(SaveFilesTest, ASaveFailsOnlyWhenNoSlotOfTheRingCanBeWritten) {
+    for (int i = 0; i < 3; ++i) fs::create_directories(File(i));
+    kLevel.V(4);
+    try {
+        SaveUtils::SaveAll();
+        ADD_FAILURE() << "expected a filesystem_error";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.path1(), Dir());
+        EXPECT_EQ(e.code(), std::errc::is_a_directory) << e.what();
+    }
+    EXPECT_NE(SaveUtils::LastSaveError().find(Dir().string()), std::string::npos)
+        << SaveUtils::LastSaveError();
+    EXPECT_TRUE(Errors().empty()) << "the failed pass is one error, the exception, not a line per slot";
+    EXPECT_EQ(SaveUtils::Load<GameSaveData>().currentFileIdx, 0);
+
+    // One slot free again: the next pass writes it and clears the error.
+    fs::remove(File(0));
+    SaveUtils::SaveAll();
+    EXPECT_TRUE(SaveUtils::LastSaveError().empty());
+    EXPECT_TRUE(fs::is_regular_file(File(0)));
+    EXPECT_EQ(Errors().size(), 2u);
+
+    // A ring of one has nowhere else to go.
+    Configure(true);
+    NewRun();
+    fs::remove_all(Dir());
+    fs::create_directories(File(0));
+    kLevel.V(3);
     EXPECT_THROW(SaveUtils::SaveAll(), fs::filesystem_error);
 }
 

@@ -207,4 +207,114 @@ TEST_F(TweenSystemTest, TweenRestartedOnTheSameEntityByItsOwnCallbackKeepsPlayin
     EXPECT_FALSE(entity.GetComponent<TweenComp>().completed);
 }
 
+// Inside an iteration the removal of the old tween and the new tween meet in the command buffer: the one
+// asked for last wins, in either order.
+TEST_F(TweenSystemTest, ANewTweenAndARemovalInOneIterationEndAsTheLastOneAsked) {
+    for (bool removeFirst : {true, false}) {
+        SCOPED_TRACE(removeFirst ? "remove, then tween" : "tween, then remove");
+        fired.clear();
+        EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+        entity.AddComponent<Marker>();
+        world.Q().For<Marker>([&](kel::Entity e, Marker&) {
+            if (removeFirst) e.RemoveComponent<TweenComp>();
+            kel::TweenRunner& again = EntityTweenExtensions::Tween(e, dog.GetTransform(), false);
+            JumpInterpolationExtension::Jump(again, 0.5f, {0, 1, 0}).AddCallback([this] {
+                fired.push_back("again");
+            });
+            if (!removeFirst) e.RemoveComponent<TweenComp>();
+        });
+        entity.RemoveComponent<Marker>();
+        ASSERT_EQ(entity.HasComponent<TweenComp>(), removeFirst);
+        Frame();
+        Frame();
+        EXPECT_EQ(fired, removeFirst ? std::vector<std::string>{"again"} : std::vector<std::string>{});
+        EXPECT_FALSE(entity.HasComponent<TweenComp>());
+    }
+}
+
+// One entity's tween finishes and its removal is recorded; another tween's callback in the same update
+// restarts it. The restart holds whichever of the two the update reaches first.
+TEST_F(TweenSystemTest, ATweenFinishedInThisUpdateCanBeRestartedByAnotherTweensCallback) {
+    engine::GameObject& cat = engine::GameObject::Create("cat");
+    for (bool finishedFirst : {true, false}) {
+        SCOPED_TRACE(finishedFirst ? "the finished tween comes first" : "the restarting tween comes first");
+        fired.clear();
+        kel::Entity first = world.CreateEntity();
+        kel::Entity second = world.CreateEntity();
+        const kel::Entity finishing = finishedFirst ? first : second;
+        const kel::Entity restarting = finishedFirst ? second : first;
+        // The update meets the entities in the order their tweens were added.
+        for (kel::Entity e : {first, second}) {
+            kel::TweenRunner& runner =
+                EntityTweenExtensions::Tween(e, (e == finishing ? dog : cat).GetTransform(), false);
+            JumpInterpolationExtension::Jump(runner, 0.25f, {0, 1, 0});
+            if (e == restarting)
+                runner.AddCallback([this, finishing] {
+                    kel::TweenRunner& again =
+                        EntityTweenExtensions::Tween(finishing, dog.GetTransform(), false);
+                    JumpInterpolationExtension::Jump(again, 1.0f, {0, 2, 0}).AddCallback([this] {
+                        fired.push_back("again");
+                    });
+                });
+        }
+        Frame();
+        ASSERT_TRUE(finishing.HasComponent<TweenComp>());
+        EXPECT_FALSE(finishing.GetComponent<TweenComp>().completed);
+        EXPECT_FALSE(restarting.HasComponent<TweenComp>());
+        for (int i = 0; i < 5 && fired.empty(); ++i) Frame();
+        EXPECT_EQ(fired, std::vector<std::string>{"again"});
+        systems.Get<kel::TweenSystem>().Update();
+        EXPECT_FALSE(finishing.HasComponent<TweenComp>());
+        first.Destroy();
+        second.Destroy();
+    }
+}
+
+TEST_F(TweenSystemTest, TweenOnAHandleThatCannotCarryItFailsAndTouchesNoOtherEntity) {
+    entity.AddComponent<kel::TransformComp>({engine::Ref<engine::Transform>(dog.GetTransform())});
+    kel::Entity stale = entity;
+    entity.Destroy();
+    // The freed slot goes to a new entity with a tween of its own: the stale handle must not reach it.
+    kel::Entity reused = world.CreateEntity();
+    ASSERT_EQ(reused.id.idx, stale.id.idx);
+    reused.AddComponent<kel::TransformComp>({engine::Ref<engine::Transform>(dog.GetTransform())});
+    kel::TweenRunner& own = EntityTweenExtensions::Tween(reused, false);
+    const kel::Entity worldless(nullptr, reused.id.idx, reused.id.generationId);
+    for (kel::Entity handle : {stale, worldless, kel::Entity::Null}) {
+        SCOPED_TRACE(handle.ToString());
+        EXPECT_THROW(EntityTweenExtensions::Tween(handle, dog.GetTransform(), false), std::invalid_argument);
+        EXPECT_THROW(EntityTweenExtensions::Tween(handle, false), std::invalid_argument);
+    }
+    ASSERT_TRUE(reused.HasComponent<TweenComp>());
+    EXPECT_EQ(reused.GetComponent<TweenComp>().tweenRunner.get(), &own);
+}
+
+// A runner advanced directly (not by TweenSystem) whose callback restarts the entity's tween: the component
+// lets go of it in the middle of the call, and it must live on until the call returns.
+TEST_F(TweenSystemTest, ARunnerAdvancedDirectlyOutlivesACallbackThatRestartsItsEntitysTween) {
+    for (bool force : {true, false}) {
+        SCOPED_TRACE(force ? "ForceToEnd" : "UpdateForward");
+        fired.clear();
+        kel::TweenRunner& runner = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+        const std::weak_ptr<kel::TweenRunner> held = entity.GetComponent<TweenComp>().tweenRunner;
+        bool aliveInCallback = false;
+        JumpInterpolationExtension::Jump(runner, 0.5f, {0, 1, 0}).AddCallback([&] {
+            kel::TweenRunner& again = EntityTweenExtensions::Tween(entity, dog.GetTransform(), false);
+            JumpInterpolationExtension::Jump(again, 1.0f, {0, 2, 0});
+            aliveInCallback = !held.expired();
+        });
+        runner.AddCallback([this] { fired.push_back("after the restart"); });
+        if (force)
+            runner.ForceToEnd();
+        else
+            EXPECT_TRUE(runner.UpdateForward(1.0f));
+        EXPECT_TRUE(aliveInCallback);
+        EXPECT_EQ(fired, std::vector<std::string>{"after the restart"});
+        EXPECT_TRUE(held.expired()) << "freed once the call is over";
+        ASSERT_TRUE(entity.HasComponent<TweenComp>());
+        EXPECT_FALSE(entity.GetComponent<TweenComp>().completed);
+        entity.RemoveComponent<TweenComp>();
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/boot/CustomSceneManager.h"
 #include "game/boot/Startup.h"
 #include "game/dogs/DogComponents.h"
 #include "game/host/GameHost.h"
@@ -96,34 +98,44 @@ std::optional<glm::vec2> BodyScreenPoint(kel::Entity dog) {
 Autoplay::Autoplay(GameHost& host, Options options) : host_(host), options_(options) {}
 
 int Autoplay::Run(std::ostream& out) {
-    int failed = 0;
+    int stuck = 0;
+    int complete = 0;
     float total = 0.0f;
     int taps = 0, bounces = 0, stars = 0;
     std::array<int, 4> starsByRating{};
+    const int first = std::max(options_.firstLevel, 1);
+    const int levels = static_cast<int>(
+        std::min<std::int64_t>(options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
     StartServices();
-    SceneFlow::LoadLevel(options_.firstLevel);
-    for (int i = 0; i < options_.levels; ++i) {
-        const int levelNo = options_.firstLevel + i;
+    SceneFlow::LoadLevel(first);
+    for (int i = 0; i < levels; ++i) {
+        const int levelNo = first + i;
         LevelResult r = PlayLevel(levelNo);
+        r.stopped = !r.complete && host_.QuitRequested();
         results_.push_back(r);
+        const char* outcome = r.complete ? "complete" : (r.stopped ? "stopped" : "STUCK");
         out << fmt::format("level {:3}  taps {:3}  bounces {:3}  stars {}  {:7.2f} s  {}\n", r.levelNo,
-                           r.taps, r.bounces, r.stars, r.seconds, r.complete ? "complete" : "STUCK");
+                           r.taps, r.bounces, r.stars, r.seconds, outcome);
         out.flush();
         total += r.seconds;
         taps += r.taps;
         bounces += r.bounces;
         stars += r.stars;
         if (r.complete) ++starsByRating[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
-        if (!r.complete) ++failed;
-        if (i + 1 == options_.levels || host_.QuitRequested()) break;
+        if (r.complete) ++complete;
+        if (!r.complete && !r.stopped) ++stuck;
+        if (i + 1 == levels || host_.QuitRequested()) break;
         if (!r.complete || !ClickContinue()) SceneFlow::LoadLevel(levelNo + 1);
     }
-    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time\n",
-                       options_.levels - failed, options_.levels, taps, bounces, total);
+    // A quit that cut the run short is named, so that the count is not read as levels failed.
+    const bool cut = host_.QuitRequested() && !results_.empty() &&
+                     (static_cast<int>(results_.size()) < levels || results_.back().stopped);
+    const std::string stop = cut ? fmt::format(", stopped at level {}", results_.back().levelNo) : "";
+    out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time{}\n",
+                       complete, levels, taps, bounces, total, stop);
     out << fmt::format("autoplay: {} of {} stars; levels with 3 stars {}, 2 stars {}, 1 star {}\n", stars,
-                       StarRating::kMaxStars * options_.levels, starsByRating[3], starsByRating[2],
-                       starsByRating[1]);
-    return failed;
+                       StarRating::kMaxStars * levels, starsByRating[3], starsByRating[2], starsByRating[1]);
+    return stuck;
 }
 
 Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
@@ -149,8 +161,9 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
                     return found;
                 },
                 600);
-            r.complete = shown;
-            if (const LevelScore* score = world.GetInjection<LevelScore>(); score != nullptr && shown)
+            // A quit while the screen comes up cuts the wait, not the level: its board was cleared.
+            r.complete = shown || host_.QuitRequested();
+            if (const LevelScore* score = world.GetInjection<LevelScore>(); score != nullptr && r.complete)
                 r.stars = StarRating::ForBumps(score->bumps);
             break;
         }

@@ -25,11 +25,15 @@ public:
         int stars = 0;  // the win card's rating, from the game's own bump count
         float seconds = 0.0f;
         bool complete = false;
+        bool stopped = false;  // the run was asked to quit before the level was done
     };
 
     Autoplay(GameHost& host, Options options);
 
-    // Plays the levels; writes one line per level and a summary. Returns the number of levels not completed.
+    // Plays the levels; writes one line per level and a summary. Returns the number of levels that got
+    // stuck. A quit (a signal, the window's close) ends the run early: the level it interrupted counts as
+    // stopped, the levels after it are not played, and neither counts as complete or stuck. The levels end at
+    // the last level number.
     int Run(std::ostream& out);
     const std::vector<LevelResult>& Results() const { return results_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -17,6 +18,12 @@ public:
     static constexpr std::string_view kResourceName = "CustomSceneManager";
     // Near the end of the 240 levels, so play past the list repeats hard levels (docs/levels.md).
     static constexpr int32_t kRepeatStartLevel = 201;
+    // Level numbers run from 1 to this; the scene list serves every one of them (repeating past its end).
+    static constexpr int32_t kLastLevelNo = std::numeric_limits<int32_t>::max();
+    // The level after `levelNo`, staying on the last number rather than running past it.
+    static constexpr int32_t NextLevelNo(int32_t levelNo) noexcept {
+        return levelNo < 1 ? 1 : levelNo == kLastLevelNo ? kLastLevelNo : levelNo + 1;
+    }
 
     static inline engine::Ref<CustomSceneManager> instance;
     static inline const kel::DataEntry<int> LastUnlockedLevel{"last_unlocked_level", 1};

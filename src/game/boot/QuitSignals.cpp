@@ -44,9 +44,15 @@ void Install(int signal) {
 
 }  // namespace
 
-void WatchQuitSignals(engine::Engine& engine) {
+void InstallQuitSignalHandlers() {
+    // After a signal the handlers are left reset (SA_RESETHAND), so that a second one ends the process.
+    if (gQuitSignal != 0) return;
     Install(SIGINT);
     Install(SIGTERM);
+}
+
+void WatchQuitSignals(engine::Engine& engine) {
+    InstallQuitSignalHandlers();
     if (!gWatcher.Watching(engine)) engine.AddSubsystem(gWatcher);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/LayerMask.h"
 #include "engine/animation/StateHash.h"
+#include "game/level/ShaderC.h"
 
 namespace game {
 
@@ -63,22 +64,15 @@ struct ResourceC {
     static inline const std::string FakeBannerAdPopup = "FakeBannerAdPopup";
     static inline const std::string FakeInterAdPopup = "FakeInterAdPopup";
     static inline const std::string FakeRewardAdPopup = "FakeRewardAdPopup";
-};
-
-// Property ids of the text shaders; stable hashes of the property names. Nothing reads them.
-struct ShaderC {
-    static std::int32_t PropertyToId(const char* name) { return engine::StringToHash(name); }
-    static inline const std::int32_t MainTex_Texture = PropertyToId("_MainTex");
-    static inline const std::int32_t FaceColor_Color = PropertyToId("_FaceColor");
-    static inline const std::int32_t OutlineColor_Color = PropertyToId("_OutlineColor");
-    static inline const std::int32_t OutlineWidth_Range = PropertyToId("_OutlineWidth");
-    static inline const std::int32_t FaceDilate_Range = PropertyToId("_FaceDilate");
-    static inline const std::int32_t UnderlayColor_Color = PropertyToId("_UnderlayColor");
-    static inline const std::int32_t ClipRect_Vector = PropertyToId("_ClipRect");
-    static inline const std::int32_t Padding_Float = PropertyToId("_Padding");
-    static inline const std::int32_t StencilComp_Float = PropertyToId("_StencilComp");
-    static inline const std::int32_t ColorMask_Float = PropertyToId("_ColorMask");
-    static inline const std::int32_t UseUIAlphaClip_Float = PropertyToId("_UseUIAlphaClip");
+    // The text-rendering package's own resources; nothing loads them by these names.
+    static inline const std::string TMP_Settings = "TMP Settings";
+    static inline const std::string LiberationSans_SDF = "Fonts & Materials/LiberationSans SDF";
+    static inline const std::string LiberationSans_SDF_Fallback =
+        "Fonts & Materials/LiberationSans SDF - Fallback";
+    static inline const std::string EmojiOne = "Sprite Assets/EmojiOne";
+    static inline const std::string Default_Style_Sheet = "Style Sheets/Default Style Sheet";
+    static inline const std::string LineBreaking_Leading_Characters = "LineBreaking Leading Characters";
+    static inline const std::string LineBreaking_Following_Characters = "LineBreaking Following Characters";
 };
 
 }  // namespace game

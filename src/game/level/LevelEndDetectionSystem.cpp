@@ -7,6 +7,7 @@
 #include "ecs_bridge/GameObjectEntityCreation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/boot/CustomSceneManager.h"
 #include "game/dogs/DogComponents.h"
 #include "game/level/LevelAnalytics.h"
 #include "game/level/LevelState.h"
@@ -19,7 +20,7 @@ namespace game {
 
 int LevelEndDetectionSystem::RaisedLastUnlockedLevel(int stored, int levelNo) {
     if (levelNo <= 0) return stored;
-    return std::max(stored, levelNo + 1);
+    return std::max(stored, CustomSceneManager::NextLevelNo(levelNo));
 }
 
 void LevelEndDetectionSystem::Awake() {

@@ -23,8 +23,8 @@ public:
     void Update();
     kel::StepSequence InstantiateWithDelay(engine::Ref<engine::GameObject> prefab, float delay);
 
-    // The larger of the stored value and the level after levelNo; a level opened outside the scene flow
-    // (number 0) raises nothing.
+    // The larger of the stored value and the level after levelNo (the last level number stays the last); a
+    // level opened outside the scene flow (number 0) raises nothing.
     static int RaisedLastUnlockedLevel(int stored, int levelNo);
 
 private:
