@@ -141,10 +141,10 @@ TEST_F(ScreenshotTest, HintAndLevelList) {
     flow.lastUnlocked = 6;
     host->LoadScene("levels/Level3.json");
     host->RunFrames(5);
-    host->Tap({540 - 22 - 42, 30 + 42});  // hint, bottom right
+    host->Tap({540 - 110 - 27, 960 - 45 - 27});  // hint, top right beside the settings
     host->RunFrames(20);
     Shot("hint.png");
-    host->Tap({22 + 42, 30 + 42});  // level list, bottom left
+    host->Tap({110 + 27, 960 - 45 - 27});  // level list, top left beside the restart
     host->RunFrames(20);
     Shot("level_list.png");
 }
