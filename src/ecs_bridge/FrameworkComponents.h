@@ -24,8 +24,7 @@ struct ComponentLists {
 using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityComp>;
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
-using FrameworkComponents =
-    ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents, InputComponents,
-                   TutorialComponents, UIKitComponents>;
+using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents,
+                                           InputComponents, TutorialComponents, UIKitComponents>;
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 
 #include "core/CollisionRelays.h"
 #include "devtools/CheatManager.h"
+#include "devtools/Logger.h"
 #include "ecs_bridge/BridgeStartup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/animation/AnimatorComponent.h"
@@ -10,12 +11,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/daily/DailyFlow.h"
 #include "game/dogs/DogSerialized.h"
 #include "game/hint/HintSerialized.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
 #include "game/peel/PeelSerialized.h"
+#include "game/replay/ReplayStore.h"
 #include "game/screens/ScreenSerialized.h"
 #include "game/showcase/UiShowcaseMono.h"
 #include "game/tutorials/TutorialRegistration.h"
@@ -156,6 +159,7 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<LevelListButtonSerialized>("LevelListButtonSerialized");
     kel::RegisterSerialized<LevelListSerialized>("LevelListSerialized");
     RegisterPeelTypes();
+    RegisterDailyTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")
         .Field("levelComplete", &PrefabReferences::levelComplete)
@@ -203,6 +207,8 @@ void PrepareGame(bool developmentMode) {
     kel::BridgeStartup();
     kel::CheatManager::Init();
     kel::CheatManager::enabled = developmentMode;
+    // A tester's log upload carries the level they just played, so the report replays on a desk.
+    kel::Logger::companionFile = [] { return NewestReplayPath(); };
 }
 
 }  // namespace game

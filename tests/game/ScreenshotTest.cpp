@@ -141,10 +141,10 @@ TEST_F(ScreenshotTest, HintAndLevelList) {
     flow.lastUnlocked = 6;
     host->LoadScene("levels/Level3.json");
     host->RunFrames(5);
-    host->Tap({540 - 110 - 27, 960 - 45 - 27});  // hint, top right beside the settings
+    host->Tap({110 + 22, 960 - 70 - 22});  // hint, top left beside the restart, lower
     host->RunFrames(20);
     Shot("hint.png");
-    host->Tap({110 + 27, 960 - 45 - 27});  // level list, top left beside the restart
+    host->Tap({110 + 22, 960 - 20 - 22});  // level list, top left beside the restart, upper
     host->RunFrames(20);
     Shot("level_list.png");
 }
