@@ -180,9 +180,7 @@ void PhysicsSubsystem::SyncTransforms() {
         if (attached != BodyId::None) {
             Rigidbody* body = FindRigidbody(attached);
             if (!body) continue;
-            // Every body was synced above and nothing has moved since, so its last pose is its
-            // transform's: no second walk up the body's parents.
-            pose = Relative(body->lastPose_, world);
+            pose = Relative(WorldPose(body->GetTransform()), world);
         }
         // Tiny differences come from recomputing a relative pose; only real moves count.
         const bool moved =
