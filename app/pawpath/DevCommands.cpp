@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/replay/ReplayStore.h"
 
 namespace pawpath {
 
@@ -48,6 +49,7 @@ int UploadLogCommand(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Engine engine(config);
     kel::Logger::UseDataFolder(dataDir);
     kel::Logger::ftpCaFile = settings.ftpCaFile;
+    kel::Logger::companionFile = [dataDir] { return game::NewestReplayPath(dataDir); };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(kel::Logger::logFilePath, ec)) {
         err << "pawpath: --upload-log: no log file at " << kel::Logger::logFilePath << "\n";
@@ -57,6 +59,7 @@ int UploadLogCommand(const Options& o, std::ostream& out, std::ostream& err) {
         const std::string name =
             kel::Logger::UploadLogFileFTP(settings.ftpServer, settings.ftpUser, settings.ftpPassword);
         out << name << "\n" << kel::Logger::lastServerReply << "\n";
+        if (!kel::Logger::lastCompanionName.empty()) out << kel::Logger::lastCompanionName << "\n";
         return 0;
     } catch (const std::exception& e) {
         err << "pawpath: --upload-log: " << e.what() << "\n";

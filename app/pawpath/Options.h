@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;              // PNG written after the last frame
     bool touch = false;                  // the mouse acts as a touch screen
     std::vector<float> hold;             // development: the primary button held at (x, y) pixels from the start
+    std::string replay;                  // a replay file to play back instead of the game
     bool uploadLog = false;              // upload the developer log file by FTP, then exit
     bool devuiHash = false;              // print the console's result for a code read from stdin, then exit
 };

@@ -7,6 +7,7 @@
 #include "DevCommands.h"
 #include "MainCameraRays.h"
 #include "Options.h"
+#include "ReplayRunner.h"
 #include "core/IMGUIScaler.h"
 #include "devtools/DevUITabs.h"
 #include "engine/AssetStore.h"
@@ -28,6 +29,7 @@
 #include "game/boot/Startup.h"
 #include "game/host/GameHost.h"
 #include "game/level/SceneFlow.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ int RunAutoplay(const pawpath::Options& o) {
         host.config.developmentMode = o.dev;
         host.config.dataDir = o.dataDir;
         game::GameHost game(host, engine::Input::Main());
+        game::ReplayRecorder::Attach(game.Engine());
         game::WatchQuitSignals(game.Engine());
         const int code = PlayAutoplay(game, o);
         return EndRun(game.Engine(), code);
@@ -118,6 +121,7 @@ int RunAutoplay(const pawpath::Options& o) {
     int code = 0;
     {
         game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
+        game::ReplayRecorder::Attach(game.Engine());
         game::WatchQuitSignals(platform.engine());
         code = PlayAutoplay(game, o);
     }
@@ -139,6 +143,15 @@ int main(int argc, char** argv) {
         return Fail(2, "--upload-log and --devui-hash exclude each other");
     if (options.uploadLog) return pawpath::UploadLogCommand(options, std::cout, std::cerr);
     if (options.devuiHash) return pawpath::DevuiHashCommand(options, std::cin, std::cout, std::cerr);
+    if (!options.replay.empty()) {
+        if (options.autoplay || options.level || !options.scene.empty())
+            return Fail(2, "--replay plays its own level: leave out --autoplay, --level and --scene");
+        try {
+            return pawpath::RunReplay(options);
+        } catch (const std::exception& e) {
+            return Fail(1, e.what());
+        }
+    }
     if (options.autoplay) {
         try {
             return RunAutoplay(options);
@@ -175,6 +188,7 @@ int main(int argc, char** argv) {
         game::StartupOptions boot;
         boot.level = options.level;
         if (!options.scene.empty()) boot.bootScene = SceneArgument(options.scene);
+        game::ReplayRecorder::Attach(engine);  // before the first scene, which --scene may make a level
         game::Startup(engine, boot);
         // Scripted pointer: pressed before the first frame and never released.
         if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});

@@ -89,6 +89,12 @@ std::string Logger::RemoteFileName(std::string_view deviceName, std::string_view
                        t.tm_mday, t.tm_mon + 1, t.tm_hour, t.tm_min);
 }
 
+std::string Logger::CompanionFileName(std::string_view logName, const std::filesystem::path& file) {
+    std::string_view stem = logName;
+    if (stem.size() >= 4 && stem.substr(stem.size() - 4) == ".txt") stem.remove_suffix(4);
+    return fmt::format("{}_{}", stem, SafePart(file.filename().string()));
+}
+
 std::string Logger::UploadLogFileFTP(const std::string& server, const std::string& username,
                                      const std::string& password) {
     pause = true;
@@ -104,7 +110,24 @@ std::string Logger::UploadLogFileFTP(const std::string& server, const std::strin
             file = logFilePath;
         }
         if (file.empty()) throw std::runtime_error("no log file: the logger has not started");
+        lastCompanionName.clear();
         Upload(file, name, server, username, password);
+        // The log's own reply is kept: the tab shows it whatever the companion does.
+        const std::string logReply = lastServerReply;
+        const std::optional<std::filesystem::path> companion =
+            companionFile ? companionFile() : std::optional<std::filesystem::path>{};
+        std::error_code ec;
+        if (companion && std::filesystem::is_regular_file(*companion, ec)) {
+            const std::string companionName = CompanionFileName(name, *companion);
+            try {
+                Upload(companion->string(), companionName, server, username, password);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(fmt::format("the log was sent as {}, but {} was not: {}", name,
+                                                     companionName, e.what()));
+            }
+            lastCompanionName = companionName;
+            lastServerReply = logReply;
+        }
     } catch (...) {
         pause = false;
         throw;

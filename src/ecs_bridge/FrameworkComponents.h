@@ -25,6 +25,6 @@ using BridgeComponents = ComponentList<TagComp, TransformComp, GameObjectEntityC
 
 // New kits join at the end, so the ids of the earlier lists stay as they are.
 using FrameworkComponents = ComponentLists<BridgeComponents, MiscComponents, UIComponents, TweenComponents,
-                                           InputComponents, TutorialComponents>;
+                                           InputComponents, TutorialComponents, UIKitComponents>;
 
 }  // namespace kel

@@ -11,6 +11,11 @@
 
 namespace kel {
 
+// Editor markers. ComponentForceExpandAttribute asks an inspector to draw an edited `component` unfolded;
+// SerializedComponentAttribute may mark a component record. Nothing at run time reads either.
+struct ComponentForceExpandAttribute {};
+struct SerializedComponentAttribute {};
+
 // An edited component: a scene component that produces one ECS component value when its object is bound.
 // (The non-generic base of SerializedComponent<T>; C++ cannot give both the same name.)
 class SerializedComponentBase : public engine::Component {

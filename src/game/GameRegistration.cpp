@@ -2,6 +2,7 @@
 
 #include "core/CollisionRelays.h"
 #include "devtools/CheatManager.h"
+#include "devtools/Logger.h"
 #include "ecs_bridge/BridgeStartup.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/animation/AnimatorComponent.h"
@@ -10,12 +11,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/daily/DailyFlow.h"
 #include "game/dogs/DogSerialized.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
 #include "game/peel/PeelSerialized.h"
+#include "game/replay/ReplayStore.h"
 #include "game/screens/ScreenSerialized.h"
+#include "game/showcase/UiShowcaseMono.h"
 #include "game/tutorials/TutorialRegistration.h"
 #include "input/FingerManagerMono.h"
 #include "misc/MiscStartup.h"
@@ -134,11 +138,31 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
     RegisterPeelTypes();
+    RegisterDailyTypes();
 
     engine::RegisterComponent<PrefabReferences>("PrefabReferences")
         .Field("levelComplete", &PrefabReferences::levelComplete)
         .Field("levelFailed", &PrefabReferences::levelFailed);
     engine::RegisterComponent<LevelSettingsMono>("LevelSettingsMono");
+    engine::RegisterComponent<UiShowcaseMono>("UiShowcaseMono")
+        .Field("levelList", &UiShowcaseMono::levelList)
+        .Field("levelRow", &UiShowcaseMono::levelRow)
+        .Field("numberOfLevels", &UiShowcaseMono::numberOfLevels)
+        .Field("liveRows", &UiShowcaseMono::liveRows)
+        .Field("wallet", &UiShowcaseMono::wallet)
+        .Field("spawner", &UiShowcaseMono::spawner)
+        .Field("bar", &UiShowcaseMono::bar)
+        .Field("barPoints", &UiShowcaseMono::barPoints)
+        .Field("barStep", &UiShowcaseMono::barStep)
+        .Field("playButton", &UiShowcaseMono::playButton)
+        .Field("collectButton", &UiShowcaseMono::collectButton)
+        .Field("collectAmount", &UiShowcaseMono::collectAmount)
+        .Field("smallOfferButton", &UiShowcaseMono::smallOfferButton)
+        .Field("smallOfferAmount", &UiShowcaseMono::smallOfferAmount)
+        .Field("bigOfferButton", &UiShowcaseMono::bigOfferButton)
+        .Field("bigOfferAmount", &UiShowcaseMono::bigOfferAmount)
+        .Field("coinsPerEarning", &UiShowcaseMono::coinsPerEarning)
+        .Field("minCoinValue", &UiShowcaseMono::minCoinValue);
     engine::RegisterComponent<LevelController>("LevelController")
         .Field("prefabReferences", &LevelController::prefabReferences);
 }
@@ -162,6 +186,8 @@ void PrepareGame(bool developmentMode) {
     kel::BridgeStartup();
     kel::CheatManager::Init();
     kel::CheatManager::enabled = developmentMode;
+    // A tester's log upload carries the level they just played, so the report replays on a desk.
+    kel::Logger::companionFile = [] { return NewestReplayPath(); };
 }
 
 }  // namespace game

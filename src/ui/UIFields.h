@@ -2,7 +2,13 @@
 
 // Field descriptions of the records that the UI kit's edited classes hold.
 
+#include "core/FloatRange.h"
 #include "engine/FieldTable.h"
+#include "ui/BarComps.h"
+#include "ui/CurrencyComps.h"
+#include "ui/CurrencyFields.h"
+#include "ui/PopupComps.h"
+#include "ui/ScrollViewComps.h"
 #include "ui/UIComps.h"
 
 namespace kel {
@@ -35,6 +41,57 @@ inline void Describe(engine::FieldTable<GameObjectActiveToggleComp>& t) {
 }
 inline void Describe(engine::FieldTable<SpawnerButtonComp>& t) {
     t.Add("prefab", &SpawnerButtonComp::prefab);
+}
+
+inline void Describe(engine::FieldTable<PopupComp>& t) {
+    t.Add("canvas", &PopupComp::canvas)
+        .Add("graphicRaycaster", &PopupComp::graphicRaycaster)
+        .Add("closeButton", &PopupComp::closeButton);
+}
+inline void Describe(engine::FieldTable<PopupAnimationComp>& t) {
+    t.Add("animator", &PopupAnimationComp::animator)
+        .Add("revealAnimation", &PopupAnimationComp::revealAnimation)
+        .Add("hideAnimation", &PopupAnimationComp::hideAnimation);
+}
+inline void Describe(engine::FieldTable<CurrencyDataComp>& t) {
+    t.Add("value", &CurrencyDataComp::value)
+        .Add("notReadyToBeDisplayed", &CurrencyDataComp::notReadyToBeDisplayed)
+        .Add("liveParticleValues", &CurrencyDataComp::liveParticleValues);
+}
+// The data entity comes from the edited marker.
+inline void Describe(engine::FieldTable<CurrencySpawnerComp>& t) {
+    t.Add("container", &CurrencySpawnerComp::container)
+        .Add("spawnPos", &CurrencySpawnerComp::spawnPos)
+        .Add("targetPos", &CurrencySpawnerComp::targetPos)
+        .Add("particle", &CurrencySpawnerComp::particle)
+        .Add("movementDuration", &CurrencySpawnerComp::movementDuration)
+        .Add("currencyPerCurrencyParticle", &CurrencySpawnerComp::currencyPerCurrencyParticle)
+        .Add("priority", &CurrencySpawnerComp::priority)
+        .Add("liveParticles", &CurrencySpawnerComp::liveParticles)
+        .Add("pause", &CurrencySpawnerComp::pause);
+}
+inline void Describe(engine::FieldTable<CurrencyReferenceComp>& t) {
+    t.Add("value", &CurrencyReferenceComp::value).Add("assigned", &CurrencyReferenceComp::assigned);
+}
+inline void Describe(engine::FieldTable<BarComp>& t) {
+    t.Add("fillSpeed", &BarComp::fillSpeed)
+        .Add("currentFillAmount", &BarComp::currentFillAmount)
+        .Add("targetFillAmount", &BarComp::targetFillAmount);
+}
+// The point entities come from the edited markers.
+inline void Describe(engine::FieldTable<BarPointsComp>& t) {
+    t.Add("nActivePoints", &BarPointsComp::nActivePoints)
+        .Add("pointsFillAmounts", &BarPointsComp::pointsFillAmounts)
+        .Add("pointParent", &BarPointsComp::pointParent);
+}
+inline void Describe(engine::FieldTable<InfiniteScrollViewComp>& t) {
+    t.Add("scrollViewMono", &InfiniteScrollViewComp::scrollViewMono);
+}
+inline void Describe(engine::FieldTable<PagedScrollViewComp>& t) {
+    t.Add("scrollViewMono", &PagedScrollViewComp::scrollViewMono);
+}
+inline void Describe(engine::FieldTable<PageButtonComp>& t) {
+    t.Add("pageIdx", &PageButtonComp::pageIdx);
 }
 
 }  // namespace kel

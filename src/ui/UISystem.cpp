@@ -2,8 +2,12 @@
 
 #include "ecs/SystemManager.h"
 #include "ecs_bridge/GameObjectEntityCreation.h"
+#include "ui/BarUISystem.h"
+#include "ui/CurrencyUISystem.h"
 #include "ui/ImageSystem.h"
 #include "ui/MiscSystem.h"
+#include "ui/PageButtonSystem.h"
+#include "ui/PopupUISystem.h"
 #include "ui/SelectionGroupSystem.h"
 #include "ui/UIComps.h"
 
@@ -16,11 +20,16 @@ void UISystem::Update() {
         if (const engine::GameObject* prefab = spawner.prefab.Get())
             GameObjectEntityCreation::Instantiate(w, *prefab);
     });
+    Get<PopupUISystem>().Update();
+    Get<BarUISystem>().Update();
+    Get<CurrencyUISystem>().Update();
     Get<SelectionGroupSystem>().Update();
+    Get<PageButtonSystem>().Update();
     HandleUIStateChanges();
 }
 
 void UISystem::HandleUIStateChanges() {
+    Get<PopupUISystem>().HandleUIStateChanges();
     Get<ImageSystem>().HandleUIStateChanges();
     Get<MiscSystem>().HandleStateChanges();
 }

@@ -4,8 +4,9 @@
 
 namespace kel {
 
-// The UI kit's frame: spawner buttons, selection groups, then the state-change handlers; LateUpdate clears
-// the one-frame event components. Popups, bars and currency flights join here when they exist.
+// The UI kit's frame. Update: spawner buttons, popups, bars, currency flights, selection groups, page
+// buttons, then the state-change handlers (popups, images, active toggles). LateUpdate clears the one-frame
+// event components.
 class UISystem : public SystemBase {
 public:
     void Update();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -121,6 +123,41 @@ TEST_F(FtpUploadTest, ADeviceNameWithDotDotSlashAndCrLfStaysOneFileInTheServersF
     EXPECT_EQ(files[0], server.root() / name);
     EXPECT_EQ(devtest::ReadFile(files[0]), bytes);
     EXPECT_FALSE(std::filesystem::exists(work / "escape"));
+}
+
+// The companion file (the game's newest replay) goes up beside the log under the log's name; a companion
+// path that names no file sends the log alone.
+TEST_F(FtpUploadTest, TheCompanionFileGoesUpBesideTheLogUnderTheLogsName) {
+    devtest::FtpServer server(work);
+    ASSERT_TRUE(server.ready()) << server.failure();
+    StartEngine(true, "Test Model");
+    kel::Logger::Init();
+    const std::string bytes = WriteLogFile();
+    const std::filesystem::path replay = work / "replays" / "replay 7.json";
+    std::filesystem::create_directories(replay.parent_path());
+    std::ofstream(replay, std::ios::binary) << "{\"version\": 1}";
+    struct Reset {
+        ~Reset() { kel::Logger::companionFile = nullptr; }
+    } reset;
+
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "present" : "missing");
+        kel::Logger::companionFile = [&]() -> std::optional<std::filesystem::path> {
+            return present ? replay : work / "replays" / "gone.json";
+        };
+        std::string name;
+        ASSERT_NO_THROW(name = kel::Logger::UploadLogFileFTP(server.address(), server.options().user,
+                                                             server.options().password));
+        EXPECT_EQ(kel::Logger::lastServerReply.substr(0, 3), "226");
+        if (present) {
+            const std::string companion = name.substr(0, name.size() - 4) + "_replay_7.json";
+            EXPECT_EQ(kel::Logger::lastCompanionName, companion);
+            EXPECT_EQ(devtest::ReadFile(server.root() / companion), "{\"version\": 1}");
+        } else {
+            EXPECT_EQ(kel::Logger::lastCompanionName, "");
+        }
+        EXPECT_EQ(devtest::ReadFile(server.root() / name).substr(0, bytes.size()), bytes);
+    }
 }
 
 // FTPS is asked for with AUTH TLS and the certificate is checked: a server offering TLS with a certificate

@@ -40,7 +40,11 @@ for sig in TERM INT; do
   data="$work/sig_$sig"
   "$exe" --headless --data-dir "$data" >"$work/out_$sig" 2>"$work/err_$sig" &
   pid=$!
-  sleep 1  # hundreds of frames: the level opens after 30
+  for _ in $(seq 1 300); do  # until the level has opened (its controller logs the entity count), at most 30 s
+    grep -q "Number Of Entities" "$work/err_$sig" && break
+    sleep 0.1
+  done
+  sleep 0.2
   kill -"$sig" "$pid"
   wait "$pid"
   code=$?

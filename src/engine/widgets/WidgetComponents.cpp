@@ -137,12 +137,26 @@ void RegisterWidgetComponents() {
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    RegisterComponent<GraphicRaycasterComponent>("GraphicRaycaster");
+    RegisterComponent<RectMask2DComponent>("RectMask2D");
+    RegisterComponent<VerticalLayoutGroupComponent>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroupComponent::spacing)
+        .Field("padding", &VerticalLayoutGroupComponent::padding)
+        .Field("childForceExpandWidth", &VerticalLayoutGroupComponent::childForceExpandWidth)
+        .Field("fitContentHeight", &VerticalLayoutGroupComponent::fitContentHeight);
+    RegisterComponent<HorizontalLayoutGroupComponent>("HorizontalLayoutGroup")
+        .Field("spacing", &HorizontalLayoutGroupComponent::spacing)
+        .Field("padding", &HorizontalLayoutGroupComponent::padding)
+        .Field("childForceExpandHeight", &HorizontalLayoutGroupComponent::childForceExpandHeight)
+        .Field("fitContentWidth", &HorizontalLayoutGroupComponent::fitContentWidth);
     RegisterComponent<ImageComponent>("Image")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget)
         .Field("sprite", &UIImage::sprite)
         .Field("shape", &UIImage::shape)
         .Field("type", &UIImage::type)
+        // "type" names the component in scene files, so files set the image type under this name.
+        .Field("imageType", &UIImage::type)
         .Field("fillMethod", &UIImage::fillMethod)
         .Field("fillOrigin", &UIImage::fillOrigin)
         .Field("fillClockwise", &UIImage::fillClockwise)

@@ -72,6 +72,35 @@ private:
     Canvas* canvas_ = nullptr;
 };
 
+// The raycaster of the canvas on the same object: while it is disabled the canvas takes no pointer input. A
+// canvas without one takes input as its inputActive says.
+class GraphicRaycasterComponent : public Component {};
+
+// Clips the widgets below its object (and their hits) to its rectangle.
+class RectMask2DComponent : public Component {};
+
+// Stacks the active rectangle children of its object from the top down, in sibling order, each at its own
+// height; with childForceExpandWidth they span the width inside the padding, and with fitContentHeight the
+// object's own height becomes what the stack needs (the usual content of a vertical scroll view). The
+// object's anchors should then coincide vertically (a fixed height).
+class VerticalLayoutGroupComponent : public Component {
+public:
+    float spacing = 0.0f;
+    glm::vec4 padding{0.0f};  // left, right, top, bottom
+    bool childForceExpandWidth = true;
+    bool fitContentHeight = true;
+};
+
+// The same from the left to the right: children keep their widths, span the height with
+// childForceExpandHeight, and fitContentWidth makes the object as wide as the row (the content of a pager).
+class HorizontalLayoutGroupComponent : public Component {
+public:
+    float spacing = 0.0f;
+    glm::vec4 padding{0.0f};  // left, right, top, bottom
+    bool childForceExpandHeight = true;
+    bool fitContentWidth = true;
+};
+
 // The scaler of the canvas on the same object.
 class CanvasScalerComponent : public Component, public CanvasScaler {};
 
@@ -135,7 +164,8 @@ private:
     std::uint64_t node_ = 0;
 };
 
-// Registers RectTransform, Canvas, CanvasScaler, Image, Text, Button and ScrollRect with their field tables.
+// Registers RectTransform, Canvas, CanvasScaler, GraphicRaycaster, RectMask2D, VerticalLayoutGroup, Image,
+// Text, Button and ScrollRect with their field tables.
 void RegisterWidgetComponents();
 
 }  // namespace engine

@@ -83,7 +83,8 @@ void WidgetSubsystem::Sync() {
         c.renderMode = cc->renderMode;
         c.sortingOrder = cc->sortingOrder;
         c.planeDistance = cc->planeDistance;
-        c.SetInputActive(cc->inputActive);
+        const auto* raycaster = go.GetComponent<GraphicRaycasterComponent>();
+        c.SetInputActive(cc->inputActive && (raycaster == nullptr || raycaster->IsEnabled()));
         c.worldCamera = cc->worldCamera;
         c.enabled = cc->IsActiveAndEnabled();
         if (const auto* sc = go.GetComponent<CanvasScalerComponent>(); sc && sc->IsEnabled())
@@ -151,10 +152,63 @@ void WidgetSubsystem::SyncChildren(Transform& transform, UINode& parentNode, int
         node->rect.anchoredPosition = rt->anchoredPosition;
         node->rect.localScale = {rt->GetLocalScale().x, rt->GetLocalScale().y};
         node->SetActive(go.ActiveSelf());
+        if (const auto* mask = go.GetComponent<RectMask2DComponent>()) node->mask = mask->IsEnabled();
         SyncParts(go, *node);
         int inner = 0;
         SyncChildren(*child, *node, inner);
+        if (const auto* group = go.GetComponent<VerticalLayoutGroupComponent>(); group && group->IsEnabled())
+            LayOutVertically(*group, *node);
+        if (const auto* row = go.GetComponent<HorizontalLayoutGroupComponent>(); row && row->IsEnabled())
+            LayOutHorizontally(*row, *node);
     }
+}
+
+void WidgetSubsystem::LayOutVertically(const VerticalLayoutGroupComponent& group, UINode& node) {
+    const glm::vec4& pad = group.padding;
+    float y = pad.z;
+    bool first = true;
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (!first) y += group.spacing;
+        first = false;
+        RectPlacement& r = child->rect;
+        const float height = r.sizeDelta.y;
+        r.anchorMin.y = 1.0f;
+        r.anchorMax.y = 1.0f;
+        if (group.childForceExpandWidth) {
+            r.anchorMin.x = 0.0f;
+            r.anchorMax.x = 1.0f;
+            r.sizeDelta.x = -(pad.x + pad.y);
+            r.anchoredPosition.x = pad.x * (1.0f - r.pivot.x) - pad.y * r.pivot.x;
+        }
+        r.anchoredPosition.y = -(y + height * (1.0f - r.pivot.y));
+        y += height;
+    }
+    if (group.fitContentHeight) node.rect.sizeDelta.y = y + pad.w;
+}
+
+void WidgetSubsystem::LayOutHorizontally(const HorizontalLayoutGroupComponent& group, UINode& node) {
+    const glm::vec4& pad = group.padding;
+    float x = pad.x;
+    bool first = true;
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (!first) x += group.spacing;
+        first = false;
+        RectPlacement& r = child->rect;
+        const float width = r.sizeDelta.x;
+        r.anchorMin.x = 0.0f;
+        r.anchorMax.x = 0.0f;
+        if (group.childForceExpandHeight) {
+            r.anchorMin.y = 0.0f;
+            r.anchorMax.y = 1.0f;
+            r.sizeDelta.y = -(pad.z + pad.w);
+            r.anchoredPosition.y = pad.w * (1.0f - r.pivot.y) - pad.z * r.pivot.y;
+        }
+        r.anchoredPosition.x = x + width * r.pivot.x;
+        x += width;
+    }
+    if (group.fitContentWidth) node.rect.sizeDelta.x = x + pad.y;
 }
 
 void WidgetSubsystem::SyncParts(GameObject& go, UINode& node) {

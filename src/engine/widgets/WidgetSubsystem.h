@@ -11,6 +11,8 @@ namespace engine {
 class Input;
 class Transform;
 class GameObject;
+class VerticalLayoutGroupComponent;
+class HorizontalLayoutGroupComponent;
 
 // Runs the widget components of the scene objects: each frame, at BeginFrame, it mirrors every canvas and the
 // rectangle objects below it into a WidgetSystem, lays them out, handles the pointers of the frame (clicks
@@ -54,6 +56,8 @@ private:
     void SyncChildren(Transform& transform, UINode& parentNode, int& sibling);
     void SyncParts(GameObject& go, UINode& node);
     void DestroyNode(std::uint64_t id);
+    void LayOutVertically(const VerticalLayoutGroupComponent& group, UINode& node);
+    void LayOutHorizontally(const HorizontalLayoutGroupComponent& group, UINode& node);
 
     WidgetSystem widgets_;
     Input& input_;

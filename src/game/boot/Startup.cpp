@@ -23,6 +23,7 @@
 #include "scene_list/SceneList.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceProvider.h"
+#include "ui/PopupComps.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void Startup(engine::Engine& engine, const StartupOptions& options) {
     kel::SaveStartup::Run(engine);
     RegisterGameComponents();
     kel::FingerManagerMono::InitRuntimeAfterNextSceneLoad();
+    kel::PopupComp::InitAfterNextSceneLoad();
     CustomSceneManager::ResetForRun();
     PreloadMono::startLevelOverride = options.level;
     WatchQuitSignals(engine);

@@ -3,6 +3,7 @@
 #include "devtools/CheatManager.h"
 #include "ecs/EcsStartup.h"
 #include "ecs_bridge/BridgeStartup.h"
+#include "ui/PopupComps.h"
 #include "engine/SceneManager.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
@@ -71,6 +72,7 @@ void GameHost::StartGame(engine::Renderer* renderer) {
     kel::FingerInput::State() = kel::FingerManagerState();
     kel::FingerInput::SetSource(&fingerSource_);
     kel::FingerManagerMono::InitRuntime();
+    kel::PopupComp::Init();
 }
 
 GameHost::~GameHost() {

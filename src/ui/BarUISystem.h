@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ecs/SystemBase.h"
+
+namespace kel {
+
+// Moves every bar's fill towards its target, lights its points as the fill passes them (and puts them out
+// as it falls back) and shows the fill on the bar's image.
+class BarUISystem : public SystemBase {
+public:
+    void Update();
+};
+
+}  // namespace kel
