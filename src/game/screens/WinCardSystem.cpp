@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ecs/SystemManager.h"
 #include "ecs/World.h"
 #include "game/level/SceneFlow.h"
 #include "game/score/LevelScore.h"
