@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs a benchmark binary and prints each BM_X beside its BM_XBaseline twin with the ratio X / baseline.
+"""Runs a benchmark binary and prints each BM_X beside its BM_XBaseline twin with the ratio X / baseline
+(and beside BM_XSoABaseline, the plain structure of arrays, where there is one).
 
 Usage: scripts/bench_ratios.py BINARY [extra benchmark flags...]
 With --benchmark_repetitions the medians are compared. Benchmarks without a twin are listed with their
@@ -41,14 +42,16 @@ def main() -> int:
         match = re.match(r"^(BM_\w+?)(/.*)?$", name)
         if not match or match.group(1).endswith("Baseline"):
             continue
-        twin = match.group(1) + "Baseline" + (match.group(2) or "")
         unit = units[name]
-        if twin in times:
+        twins = [match.group(1) + kind + (match.group(2) or "") for kind in ("Baseline", "SoABaseline")]
+        twins = [twin for twin in twins if twin in times]
+        for twin in twins:
+            label = name + (" vs SoA" if "SoABaseline" in twin else "")
             extra = "".join(Counter(k, v) for k, v in counters[name].items() if k != "per_entity")
             twinExtra = "".join(Counter(k, v) for k, v in counters[twin].items() if k != "per_entity")
-            print(f"{name:34} {time:11.1f} {unit:2} {times[twin]:11.1f} {units[twin]:2} {time / times[twin]:7.2f}"
+            print(f"{label:34} {time:11.1f} {unit:2} {times[twin]:11.1f} {units[twin]:2} {time / times[twin]:7.2f}"
                   f"{extra}{twinExtra and ' (baseline' + twinExtra + ')'}")
-        else:
+        if not twins:
             extra = "".join(Counter(k, v) for k, v in counters[name].items())
             print(f"{name:34} {time:11.1f} {unit:2} {'':14} {'':7}{extra}")
     return 0

@@ -1,4 +1,5 @@
-// Each ECS benchmark beside a plain array of structs doing the same arithmetic (the ...Baseline twins).
+// Each ECS benchmark beside a plain array of structs doing the same arithmetic (the ...Baseline twins);
+// the Iterate benchmarks also beside plain structures of arrays (the ...SoABaseline twins).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -157,6 +158,25 @@ void BM_Iterate2Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same over a plain structure of arrays, one vector per component: the layout an archetype's pools
+// have, without the chunks.
+void BM_Iterate2SoABaseline(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<Position> positions(n);
+    std::vector<Velocity> velocities(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        positions[i] = {float(i), 0, 0};
+        velocities[i] = StartVelocity(int(i));
+    }
+    for (auto _ : state) {
+        Position* p = positions.data();
+        const Velocity* v = velocities.data();
+        for (std::size_t i = 0; i < n; ++i) Move(p[i], v[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // --- Iterate3: v += a * dt; p += v * dt
 void BM_Iterate3(benchmark::State& state) {
     RegisterOnce();
@@ -185,6 +205,28 @@ void BM_Iterate3Baseline(benchmark::State& state) {
         for (auto& row : rows) {
             Accelerate(row.v, row.a);
             Move(row.p, row.v);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Iterate3SoABaseline(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<Position> positions(n);
+    std::vector<Velocity> velocities(n);
+    std::vector<Acceleration> accelerations(n, Acceleration{0, -9.8f, 0});
+    for (std::size_t i = 0; i < n; ++i) {
+        positions[i] = {float(i), 0, 0};
+        velocities[i] = StartVelocity(int(i));
+    }
+    for (auto _ : state) {
+        Position* p = positions.data();
+        Velocity* v = velocities.data();
+        const Acceleration* a = accelerations.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            Accelerate(v[i], a[i]);
+            Move(p[i], v[i]);
         }
         benchmark::ClobberMemory();
     }
@@ -372,8 +414,10 @@ BENCHMARK(BM_Iterate1)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics(
 BENCHMARK(BM_Iterate1Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate2)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate2Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2SoABaseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate3SoABaseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate2Fragmented)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate2FragmentedBaseline)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2)->ComputeStatistics("min", MinOf);

@@ -1,8 +1,12 @@
 // Offscreen frame cost. BM_RenderFrame200 is a whole engine frame of the platform set-up: 200 lit scene
 // objects and an overlay canvas of 50 widgets (30 images, 20 texts). Beside it, in the same run: the same
 // picture drawn by direct renderer calls (multisampled, and with one sample), an engine frame of an empty
-// scene, and an empty frame (clear and swap only).
+// scene, and an empty frame (clear and swap only). BM_RenderLargestBoard plays the shipped level with the most
+// objects (read from the level list at run time) through the game, beside BM_RenderLargestBoardBaseline, an
+// empty frame.
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/WidgetComponents.h"
+#include "game/host/GameHost.h"
 
 namespace {
 
@@ -217,6 +222,57 @@ void BM_RenderFrame200EmptyScene(benchmark::State& state) {
     RunEngineFrames(state, false);
 }
 BENCHMARK(BM_RenderFrame200EmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The level in the shipped list with the most scene objects (its dogs), as a path under content/.
+std::string LargestShippedLevel() {
+    const std::filesystem::path content = std::filesystem::path(PAWPATH_SOURCE_DIR) / "content";
+    std::ifstream listFile(content / "levels/levels.json");
+    const nlohmann::json list = nlohmann::json::parse(listFile, nullptr, false);
+    std::string best;
+    std::size_t most = 0;
+    if (list.is_discarded() || !list.contains("levels")) return best;
+    for (const auto& entry : list["levels"]) {
+        if (!entry.is_string()) continue;
+        std::ifstream levelFile(content / entry.get<std::string>());
+        const nlohmann::json level = nlohmann::json::parse(levelFile, nullptr, false);
+        if (level.is_discarded() || !level.contains("objects")) continue;
+        if (level["objects"].size() > most) {
+            most = level["objects"].size();
+            best = (content / entry.get<std::string>()).string();
+        }
+    }
+    return best;
+}
+
+void BM_RenderLargestBoard(benchmark::State& state) {
+    engine::Platform& p = Shared();
+    if (!p.renderer().active()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    const std::string level = LargestShippedLevel();
+    if (level.empty()) {
+        state.SkipWithError("no level list under content/levels");
+        return;
+    }
+    game::GameHost host(p.engine(), p.input(), false, &p.renderer());
+    host.LoadScene(level);
+    host.RunFrames(5);  // warm: uploads, first layout
+    for (auto _ : state) {
+        host.RunFrame();
+        p.renderer().Finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = p.renderer().stats().drawCalls;
+    state.SetLabel(std::filesystem::path(level).filename().string());
+}
+BENCHMARK(BM_RenderLargestBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderLargestBoardBaseline(benchmark::State& state) {
+    BM_RenderFrame200Baseline(state);
+}
+BENCHMARK(BM_RenderLargestBoardBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,24 @@
 
 namespace kel {
 
+namespace {
+
+// The bit-set step of one record: an addition sets its type's bit on a living entity that lacks it and
+// answers true (the value goes in as new); a removal clears the bit.
+bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
+    if (!world.IsEntityAlive(entityId)) return false;
+    BitSet& bits = world.entityDataList.items.items[std::size_t(entityId.idx)].componentBitSet;
+    if (!adds) {
+        bits.ClearBit(componentId);
+        return false;
+    }
+    if (bits.IsBitSet(componentId)) return false;
+    bits.SetBit(componentId);
+    return true;
+}
+
+}  // namespace
+
 EntityCommandBuffer::EntityCommandBuffer(World& owner) : world(&owner) {
     const auto places = static_cast<std::size_t>(ComponentIdManager::NumberOfComponents());
     addOperationPoolMap.resize(places);
@@ -40,9 +58,12 @@ void EntityCommandBuffer::ExecuteOperations() {
 
         changedEntities.numberOfItems = 0;
         for (int i = operationStart; i < operationEnd; ++i) {
-            const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            op.operationPool->UpdateBitSet(w, op.entityId, op.dataIdx);
-            changedEntities.Add() = op.entityId;
+            ComponentOperation& op = componentOperations.items[std::size_t(i)];
+            const IOperationPool& pool = *op.operationPool;
+            const EntityId id = op.entityId;
+            // A hook cannot run here, so the reference into the list stays valid.
+            op.newComponent = UpdateBitSet(w, id, pool.componentId, pool.adds);
+            changedEntities.Add() = id;
         }
 
         // Entry i was recorded by operation operationStart + i, whose type is the likely one-id step.
@@ -56,7 +77,7 @@ void EntityCommandBuffer::ExecuteOperations() {
 
         for (int i = operationStart; i < operationEnd; ++i) {
             const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            op.operationPool->Execute(w, op.entityId, op.dataIdx);
+            if (op.operationPool->adds) op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
             if (!op.operationPool->inUsedOperationPools) {
                 op.operationPool->inUsedOperationPools = true;
                 usedOperationPools.push_back(op.operationPool);

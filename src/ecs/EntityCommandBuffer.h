@@ -48,7 +48,7 @@ public:
     template <class T>
     void AddComponent(EntityId entity, const T& component) {
         auto& pool = GetAddOperationPool<T>();
-        const int dataIdx = pool.Add(AddComponentOperation<T>{component, false});
+        const int dataIdx = pool.Add(AddComponentOperation<T>{component});
         componentOperations.Add() = ComponentOperation{&pool, dataIdx, entity};
     }
     template <class T>

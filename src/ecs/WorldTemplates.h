@@ -135,17 +135,7 @@ bool Entity::HasComponent() const {
 }
 
 template <class T>
-void AddComponentOperation<T>::UpdateBitSet(World& world, EntityId entityId) {
-    if (!world.IsEntityAlive(entityId)) return;
-    BitSet& bits = world.entityDataList[entityId.idx].componentBitSet;
-    const int id = ComponentInfo<T>::Id();
-    if (bits.IsBitSet(id)) return;
-    newComponent = true;
-    bits.SetBit(id);
-}
-
-template <class T>
-void AddComponentOperation<T>::Execute(World& world, EntityId entityId) {
+void AddComponentOperation<T>::Execute(World& world, EntityId entityId, bool newComponent) {
     if (!world.IsEntityAlive(entityId)) return;
     EntityData& slot = world.entityDataList[entityId.idx];
     if (!slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
@@ -154,12 +144,6 @@ void AddComponentOperation<T>::Execute(World& world, EntityId entityId) {
         pool.SetNewComponent(slot.archetypeIdx, componentValue);
     else
         pool[slot.archetypeIdx] = componentValue;
-}
-
-template <class T>
-void RemoveComponentOperation<T>::UpdateBitSet(World& world, EntityId entityId) {
-    if (world.IsEntityAlive(entityId))
-        world.entityDataList[entityId.idx].componentBitSet.ClearBit(ComponentInfo<T>::Id());
 }
 
 }  // namespace kel

@@ -13,6 +13,7 @@
 #include "engine/widgets/WidgetComponents.h"
 #include "game/daily/DailyFlow.h"
 #include "game/dogs/DogSerialized.h"
+#include "game/hint/HintSerialized.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/level/PrefabReferences.h"
@@ -105,6 +106,22 @@ void Describe(engine::FieldTable<SettingsUIComp>& t) {
         .Add("soundSettingsIcon", &SettingsUIComp::soundSettingsIcon);
 }
 void Describe(engine::FieldTable<ParticleComp>&) {}
+void Describe(engine::FieldTable<BumpCountedComp>&) {}
+void Describe(engine::FieldTable<LevelListButtonComp>& t) {
+    t.Add("levelsButton", &LevelListButtonComp::levelsButton)
+        .Add("listTemplate", &LevelListButtonComp::listTemplate);
+}
+void Describe(engine::FieldTable<LevelListComp>& t) {
+    t.Add("list", &LevelListComp::list).Add("row", &LevelListComp::row);
+}
+void Describe(engine::FieldTable<HintUIComp>& t) {
+    t.Add("hintButton", &HintUIComp::hintButton).Add("tutorialUi", &HintUIComp::tutorialUi);
+}
+void Describe(engine::FieldTable<WinCardComp>& t) {
+    t.Add("starsText", &WinCardComp::starsText)
+        .Add("statsText", &WinCardComp::statsText)
+        .Add("bestText", &WinCardComp::bestText);
+}
 
 void RegisterGameSceneTypes() {
     engine::RegisterRenderComponents();
@@ -137,6 +154,10 @@ void RegisterGameSceneTypes() {
     kel::RegisterSerialized<RestartButtonSerialized>("RestartButtonSerialized");
     kel::RegisterSerialized<SettingsUISerialized>("SettingsUISerialized");
     kel::RegisterSerialized<ParticleSerialized>("ParticleSerialized");
+    kel::RegisterSerialized<WinCardSerialized>("WinCardSerialized");
+    kel::RegisterSerialized<HintSerialized>("HintSerialized");
+    kel::RegisterSerialized<LevelListButtonSerialized>("LevelListButtonSerialized");
+    kel::RegisterSerialized<LevelListSerialized>("LevelListSerialized");
     RegisterPeelTypes();
     RegisterDailyTypes();
 

@@ -122,6 +122,8 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
         host->RunUntil([&] { return engine::GameObject::Find("LevelComplete(Clone)") != nullptr; }, 400));
     host->RunFrames(20);
     Shot("level_complete.png");
+    host->RunFrames(25);
+    Shot("win_coins.png");  // the stars' coins on their way to the counter
 
     // Only the developer's F cheat fails a level; its screen should read as well as the complete one.
     host->LoadScene("levels/Level1.json");
@@ -131,6 +133,20 @@ TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
         host->RunUntil([&] { return engine::GameObject::Find("LevelFailed(Clone)") != nullptr; }, 120));
     host->RunFrames(20);
     Shot("level_failed.png");
+}
+
+// The HUD's hint and level list over a board.
+TEST_F(ScreenshotTest, HintAndLevelList) {
+    flow.current = 3;
+    flow.lastUnlocked = 6;
+    host->LoadScene("levels/Level3.json");
+    host->RunFrames(5);
+    host->Tap({110 + 22, 960 - 70 - 22});  // hint, top left beside the restart, lower
+    host->RunFrames(20);
+    Shot("hint.png");
+    host->Tap({110 + 22, 960 - 20 - 22});  // level list, top left beside the restart, upper
+    host->RunFrames(20);
+    Shot("level_list.png");
 }
 
 class AdvertScreenshotTest : public ScreenshotTest {

@@ -28,10 +28,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Bind(PoseTarget* target) {
     target_ = target;
     channels_.clear();
-    stateChannelCurve_.clear();
-    drives_.clear();
-    stateDrives_.clear();
+    tables_.reset();
     if (!target_ || !controller_) return;
+    Tables tables;
     std::vector<std::vector<int>> stateCurveChannel;  // per state, per curve: channel index or -1
     for (const AnimatorState& s : controller_->states) {
         std::vector<int> map;
@@ -68,18 +67,38 @@ void Animator::Bind(PoseTarget* target) {
         std::vector<int> table(channels_.size(), -1);
         for (std::size_t c = 0; c < map.size(); ++c)
             if (map[c] >= 0) table[static_cast<std::size_t>(map[c])] = static_cast<int>(c);
-        stateChannelCurve_.push_back(std::move(table));
+        tables.stateChannelCurve.push_back(std::move(table));
     }
-    for (std::size_t s = 0; s < stateChannelCurve_.size(); ++s) {
-        stateDrives_.push_back(static_cast<std::uint32_t>(drives_.size()));
+    for (std::size_t s = 0; s < tables.stateChannelCurve.size(); ++s) {
+        tables.stateDrives.push_back(static_cast<std::uint32_t>(tables.drives.size()));
         const AnimationClip* clip = controller_->states[s].clip.get();
-        const std::vector<int>& table = stateChannelCurve_[s];
+        const std::vector<int>& table = tables.stateChannelCurve[s];
         for (std::size_t k = 0; k < table.size(); ++k)
             if (table[k] >= 0)
-                drives_.push_back({&clip->curves[static_cast<std::size_t>(table[k])], channels_[k].child,
+                tables.drives.push_back({&clip->curves[static_cast<std::size_t>(table[k])], channels_[k].child,
                                    channels_[k].property});
     }
-    stateDrives_.push_back(static_cast<std::uint32_t>(drives_.size()));
+    tables.stateDrives.push_back(static_cast<std::uint32_t>(tables.drives.size()));
+    tables_ = Share(std::move(tables));
+}
+
+std::shared_ptr<const Animator::Tables> Animator::Share(Tables&& tables) {
+    // Curves point into their controller's clips, so equal tables belong to one controller; expired
+    // entries are dropped as new ones are looked for.
+    static std::vector<std::weak_ptr<const Tables>> shared;
+    std::shared_ptr<const Tables> found;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        std::shared_ptr<const Tables> t = shared[i].lock();
+        if (!t) continue;
+        if (!found && *t == tables) found = t;
+        shared[keep++] = std::move(shared[i]);
+    }
+    shared.resize(keep);
+    if (found) return found;
+    auto made = std::make_shared<const Tables>(std::move(tables));
+    shared.push_back(made);
+    return made;
 }
 
 int Animator::Resolve(std::int32_t hash) const {
@@ -167,8 +186,9 @@ float Animator::SampleTime(const Playing& p) const {
 void Animator::ApplyAlone() {
     const float t = SampleTime(current_);
     const std::size_t s = static_cast<std::size_t>(current_.state);
-    const Drive* end = drives_.data() + stateDrives_[s + 1];
-    for (const Drive* d = drives_.data() + stateDrives_[s]; d != end; ++d) {
+    const Drive* drives = tables_->drives.data();
+    const Drive* end = drives + tables_->stateDrives[s + 1];
+    for (const Drive* d = drives + tables_->stateDrives[s]; d != end; ++d) {
         if (d->property == AnimatedProperty::Rotation)
             target_->SetLocalRotation(d->child, d->curve->SampleRotation(t));
         else if (d->property == AnimatedProperty::Position)
@@ -184,9 +204,10 @@ void Animator::Apply() {
         ApplyAlone();
         return;
     }
-    const std::vector<int>& curveOfCurrent = stateChannelCurve_[static_cast<std::size_t>(current_.state)];
+    const std::vector<int>& curveOfCurrent =
+        tables_->stateChannelCurve[static_cast<std::size_t>(current_.state)];
     const std::vector<int>* curveOfNext =
-        next_ >= 0 ? &stateChannelCurve_[static_cast<std::size_t>(next_)] : nullptr;
+        next_ >= 0 ? &tables_->stateChannelCurve[static_cast<std::size_t>(next_)] : nullptr;
     const float w = TransitionWeight();
     const float tCur = SampleTime(current_);
     const float tNext = next_ >= 0 ? SampleTime(Playing{next_, nextTime_}) : 0.0f;

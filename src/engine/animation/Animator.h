@@ -77,18 +77,25 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     PoseTarget* target_ = nullptr;
     std::vector<Channel> channels_;
-    // Per state, per channel: the curve of the state's clip that drives the channel, or -1. Worked out at
-    // binding, so a frame reads one table per playing state instead of rebuilding scratch arrays.
-    std::vector<std::vector<int>> stateChannelCurve_;
-    // The same packed for a state played alone: the channels its clip drives, in channel order, with the
-    // curve to sample. State s owns drives_[stateDrives_[s], stateDrives_[s + 1]).
     struct Drive {
         const AnimationCurve* curve = nullptr;
         int child = -1;
         AnimatedProperty property = AnimatedProperty::Position;
+        bool operator==(const Drive&) const = default;
     };
-    std::vector<Drive> drives_;
-    std::vector<std::uint32_t> stateDrives_;
+    // What binding works out, the same for every animator of one controller on one rig, so animators
+    // with equal tables share one copy: a frame over many of them reads it from cache.
+    struct Tables {
+        // Per state, per channel: the curve of the state's clip that drives the channel, or -1.
+        std::vector<std::vector<int>> stateChannelCurve;
+        // The same packed for a state played alone: the channels its clip drives, in channel order, with
+        // the curve to sample. State s owns drives[stateDrives[s], stateDrives[s + 1]).
+        std::vector<Drive> drives;
+        std::vector<std::uint32_t> stateDrives;
+        bool operator==(const Tables&) const = default;
+    };
+    static std::shared_ptr<const Tables> Share(Tables&& tables);
+    std::shared_ptr<const Tables> tables_;
 
     Playing current_;
     int next_ = -1;

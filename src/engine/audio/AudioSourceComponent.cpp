@@ -20,6 +20,10 @@ std::shared_ptr<const AudioClip> GetAudioClip(const std::string& name) {
     const std::string barkPrefix = "synth:bark:";
     if (name == "synth:tap") {
         clip = ClipSynth::Tap(mixer.SampleRate());
+    } else if (name == "synth:button") {
+        clip = ClipSynth::Button(mixer.SampleRate());
+    } else if (name == "synth:jingle") {
+        clip = ClipSynth::Jingle(mixer.SampleRate());
     } else if (name == "synth:bark") {
         clip = ClipSynth::Bark(mixer.SampleRate());
     } else if (name.rfind(barkPrefix, 0) == 0) {

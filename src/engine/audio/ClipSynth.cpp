@@ -82,4 +82,61 @@ std::shared_ptr<AudioClip> Bark(int sampleRate, std::uint32_t seed) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> Button(int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "button";
+    clip->sampleRate = sampleRate;
+    clip->channels = 1;
+    const int frames = sampleRate * 60 / 1000;
+    clip->samples.resize(static_cast<std::size_t>(frames));
+    float phase = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+        // A pitch drop from 900 Hz to 500 Hz reads as a "pop" rather than the dogs' sharper tap.
+        const float pitch = 500.0f + 400.0f * std::exp(-t * 60.0f);
+        phase += kTwoPi * pitch / static_cast<float>(sampleRate);
+        const float attack = std::min(1.0f, t / 0.002f);
+        const float env = attack * std::exp(-t * 70.0f);
+        const float s = (std::sin(phase) + 0.2f * std::sin(2.0f * phase)) * env * 0.7f;
+        clip->samples[static_cast<std::size_t>(i)] = std::clamp(s, -1.0f, 1.0f);
+    }
+    return clip;
+}
+
+std::shared_ptr<AudioClip> Jingle(int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "jingle";
+    clip->sampleRate = sampleRate;
+    clip->channels = 1;
+    // C6 E6 G6, then C7 held: each note starts on its step and rings out under the next.
+    struct Note {
+        float start, length, frequency;
+    };
+    const Note notes[] = {
+        {0.00f, 0.30f, 1046.5f}, {0.11f, 0.30f, 1318.5f}, {0.22f, 0.30f, 1568.0f}, {0.33f, 0.55f, 2093.0f}};
+    const float total = 0.9f;
+    const int frames = static_cast<int>(total * static_cast<float>(sampleRate));
+    clip->samples.assign(static_cast<std::size_t>(frames), 0.0f);
+    for (const Note& n : notes) {
+        const int first = static_cast<int>(n.start * static_cast<float>(sampleRate));
+        const int count =
+            std::min(frames - first, static_cast<int>(n.length * static_cast<float>(sampleRate)));
+        for (int i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+            const float attack = std::min(1.0f, t / 0.004f);
+            const float release = std::min(1.0f, (n.length - t) / 0.03f);  // no click at the note's end
+            const float env = attack * release * std::exp(-t * 6.0f);
+            // Bell-like: the fundamental with a quieter, faster-fading inharmonic partial.
+            const float w = kTwoPi * n.frequency * t;
+            const float s = std::sin(w) + 0.3f * std::sin(2.76f * w) * std::exp(-t * 18.0f);
+            clip->samples[static_cast<std::size_t>(first + i)] += s * env * 0.3f;
+        }
+    }
+    float peak = 0.0f;
+    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    if (peak > 0.0f)
+        for (float& s : clip->samples) s *= 0.8f / peak;
+    return clip;
+}
+
 }  // namespace engine::ClipSynth

@@ -13,6 +13,12 @@ std::vector<ParticleSystemComponent*>& Live() {
     static std::vector<ParticleSystemComponent*> v;
     return v;
 }
+// The systems that may have something to emit or move: a frame walks these, not every idle emitter of
+// every dog. Joined by Play, left when the simulation finds the effect at rest.
+std::vector<ParticleSystemComponent*>& Busy() {
+    static std::vector<ParticleSystemComponent*> v;
+    return v;
+}
 }  // namespace
 
 void Describe(FieldTable<ParticleBurst>& t) {
@@ -52,6 +58,10 @@ ParticleSystemComponent::ParticleSystemComponent() {
 ParticleSystemComponent::~ParticleSystemComponent() {
     auto& v = Live();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (busy_) {
+        auto& b = Busy();
+        b.erase(std::remove(b.begin(), b.end(), this), b.end());
+    }
 }
 
 const std::vector<ParticleSystemComponent*>& ParticleSystemComponent::All() {
@@ -86,6 +96,10 @@ void ParticleSystemComponent::Play(bool withChildren) {
         if (!p.effect_.IsEmitting()) p.effect_.Settings() = p.settings;
         p.effect_.SetEmitterPose(p.GetTransform().GetPosition(), p.GetTransform().GetRotation(), false);
         p.effect_.Play(false);
+        if (!p.busy_) {
+            p.busy_ = true;
+            Busy().push_back(&p);
+        }
     });
 }
 
@@ -113,10 +127,18 @@ void ParticleSubsystem::AfterLateUpdate() {
     const float dt = Time::DeltaTime();
     // An effect with nothing to emit or move is skipped before its object and transforms are read: Play
     // places the emitter again, so its pose is not needed until then.
-    for (ParticleSystemComponent* p : Live())
-        if (p->Effect().IsPlaying(true) && p->HasAwoken() && p->IsActiveAndEnabled() &&
-            !p->IsDestroyRequested())
-            p->Simulate(dt);
+    std::vector<ParticleSystemComponent*>& busy = Busy();
+    for (std::size_t i = 0; i < busy.size();) {
+        ParticleSystemComponent* p = busy[i];
+        if (!p->Effect().IsPlaying(true)) {
+            // At rest: out of the list, in order, so the systems still run in the order they started.
+            p->busy_ = false;
+            busy.erase(busy.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (p->HasAwoken() && p->IsActiveAndEnabled() && !p->IsDestroyRequested()) p->Simulate(dt);
+        ++i;
+    }
 }
 
 void RegisterParticleComponents() {

@@ -41,7 +41,9 @@ public:
 private:
     template <class F>
     void ForTree(bool withChildren, F&& f) const;
+    friend class ParticleSubsystem;
     ParticleEffect effect_;
+    bool busy_ = false;  // in the subsystem's list of systems to advance
 };
 
 // Advances every awake, active particle system after the components' LateUpdate. A renderer draws

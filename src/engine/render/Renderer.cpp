@@ -9,58 +9,13 @@
 
 #include "engine/Log.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/InstanceBatcher.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-uniform mat4 uMVP;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
-void main() {
-    gl_Position = uMVP * vec4(aPos, 1.0);
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
-    vUV = aUV;
-}
-)";
-
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-uniform vec4 uColor;
-uniform bool uVertexColors;
-uniform bool uTextured;
-uniform bool uUnlit;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 c = uColor;
-    if (uVertexColors) c *= vColor;
-    // Texture rows are stored top first; uv (0,0) is the image's bottom-left.
-    if (uTextured) c *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
-    if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = c;
-}
-)";
 
 constexpr const char* k2DVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -102,11 +57,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(Window& window) : window_(window) {
-    drawList_.reserve(256);
+Renderer::Renderer(Window& window)
+    : window_(window), instances_(std::make_unique<InstanceBatcher>(window.HasGL())) {
     batch_.reserve(6 * 256);
     if (!window_.HasGL()) return;
-    litShader_ = std::make_unique<Shader>("lit", kLitVertex, kLitFragment);
     shader2D_ = std::make_unique<Shader>("2d", k2DVertex, k2DFragment);
     white_ = Texture::Solid(255, 255, 255, 255);
     glGenVertexArrays(1, &vao2D_);
@@ -183,12 +137,16 @@ void Renderer::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
 }
 
+size_t Renderer::submittedCount() const {
+    return instances_->size();
+}
+
 glm::ivec2 Renderer::drawableSize() const {
     return window_.drawableSize();
 }
 
 void Renderer::BeginFrame() {
-    drawList_.clear();
+    instances_->Clear();
     batch_.clear();
     clipStack_.clear();
     batchTexture_ = nullptr;
@@ -210,8 +168,7 @@ void Renderer::BeginFrame() {
 
 void Renderer::Submit(const Mesh& mesh, const glm::mat4& model, const Material& material) {
     if (!active_ || mesh.triangles().empty()) return;
-    drawList_.push_back(
-        {&mesh, model, material.color, material.texture.get(), material.useVertexColors, material.unlit});
+    instances_->Add(mesh, model, material);
 }
 
 void Renderer::UploadMesh(const Mesh& mesh) {
@@ -253,50 +210,18 @@ void Renderer::UploadMesh(const Mesh& mesh) {
 
 void Renderer::DrawScene(Camera& camera) {
     if (!active_) {
-        drawList_.clear();
+        instances_->Clear();
         return;
     }
     glm::ivec2 size = drawableSize();
     if (size.x > 0 && size.y > 0) camera.SetViewport(size.x, size.y);
-    const glm::mat4 vp = camera.ViewProjectionMatrix();
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);  // editable meshes may be wound either way
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    litShader_->Use();
-    const int uMVP = litShader_->Uniform("uMVP"), uModel = litShader_->Uniform("uModel"),
-              uNormalMat = litShader_->Uniform("uNormalMat"), uColor = litShader_->Uniform("uColor"),
-              uVertexColors = litShader_->Uniform("uVertexColors"),
-              uTextured = litShader_->Uniform("uTextured"), uUnlit = litShader_->Uniform("uUnlit");
-    glUniform1i(litShader_->Uniform("uTex"), 0);
-    glm::vec3 dir =
-        glm::length(lighting.direction) > 0 ? glm::normalize(lighting.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(litShader_->Uniform("uLightDir"), 1, glm::value_ptr(dir));
-    glm::vec3 lightColor = lighting.color * lighting.intensity;
-    glUniform3fv(litShader_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(litShader_->Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
-    glActiveTexture(GL_TEXTURE0);
-
-    for (const DrawItem& item : drawList_) {
-        UploadMesh(*item.mesh);
-        glm::mat4 mvp = vp * item.model;
-        glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(uMVP, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-        glUniform1i(uVertexColors, item.vertexColors ? 1 : 0);
-        glUniform1i(uUnlit, item.unlit ? 1 : 0);
-        glUniform1i(uTextured, item.texture ? 1 : 0);
-        if (item.texture) item.texture->Bind();
-        glBindVertexArray(item.mesh->gpu().vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-    }
-    glBindVertexArray(0);
-    drawList_.clear();
+    for (const Mesh* mesh : instances_->Prepare()) UploadMesh(*mesh);
+    stats_.drawCalls += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
 }
 
 void Renderer::Quad(const Rect& r, const Rect& uv, const glm::vec4& c, const Texture& tex) {

@@ -18,6 +18,7 @@ namespace engine {
 
 class Window;
 class Shader;
+class InstanceBatcher;
 
 // A rectangle in drawable pixels; (x, y) is its bottom-left corner, y grows upwards.
 struct Rect {
@@ -62,7 +63,7 @@ public:
     // 3D. The material's settings are copied; the mesh and the material's texture must stay alive until
     // DrawScene returns.
     void Submit(const Mesh& mesh, const glm::mat4& model, const Material& material);
-    size_t submittedCount() const { return drawList_.size(); }
+    size_t submittedCount() const;
     // Draws and clears the draw list; the camera's viewport is set to the drawable size.
     void DrawScene(Camera& camera);
 
@@ -108,14 +109,6 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct DrawItem {
-        const Mesh* mesh;
-        glm::mat4 model;
-        glm::vec4 color;
-        const Texture* texture;
-        bool vertexColors;
-        bool unlit;
-    };
     struct Vertex2D {
         float x, y, u, v, r, g, b, a;
     };
@@ -135,11 +128,10 @@ private:
 
     Window& window_;
     bool active_ = false;
-    std::unique_ptr<Shader> litShader_;
     std::unique_ptr<Shader> shader2D_;
     std::shared_ptr<Texture> white_;
     unsigned vao2D_ = 0, vbo2D_ = 0;
-    std::vector<DrawItem> drawList_;
+    std::unique_ptr<InstanceBatcher> instances_;  // the 3D draw list
     std::vector<Vertex2D> batch_;
     std::vector<glm::vec2> shapePoints_;  // reused outline of the shape being drawn
     const Texture* batchTexture_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include "game/host/GameHost.h"
 #include "game/level/LevelController.h"
 #include "game/level/SceneFlow.h"
+#include "game/score/LevelScore.h"
+#include "game/score/StarRating.h"
 #include "game/screens/ScreenComponents.h"
 #include "tutorial/TutorialComponents.h"
 
@@ -98,7 +101,8 @@ int Autoplay::Run(std::ostream& out) {
     int stuck = 0;
     int complete = 0;
     float total = 0.0f;
-    int taps = 0, bounces = 0;
+    int taps = 0, bounces = 0, stars = 0;
+    std::array<int, 4> starsByRating{};
     const int first = std::max(options_.firstLevel, 1);
     const int levels = static_cast<int>(
         std::min<std::int64_t>(options_.levels, std::int64_t{CustomSceneManager::kLastLevelNo} - first + 1));
@@ -110,12 +114,14 @@ int Autoplay::Run(std::ostream& out) {
         r.stopped = !r.complete && host_.QuitRequested();
         results_.push_back(r);
         const char* outcome = r.complete ? "complete" : (r.stopped ? "stopped" : "STUCK");
-        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  {:7.2f} s  {}\n", r.levelNo, r.taps,
-                           r.bounces, r.seconds, outcome);
+        out << fmt::format("level {:3}  taps {:3}  bounces {:3}  stars {}  {:7.2f} s  {}\n", r.levelNo,
+                           r.taps, r.bounces, r.stars, r.seconds, outcome);
         out.flush();
         total += r.seconds;
         taps += r.taps;
         bounces += r.bounces;
+        stars += r.stars;
+        if (r.complete) ++starsByRating[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
         if (r.complete) ++complete;
         if (!r.complete && !r.stopped) ++stuck;
         if (i + 1 == levels || host_.QuitRequested()) break;
@@ -127,6 +133,8 @@ int Autoplay::Run(std::ostream& out) {
     const std::string stop = cut ? fmt::format(", stopped at level {}", results_.back().levelNo) : "";
     out << fmt::format("autoplay: {} of {} levels complete, {} taps, {} bounces, {:.2f} s of game time{}\n",
                        complete, levels, taps, bounces, total, stop);
+    out << fmt::format("autoplay: {} of {} stars; levels with 3 stars {}, 2 stars {}, 1 star {}\n", stars,
+                       StarRating::kMaxStars * levels, starsByRating[3], starsByRating[2], starsByRating[1]);
     return stuck;
 }
 
@@ -155,6 +163,8 @@ Autoplay::LevelResult Autoplay::PlayLevel(int levelNo) {
                 600);
             // A quit while the screen comes up cuts the wait, not the level: its board was cleared.
             r.complete = shown || host_.QuitRequested();
+            if (const LevelScore* score = world.GetInjection<LevelScore>(); score != nullptr && r.complete)
+                r.stars = StarRating::ForBumps(score->bumps);
             break;
         }
         if (c->State().state == GameState::LevelFailed) break;

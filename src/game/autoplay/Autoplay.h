@@ -22,6 +22,7 @@ public:
         int levelNo = 0;
         int taps = 0;
         int bounces = 0;
+        int stars = 0;  // the win card's rating, from the game's own bump count
         float seconds = 0.0f;
         bool complete = false;
         bool stopped = false;  // the run was asked to quit before the level was done

@@ -11,6 +11,7 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/particles/ParticleSystemComponent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 
 namespace game {
@@ -35,6 +36,9 @@ struct MoveComp {
     glm::vec3 StartPos{0.0f};
     float stickLength = 0.5f;
     float collisionLength = 0.3f;
+    // The dog's body as last found: a walking dog sets its velocity every frame, and a handle is one
+    // look-up where searching the object's components reads each of them.
+    engine::Ref<engine::Rigidbody> bodyCache;
 };
 
 // Tag: the dog has not been set up yet.

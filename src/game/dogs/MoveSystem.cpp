@@ -39,6 +39,17 @@ engine::Rigidbody* BodyOf(kel::Entity entity) {
     return go != nullptr ? go->GetComponent<engine::Rigidbody>() : nullptr;
 }
 
+// The same through the dog's cached handle; a body added later comes after the first one, so the cache
+// only needs refreshing when its body is gone.
+engine::Rigidbody* BodyOf(kel::Entity entity, MoveComp& move) {
+    engine::Rigidbody* body = move.bodyCache.Get();
+    if (body == nullptr) {
+        body = BodyOf(entity);
+        move.bodyCache = body;
+    }
+    return body;
+}
+
 void PlayVoice(engine::AudioSourceComponent* source, const std::vector<std::string>& clips, float lo,
                float hi) {
     if (source == nullptr || clips.empty()) return;
@@ -232,7 +243,7 @@ void MoveSystem::DogMove() {
                                                                      MoveComp& move) {
         move.speed = std::min(move.speed + move.acceleration * dt, move.maxspeed);
         SetAnimatorSpeed(move, std::max(0.8f, move.speed / 1.6f));
-        SetVelocity(entity, move.speed * walk.direction);
+        if (engine::Rigidbody* body = BodyOf(entity, move)) body->SetVelocity(move.speed * walk.direction);
         engine::Transform* transform = kel::GetTransform(entity);
         if (transform == nullptr) return;
         transform->SetPosition(kel::LineMath::GetClosestPointOnLine(transform->GetPosition(), move.StartPos,

@@ -11,13 +11,18 @@
 #include "engine/input/Input.h"
 #include "game/dogs/MoveSystem.h"
 #include "game/dogs/TempSystem.h"
+#include "game/hint/HintSystem.h"
 #include "game/level/GameCheats.h"
 #include "game/level/KillDogSystem.h"
 #include "game/level/LevelEndDetectionSystem.h"
 #include "game/level/LevelSettingsMono.h"
 #include "game/peel/MouseAtSystem.h"
+#include "game/score/LevelScore.h"
+#include "game/score/ScoreSystem.h"
 #include "game/screens/GameUISystem.h"
+#include "game/screens/LevelListSystem.h"
 #include "game/screens/SettingsSystem.h"
+#include "game/screens/WinCardSystem.h"
 #include "game/tutorials/SequentialTutorialSystem.h"
 #include "game/tutorials/TutorialTestSystem.h"
 #include "misc/CoroutineSystem.h"
@@ -64,6 +69,7 @@ void LevelController::Start() {
                            GetGameObject().GetName());
     world->Inject(levelEvents_);
     world->Inject(levelSettings_);
+    world->Inject(std::make_shared<LevelScore>());
     kel::CheatManager::Add(*levelState_, true);
     kel::DevUIUtils::AddDefaultTabs();
 
@@ -86,17 +92,23 @@ void LevelController::Update() {
     sm->Get<SettingsSystem>().Update();
     sm->Get<kel::UISystem>().Update();
     sm->Get<GameUISystem>().Update();
+    sm->Get<WinCardSystem>().PlayButtonSounds();
+    sm->Get<LevelListSystem>().Update();
     if (state.paused) return;
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
     PollCheatKeys(engine::Input::Main());
     sm->Get<TempSystem>().MoveCube();
     sm->Get<SequentialTutorialSystem>().Update();
+    sm->Get<HintSystem>().Update();
     MoveSystem& move = sm->Get<MoveSystem>();
     move.DogSpawned();
     move.DogClick();
+    ScoreSystem& score = sm->Get<ScoreSystem>();
+    score.CountTaps();
     move.DogClicked();
     move.DogMove();
     move.JumpBack();
+    score.CountBumps();
     move.DogHitColor();
     sm->Get<KillDogSystem>().KillDog();
     MouseAtSystem& peel = sm->Get<MouseAtSystem>();
@@ -106,6 +118,8 @@ void LevelController::Update() {
     sm->Get<LevelEndUISystem>().Update();
     sm->Get<kel::TweenSystem>().Update();
     sm->Get<kel::CoroutineSystem>().Update();
+    // After the routines, so the card is filled in the frame it is cloned.
+    sm->Get<WinCardSystem>().Update();
 }
 
 void LevelController::FixedUpdate() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ecs_bridge/SerializedComponent.h"
+#include "game/screens/LevelListComponents.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/screens/WinCardComponents.h"
 
 namespace game {
 
@@ -10,5 +12,7 @@ class ContinueButtonSerialized : public kel::SerializedComponent<ContinueButtonC
 class RestartButtonSerialized : public kel::SerializedComponent<RestartButtonComp> {};
 class SettingsUISerialized : public kel::SerializedComponent<SettingsUIComp> {};
 class ParticleSerialized : public kel::SerializedComponent<ParticleComp> {};
+class LevelListButtonSerialized : public kel::SerializedComponent<LevelListButtonComp> {};
+class LevelListSerialized : public kel::SerializedComponent<LevelListComp> {};
 
 }  // namespace game

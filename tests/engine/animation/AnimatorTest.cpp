@@ -144,4 +144,33 @@ TEST(Animator, ChannelsOnlyOneStateAnimatesBlendFromTheRestPose) {
     anim.Update(0.1f);
 }
 
+// Animators share binding tables between rigs that resolve alike; rigs that differ keep their own.
+TEST(Animator, RigsThatResolveDifferentlyEachAnimateTheirOwnChildren) {
+    auto ctl = std::make_shared<AnimatorController>();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Wave";
+    clip->length = 1.0f;
+    for (const char* path : {"Arm", "Leg"}) {
+        AnimationCurve c;
+        c.path = path;
+        c.property = AnimatedProperty::Position;
+        const float x = std::string(path) == "Arm" ? 1.0f : 2.0f;
+        c.keys = {Keyframe{0.0f, {x, 0, 0}}, Keyframe{1.0f, {x, 0, 0}}};
+        clip->curves.push_back(c);
+    }
+    ctl->AddState("Wave", clip);
+    FakePose same1({"Arm", "Leg"}), same2({"Arm", "Leg"}), swapped({"Leg", "Arm"}), armless({"Leg"});
+    std::vector<Animator> anims(4, Animator(ctl));
+    FakePose* poses[] = {&same1, &same2, &swapped, &armless};
+    for (std::size_t i = 0; i < 4; ++i) anims[i].Bind(poses[i]);
+    anims[1].Bind(nullptr);  // one of the sharing pair lets go; the other keeps the tables
+    for (Animator& a : anims) a.Update(0.25f);
+    for (FakePose* pose : {&same1, &swapped}) {
+        EXPECT_EQ((*pose)["Arm"].position.x, 1.0f);
+        EXPECT_EQ((*pose)["Leg"].position.x, 2.0f);
+    }
+    EXPECT_EQ(same2["Arm"].position.x, 0.0f);  // unbound: untouched
+    EXPECT_EQ(armless["Leg"].position.x, 2.0f);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -113,6 +114,28 @@ TEST(Audio, SynthesisedClipsSoundAndStayInRange) {
     }
     EXPECT_NE(bark->samples, bark2->samples);
     EXPECT_EQ(bark->samples, ClipSynth::Bark(44100, 1)->samples);
+}
+
+TEST(Audio, MenuClipsSoundStayInRangeAndEndWithoutAClick) {
+    auto button = ClipSynth::Button(44100);
+    auto jingle = ClipSynth::Jingle(44100);
+    EXPECT_NEAR(button->Length(), 0.06f, 1e-3f);
+    EXPECT_NEAR(jingle->Length(), 0.9f, 1e-3f);
+    for (const auto& clip : {button, jingle}) {
+        double energy = 0.0;
+        for (float s : clip->samples) {
+            ASSERT_LE(std::abs(s), 1.0f);
+            energy += static_cast<double>(s) * s;
+        }
+        EXPECT_GT(std::sqrt(energy / static_cast<double>(clip->samples.size())), 0.05) << clip->name;
+        EXPECT_LT(std::abs(clip->samples.back()), 0.02f) << clip->name << " stops abruptly";
+    }
+    // The jingle's last note is still sounding well after the first has rung out.
+    const std::size_t late = static_cast<std::size_t>(0.6f * 44100.0f);
+    float peakLate = 0.0f;
+    for (std::size_t i = late; i < late + 2000; ++i)
+        peakLate = std::max(peakLate, std::abs(jingle->samples[i]));
+    EXPECT_GT(peakLate, 0.05f);
 }
 
 void WriteWav16(const std::string& path, int rate, int channels, int frames) {

@@ -95,4 +95,24 @@ TEST_F(Effects, AnEffectMovedWhileIdleEmitsFromWhereItIsWhenPlayedAgain) {
     EXPECT_NEAR(root->Effect().Particles().back().position.x, 1.0f, 1e-4f);
 }
 
+// Only playing systems are advanced: one that comes to rest drops out, plays again when asked, and one
+// destroyed while it plays is never touched again.
+TEST_F(Effects, SystemsAtRestDropOutAndComeBackWhenPlayed) {
+    root->settings.looping = false;
+    root->settings.duration = 0.1f;
+    root->Play(false);
+    for (int i = 0; i < 20; ++i) engine.RunFrame();
+    EXPECT_FALSE(root->IsPlaying(false));
+    EXPECT_EQ(root->Effect().ParticleCount(), 0);
+    root->Play(false);
+    engine.RunFrame();
+    EXPECT_GT(root->Effect().ParticleCount(), 0);
+
+    child->Play(false);
+    engine.RunFrame();
+    Destroy(dust);  // still playing
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    EXPECT_EQ(ParticleSystemComponent::All().size(), 1u);
+}
+
 }  // namespace

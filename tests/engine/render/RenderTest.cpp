@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <stb/stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -154,6 +156,97 @@ TEST_F(RenderTest, EditedMeshIsUploadedAgainAndVertexColoursTexturesApply) {
     EXPECT_TRUE(Near(Px(img, ScreenOf({1, 1, 0})), {0, 255, 0, 255}));       // top right
     EXPECT_TRUE(Near(Px(img, ScreenOf({-1, -1, 0})), {0, 0, 255, 255}));     // bottom left
     EXPECT_TRUE(Near(Px(img, ScreenOf({1, -1, 0})), {255, 255, 255, 255}));  // bottom right
+}
+
+// Renderers sharing a mesh are one instanced call, yet each keeps its own colour, lighting and vertex colours.
+TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
+    const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    const auto& sphere = *GetPrimitiveMesh(PrimitiveType::Sphere);
+    Mesh painted = *CreatePrimitiveMesh(PrimitiveType::Cube);
+    painted.SetColors(std::vector<glm::vec4>(painted.vertexCount(), glm::vec4(1, 1, 0, 1)));
+    renderer->lighting.ambient = glm::vec3(0.5f);  // lit surfaces come out at half their colour
+    struct Case {
+        const Mesh* mesh;
+        glm::vec3 at;
+        Material material;
+        Rgba expected;
+    };
+    Material unlitBlue = Mat({0, 0, 1, 1});
+    unlitBlue.unlit = true;
+    const Case cases[] = {
+        {&cube, {-1.5f, 3, 0}, Mat({1, 0, 0, 1}), {128, 0, 0, 255}},
+        {&sphere, {0, 3, 0}, Mat({0, 1, 0, 1}), {0, 128, 0, 255}},
+        {&cube, {1.5f, 3, 0}, unlitBlue, {0, 0, 255, 255}},
+        {&sphere, {-1.5f, 0, 0}, unlitBlue, {0, 0, 255, 255}},
+        {&cube, {0, 0, 0}, Mat({1, 1, 1, 1}, true), {128, 128, 128, 255}},  // the cube has no vertex colours
+        {&painted, {1.5f, 0, 0}, Mat({1, 1, 1, 1}, true), {128, 128, 0, 255}},
+        {&painted, {-1.5f, -3, 0}, Mat({0, 1, 1, 1}, true), {0, 128, 0, 255}},
+        {&cube, {0, -3, 0}, Mat({1, 0, 1, 1}), {128, 0, 128, 255}},
+    };
+    renderer->BeginFrame();
+    for (const Case& c : cases) renderer->Submit(*c.mesh, At(c.at), c.material);
+    EXPECT_EQ(renderer->submittedCount(), std::size(cases));
+    renderer->DrawScene(camera);
+    EXPECT_EQ(renderer->stats().drawCalls, 3) << "one call per mesh";
+    const Image img = renderer->ReadPixels();
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Px(img, ScreenOf(c.at - glm::vec3(0, 0, 0.5f))), c.expected))
+            << "at " << c.at.x << "," << c.at.y;
+}
+
+// A translucent item keeps its place in the submission order: opaque items are grouped only up to it, and what
+// is submitted after it and behind it stays hidden (it writes depth), as when every item was its own call.
+TEST_F(RenderTest, TranslucentItemsKeepTheirPlaceInTheSubmissionOrder) {
+    const auto& quad = *GetPrimitiveMesh(PrimitiveType::Quad);
+    const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    auto unlit = [](glm::vec4 c) {
+        Material m = Mat(c);
+        m.unlit = true;
+        return m;
+    };
+    const Material red = unlit({1, 0, 0, 0.5f}), blue = unlit({0, 0, 1, 0.5f}), white = unlit({1, 1, 1, 1}),
+                   green = unlit({0, 1, 0, 1});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<glm::vec3, const Material*>> items;  // quads unless opaque (cubes)
+        int calls;
+        Rgba centre;
+    };
+    const Case cases[] = {
+        {"translucent in front, opaque behind it submitted later: hidden",
+         {{{0, 0, -3}, &red}, {{0, 0, 2}, &white}},
+         2,
+         {128, 0, 0, 255}},
+        {"opaque first, translucent over it",
+         {{{0, 0, 2}, &white}, {{0, 0, -3}, &red}},
+         2,
+         {255, 128, 128, 255}},
+        {"neighbouring translucent quads share a call and blend in order",
+         {{{0, 0, -1}, &red}, {{0, 0, -2}, &blue}},
+         1,
+         {64, 0, 128, 255}},
+        {"opaque cubes on either side of a translucent quad are not one call",
+         {{{3, 0, 2}, &green}, {{0, 0, -3}, &red}, {{0, 0, 2}, &white}},
+         3,
+         {128, 0, 0, 255}},
+        {"opaque cubes next to each other are one call",
+         {{{3, 0, 2}, &green}, {{0, 0, 2}, &white}, {{0, 0, -3}, &red}},
+         2,
+         {255, 128, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->BeginFrame();
+        for (const auto& [at, material] : c.items) {
+            if (material->color.a < 1.0f)
+                renderer->Submit(quad, At(at, 2), *material);
+            else
+                renderer->Submit(cube, At(at, 3), *material);
+        }
+        renderer->DrawScene(camera);
+        EXPECT_EQ(renderer->stats().drawCalls, c.calls);
+        EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -3})), c.centre));
+    }
 }
 
 TEST_F(RenderTest, QuadsDrawOverTheSceneInPixelSpaceAndRespectClipping) {

@@ -1,0 +1,226 @@
+// Instanced drawing of the 3D draw list: the lit shader reads each instance's transform, colour and flags from
+// one buffer filled per frame, so a board of many dogs built from a few shared primitives is a few calls.
+#include "engine/render/InstanceBatcher.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlContext.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 iMVP0;
+layout(location = 5) in vec4 iMVP1;
+layout(location = 6) in vec4 iMVP2;
+layout(location = 7) in vec4 iMVP3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iNormal0;
+layout(location = 10) in vec4 iNormal1;
+layout(location = 11) in vec4 iNormal2;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+flat out vec4 vTint;
+flat out vec2 vFlags;
+void main() {
+    gl_Position = mat4(iMVP0, iMVP1, iMVP2, iMVP3) * vec4(aPos, 1.0);
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vColor = aColor;
+    vUV = aUV;
+    vTint = iColor;
+    vFlags = vec2(iNormal0.w, iNormal1.w);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+flat in vec4 vTint;
+flat in vec2 vFlags;
+uniform bool uTextured;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = vTint;
+    if (vFlags.x > 0.5) c *= vColor;
+    // Texture rows are stored top first; uv (0,0) is the image's bottom-left.
+    if (uTextured) c *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
+    if (vFlags.y < 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = c;
+}
+)";
+
+constexpr GLuint kFirstAttribute = 4;
+constexpr GLuint kAttributeCount = 8;  // mvp columns, colour, normal matrix columns
+
+}  // namespace
+
+InstanceBatcher::InstanceBatcher(bool withGl) {
+    items_.reserve(256);
+    order_.reserve(256);
+    scratch_.reserve(256);
+    instances_.reserve(256);
+    if (!withGl) return;
+    shader_ = std::make_unique<Shader>("lit", kVertex, kFragment);
+    glGenBuffers(1, &buffer_);
+    context_ = GlContext::CurrentGeneration();
+}
+
+InstanceBatcher::~InstanceBatcher() {
+    if (buffer_ && GlContext::Alive(context_)) glDeleteBuffers(1, &buffer_);
+}
+
+void InstanceBatcher::Add(const Mesh& mesh, const glm::mat4& model, const Material& material) {
+    const bool blended = material.color.a < 1.0f || material.texture != nullptr ||
+                         (material.useVertexColors && Translucent(mesh));
+    items_.push_back({&mesh, material.texture.get(), model, material.color, material.useVertexColors,
+                      material.unlit, blended});
+}
+
+bool InstanceBatcher::Translucent(const Mesh& mesh) {
+    return std::any_of(mesh.colors().begin(), mesh.colors().end(),
+                       [](const glm::vec4& c) { return c.a < 1.0f; });
+}
+
+void InstanceBatcher::Clear() {
+    items_.clear();
+    order_.clear();
+    calls_.clear();
+    meshes_.clear();
+}
+
+const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
+    order_.clear();
+    calls_.clear();
+    meshes_.clear();
+    const auto sameCall = [this](uint32_t a, uint32_t b) {
+        return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture;
+    };
+    const auto count = static_cast<uint32_t>(items_.size());
+    bool blendedRun = false;  // the last call holds blended items
+    for (uint32_t i = 0; i < count;) {
+        if (items_[i].blended) {
+            order_.push_back(i);
+            if (blendedRun && sameCall(order_[calls_.back().first], i))
+                ++calls_.back().count;
+            else
+                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+            blendedRun = true;
+            ++i;
+            continue;
+        }
+        // A run of opaque items: gather each mesh and texture's items (submission order within), the groups
+        // in the order of their first item.
+        uint32_t end = i;
+        while (end < count && !items_[end].blended) ++end;
+        scratch_.clear();
+        for (uint32_t k = i; k < end; ++k) scratch_.push_back(k);
+        std::sort(scratch_.begin(), scratch_.end(), [this](uint32_t a, uint32_t b) {
+            const Item &x = items_[a], &y = items_[b];
+            if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
+            if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+            return a < b;
+        });
+        const size_t firstCall = calls_.size();
+        for (uint32_t start = 0; start < scratch_.size();) {
+            uint32_t stop = start + 1;
+            while (stop < scratch_.size() && sameCall(scratch_[start], scratch_[stop])) ++stop;
+            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
+            start = stop;
+        }
+        std::sort(calls_.begin() + static_cast<std::ptrdiff_t>(firstCall), calls_.end(),
+                  [this](const Call& a, const Call& b) { return scratch_[a.first] < scratch_[b.first]; });
+        for (size_t c = firstCall; c < calls_.size(); ++c) {
+            Call& call = calls_[c];
+            const auto from = scratch_.begin() + call.first;
+            call.first = static_cast<uint32_t>(order_.size());
+            order_.insert(order_.end(), from, from + call.count);
+        }
+        blendedRun = false;
+        i = end;
+    }
+    for (const Call& c : calls_) meshes_.push_back(c.mesh);
+    return meshes_;
+}
+
+void InstanceBatcher::BindInstanceAttributes(unsigned instanceBuffer, std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = firstInstance * sizeof(Instance);
+    for (GLuint a = 0; a < kAttributeCount; ++a) {
+        const GLuint index = kFirstAttribute + a;
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+        glVertexAttribDivisor(index, 1);
+    }
+}
+
+int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
+    if (!shader_ || calls_.empty()) {
+        Clear();
+        return 0;
+    }
+    instances_.clear();
+    for (uint32_t index : order_) {
+        const Item& item = items_[index];
+        Instance in;
+        const glm::mat4 mvp = vp * item.model;
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        for (int c = 0; c < 4; ++c) in.mvp[c] = mvp[c];
+        in.color = item.color;
+        for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(normalMat[c], 0.0f);
+        in.normal[0].w = item.vertexColors ? 1.0f : 0.0f;
+        in.normal[1].w = item.unlit ? 1.0f : 0.0f;
+        instances_.push_back(in);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > bufferBytes_) bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+    // A fresh store each frame (orphaning), so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    shader_->Use();
+    const int uTextured = shader_->Uniform("uTextured");
+    glUniform1i(shader_->Uniform("uTex"), 0);
+    const glm::vec3 dir =
+        glm::length(lighting.direction) > 0 ? glm::normalize(lighting.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(shader_->Uniform("uLightDir"), 1, glm::value_ptr(dir));
+    const glm::vec3 lightColor = lighting.color * lighting.intensity;
+    glUniform3fv(shader_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(shader_->Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Call& c : calls_) {
+        glUniform1i(uTextured, c.texture ? 1 : 0);
+        if (c.texture) c.texture->Bind();
+        glBindVertexArray(c.mesh->gpu().vao);
+        BindInstanceAttributes(buffer_, c.first);
+        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(c.count));
+    }
+    glBindVertexArray(0);
+    const int calls = static_cast<int>(calls_.size());
+    Clear();
+    return calls;
+}
+
+}  // namespace engine

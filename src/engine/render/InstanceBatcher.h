@@ -1,0 +1,81 @@
+// Groups the frame's 3D draw list into instanced draw calls: one call per mesh and texture, each instance
+// carrying its own transform, colour and material flags.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Shader;
+
+// Order rules: the list is drawn in submission order, except that within a run of opaque items (colour alpha
+// 1, no texture, no translucent vertex colour in use) each mesh and texture's items are one call, the calls
+// in the order of their first item and instances in submission order; the depth test sorts them. A blended
+// item keeps its place (it writes depth, so what follows it may hide behind it); neighbouring blended items
+// with the same mesh and texture share a call.
+class InstanceBatcher {
+public:
+    // Needs a current GL context; without one (null mode) Add only collects and Draw draws nothing.
+    explicit InstanceBatcher(bool withGl);
+    ~InstanceBatcher();
+    InstanceBatcher(const InstanceBatcher&) = delete;
+    InstanceBatcher& operator=(const InstanceBatcher&) = delete;
+
+    // The material's settings are copied; the mesh and the texture must live until Draw returns.
+    void Add(const Mesh& mesh, const glm::mat4& model, const Material& material);
+    size_t size() const { return items_.size(); }
+    void Clear();
+
+    // Sorts the items into calls and returns each mesh once, for uploading before Draw.
+    const std::vector<const Mesh*>& Prepare();
+    // Draws the prepared calls through vp with the scene's light (the meshes' GPU copies must be current) and
+    // clears the list. Returns the number of draw calls.
+    int Draw(const glm::mat4& vp, const Lighting& lighting);
+
+private:
+    // Points the bound vertex array's instance attributes at the buffer, from instance firstInstance on.
+    static void BindInstanceAttributes(unsigned instanceBuffer, std::size_t firstInstance);
+    struct Item {
+        const Mesh* mesh;
+        const Texture* texture;
+        glm::mat4 model;
+        glm::vec4 color;
+        bool vertexColors;
+        bool unlit;
+        bool blended;
+    };
+    struct Call {
+        const Mesh* mesh;
+        const Texture* texture;
+        uint32_t first;  // into the instance data
+        uint32_t count;
+    };
+    // Per instance, as the vertex shader reads it.
+    struct Instance {
+        glm::vec4 mvp[4];
+        glm::vec4 color;
+        glm::vec4 normal[3];  // normal matrix columns; w of the first two: vertex colours, unlit
+    };
+    static bool Translucent(const Mesh& mesh);
+
+    std::unique_ptr<Shader> shader_;
+    unsigned buffer_ = 0;
+    uint64_t context_ = 0;  // GlContext generation of buffer_
+    std::size_t bufferBytes_ = 0;
+    std::vector<Item> items_;
+    std::vector<uint32_t> order_;  // item indices in drawing order
+    std::vector<uint32_t> scratch_;
+    std::vector<Call> calls_;
+    std::vector<const Mesh*> meshes_;
+    std::vector<Instance> instances_;
+};
+
+}  // namespace engine
