@@ -65,77 +65,6 @@ struct Option {
     double score = 0;
 };
 
-// Dogs are added one at a time, each facing an empty line, so each new dog can leave first and the reverse of
-// the adding order always clears the board. A new dog deepens the board when it stands in front of a free dog
-// at the head of a long chain.
-bool BuildCandidate(const LevelSpec& spec, Rng& rng, Level& out) {
-    Level level;
-    level.width = spec.width;
-    level.height = spec.height;
-    std::vector<int> grid(static_cast<std::size_t>(spec.width * spec.height), -1);
-    std::vector<int> rowCount(static_cast<std::size_t>(spec.height), 0);
-    std::vector<int> colCount(static_cast<std::size_t>(spec.width), 0);
-    std::array<int, 4> dirCount{};
-    auto at = [&](int c, int r) -> int& { return grid[static_cast<std::size_t>(r * spec.width + c)]; };
-    auto inside = [&](int c, int r) { return c >= 0 && r >= 0 && c < spec.width && r < spec.height; };
-
-    for (int k = 0; k < spec.dogs; ++k) {
-        const Heights h = Measure(level);
-        // For each cell, the longest chain it would extend by standing in front of a free dog.
-        std::vector<int> gain(grid.size(), 0);
-        for (std::size_t i = 0; i < level.dogs.size(); ++i) {
-            if (h.round[i] != 1) continue;
-            const Dog& d = level.dogs[i];
-            const CellStep s = StepOf(d.dir);
-            for (int c = d.col + s.dc, r = d.row + s.dr; inside(c, r); c += s.dc, r += s.dr) {
-                int& g = gain[static_cast<std::size_t>(r * spec.width + c)];
-                g = std::max(g, h.behind[i]);
-            }
-        }
-        std::vector<Option> options;
-        for (int r = 0; r < spec.height; ++r)
-            for (int c = 0; c < spec.width; ++c) {
-                if (at(c, r) >= 0) continue;
-                const int g = gain[static_cast<std::size_t>(r * spec.width + c)];
-                const int newDepth = std::max(h.depth, g + 1);
-                for (Direction dir : kDirections) {
-                    const CellStep s = StepOf(dir);
-                    int run = 0;
-                    bool clear = true;
-                    for (int cc = c + s.dc, rr = r + s.dr; inside(cc, rr); cc += s.dc, rr += s.dr, ++run)
-                        if (at(cc, rr) >= 0) {
-                            clear = false;
-                            break;
-                        }
-                    if (!clear) continue;
-                    double score = 0;
-                    if (h.depth < spec.targetDepth)
-                        score += 3.0 * (newDepth - h.depth);
-                    else
-                        score -= 3.0 * (newDepth - h.depth);
-                    if (g > 0) score += 0.6;  // interlocks with an existing chain
-                    if (rowCount[static_cast<std::size_t>(r)] == 0) score += 1.0;
-                    if (colCount[static_cast<std::size_t>(c)] == 0) score += 1.0;
-                    score -= 1.2 * dirCount[static_cast<std::size_t>(dir)] / std::max(1, k);
-                    score += 0.08 * run;
-                    score += 1.5 * rng.Uniform();
-                    options.push_back({c, r, dir, score});
-                }
-            }
-        if (options.empty()) return false;
-        const Option best =
-            *std::max_element(options.begin(), options.end(),
-                              [](const Option& a, const Option& b) { return a.score < b.score; });
-        at(best.col, best.row) = static_cast<int>(level.dogs.size());
-        level.dogs.push_back({best.col, best.row, best.dir, false});
-        ++rowCount[static_cast<std::size_t>(best.row)];
-        ++colCount[static_cast<std::size_t>(best.col)];
-        ++dirCount[static_cast<std::size_t>(best.dir)];
-    }
-    out = std::move(level);
-    return true;
-}
-
 double Penalty(const Level& level, const LevelSpec& spec) {
     const SolveResult s = Solve(level);
     std::vector<int> rows(static_cast<std::size_t>(level.height), 0),
@@ -193,7 +122,9 @@ double FreeShare(const Level& level) {
     return static_cast<double>(free) / static_cast<double>(level.dogs.size());
 }
 
-// As BuildCandidate, with the level's pattern steering the facings and the free share steering where new
+// Dogs are added one at a time, each facing an empty line, so each new dog can leave first and the reverse of
+// the adding order always clears the board; a new dog deepens the board when it stands in front of a free dog
+// at the head of a long chain. The level's pattern steers the facings and the free share steering where new
 // dogs stand; it stops early when no cell takes another dog, and the candidate's penalty counts the gap.
 Level BuildPatterned(const LevelSpec& spec, int number, double progress, Rng& rng) {
     Level level;
@@ -416,26 +347,7 @@ LevelSpec SpecFor(int number) {
 
 Level GenerateLevel(int number, std::uint64_t seed) {
     if (number == 1) return TutorialLevel();
-    if (number > 1) return GeneratePatterned(number, seed);
-    const LevelSpec spec = SpecFor(number);
-    Rng rng(Mix(seed, number));
-    constexpr int kCandidates = 16;
-    Level best;
-    double bestPenalty = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < kCandidates; ++i) {
-        Level candidate;
-        if (!BuildCandidate(spec, rng, candidate)) continue;
-        const double p = Penalty(candidate, spec);
-        if (p < bestPenalty) {
-            bestPenalty = p;
-            best = std::move(candidate);
-        }
-    }
-    if (best.dogs.empty())
-        throw std::runtime_error("level " + std::to_string(number) + ": no board with " +
-                                 std::to_string(spec.dogs) + " dogs fits " + std::to_string(spec.width) +
-                                 "x" + std::to_string(spec.height));
-    return best;
+    return GeneratePatterned(number, seed);  // its spec refuses numbers below 1
 }
 
 std::vector<Level> GenerateLevels(int count, std::uint64_t seed) {
