@@ -19,15 +19,21 @@ struct Noise {
     }
 };
 
+// A mono clip of `frames` silent samples, for the synthesisers below to fill.
+std::shared_ptr<AudioClip> MonoClip(const char* name, int sampleRate, int frames) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = sampleRate;
+    clip->channels = 1;
+    clip->samples.assign(static_cast<std::size_t>(frames), 0.0f);
+    return clip;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> Tap(int sampleRate) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "tap";
-    clip->sampleRate = sampleRate;
-    clip->channels = 1;
     const int frames = sampleRate * 40 / 1000;
-    clip->samples.resize(static_cast<std::size_t>(frames));
+    auto clip = MonoClip("tap", sampleRate, frames);
     Noise noise{0x9E3779B9u};
     float low = 0.0f;
     for (int i = 0; i < frames; ++i) {
@@ -42,14 +48,10 @@ std::shared_ptr<AudioClip> Tap(int sampleRate) {
 }
 
 std::shared_ptr<AudioClip> Bark(int sampleRate, std::uint32_t seed) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "bark";
-    clip->sampleRate = sampleRate;
-    clip->channels = 1;
     Noise noise{seed ? seed * 2654435761u : 1u};
     const float length = 0.3f;
     const int frames = static_cast<int>(length * static_cast<float>(sampleRate));
-    clip->samples.resize(static_cast<std::size_t>(frames));
+    auto clip = MonoClip("bark", sampleRate, frames);
     const float base = 420.0f + 60.0f * noise.Next();  // voice varies a little per seed
     float phase = 0.0f;
     float band = 0.0f, bandLow = 0.0f;
@@ -83,12 +85,8 @@ std::shared_ptr<AudioClip> Bark(int sampleRate, std::uint32_t seed) {
 }
 
 std::shared_ptr<AudioClip> Button(int sampleRate) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "button";
-    clip->sampleRate = sampleRate;
-    clip->channels = 1;
     const int frames = sampleRate * 60 / 1000;
-    clip->samples.resize(static_cast<std::size_t>(frames));
+    auto clip = MonoClip("button", sampleRate, frames);
     float phase = 0.0f;
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
@@ -104,10 +102,6 @@ std::shared_ptr<AudioClip> Button(int sampleRate) {
 }
 
 std::shared_ptr<AudioClip> Jingle(int sampleRate) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "jingle";
-    clip->sampleRate = sampleRate;
-    clip->channels = 1;
     // C6 E6 G6, then C7 held: each note starts on its step and rings out under the next.
     struct Note {
         float start, length, frequency;
@@ -116,7 +110,7 @@ std::shared_ptr<AudioClip> Jingle(int sampleRate) {
         {0.00f, 0.30f, 1046.5f}, {0.11f, 0.30f, 1318.5f}, {0.22f, 0.30f, 1568.0f}, {0.33f, 0.55f, 2093.0f}};
     const float total = 0.9f;
     const int frames = static_cast<int>(total * static_cast<float>(sampleRate));
-    clip->samples.assign(static_cast<std::size_t>(frames), 0.0f);
+    auto clip = MonoClip("jingle", sampleRate, frames);
     for (const Note& n : notes) {
         const int first = static_cast<int>(n.start * static_cast<float>(sampleRate));
         const int count =
