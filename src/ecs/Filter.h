@@ -36,21 +36,27 @@ public:
 
     Filter(World& world, ComponentMask& componentMask, int tag,
            std::source_location caller = std::source_location::current())
-        : componentMask(&componentMask), world(&world), tag(tag) {
+        : componentMask(&componentMask),
+          world(&world),
+          tag(tag),
+          number_(++FilterExtensions::filtersStarted) {
         componentMask.excludeComponentSet.ClearAll();
         componentMask.includeComponentSet.ClearAll();
         if (World::EnableDebug) stackTrace = caller;
         if (tag != 0) Include<TagComp>();
+        typesOnly_ = tag == 0;
     }
 
     template <class T>
     Filter Include() {
         componentMask->IncludeComponent(ComponentInfo<T>::Id());
+        typesOnly_ = false;
         return *this;
     }
     template <class T>
     Filter Exclude() {
         componentMask->ExcludeComponent(ComponentInfo<T>::Id());
+        typesOnly_ = false;
         return *this;
     }
 
@@ -59,6 +65,26 @@ public:
         if (World::EnableDebug && stackTrace) query.AddCaller(*stackTrace);
         return query;
     }
+
+    // The query of a filter whose mask holds exactly Ts (no tag, nothing included or excluded before, the
+    // shared mask not reused by a later Q()): remembered per type set and world, so a For skips comparing
+    // masks. Worlds are told apart by serial, never by address.
+    template <class... Ts>
+    Query& TypeSetQuery() {
+        struct Cache {
+            std::uint64_t world = 0;
+            Query* query = nullptr;
+        };
+        static Cache cache;
+        if (cache.world == world->Serial()) [[likely]] {
+            if (World::EnableDebug && stackTrace) cache.query->AddCaller(*stackTrace);
+            return *cache.query;
+        }
+        Query& query = GetQuery();
+        cache = Cache{world->Serial(), &query};
+        return query;
+    }
+    bool TypesOnly() const { return typesOnly_ && number_ == FilterExtensions::filtersStarted; }
 
     // Calls iterator for every matching entity with references to its T1 (, T2 (, T3)). The callable takes
     // (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...); with no types, (Entity) or
@@ -73,11 +99,14 @@ public:
                                                                                       : -1;
         static_assert(kind >= 0,
                       "callback must take (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...)");
+        // A second For on this filter (or its copy) has the first one's types in the mask too.
+        const bool typesOnly = TypesOnly();
+        typesOnly_ = false;
         LockGuard lock(*world);
         if (tag != 0)
-            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{}, false);
         else
-            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{}, typesOnly);
         lock.Release();
         return *this;
     }
@@ -140,8 +169,8 @@ private:
     static constexpr std::size_t LocalCounts = 8;
 
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I>
-    void Run(F& iterator, std::index_sequence<I...> seq) {
-        Query& query = GetQuery();
+    void Run(F& iterator, std::index_sequence<I...> seq, bool typesOnly) {
+        Query& query = typesOnly ? TypeSetQuery<Ts...>() : GetQuery();
         // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
         // Everything below is read by index, since callbacks may grow the query's lists.
         const std::size_t n = query.archetypes.size();
@@ -161,13 +190,24 @@ private:
         Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return buffer[base + i]; });
     }
 
+    std::uint64_t number_;   // the filter's place among all started (FilterExtensions::filtersStarted)
+    bool typesOnly_ = true;  // nothing but For's types will be in the mask
+
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I, class Counts>
     void Visit(F& iterator, std::index_sequence<I...>, Query& query, std::size_t n, const Counts& countOf) {
+        // Every T is included, so it has a place in the query's pool table when there is one.
+        const std::size_t stride = std::size_t(query.tabledTypes);
+        [[maybe_unused]] const std::size_t places[] = {
+            std::size_t(query.TablePlace(ComponentInfo<Ts>::Id()))..., 0};
         for (std::size_t i = 0; i < n; ++i) {
             Archetype* archetype = query.archetypes[i];
             const int count = countOf(i);
             if (count == 0) continue;
-            std::tuple<ComponentPool<Ts>*...> pools{archetype->GetComponentPool<Ts>()...};
+            // Read by index each time: a callback may grow the table.
+            [[maybe_unused]] IComponentPool* const* table =
+                stride ? query.tabledPools.data() + i * stride : nullptr;
+            std::tuple<ComponentPool<Ts>*...> pools{table ? static_cast<ComponentPool<Ts>*>(table[places[I]])
+                                                          : archetype->GetComponentPool<Ts>()...};
             ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
             Iteration iteration;
             for (int start = 0; start < count; start += ComponentPool<TagComp>::ChunkSize) {

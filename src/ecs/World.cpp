@@ -22,10 +22,14 @@ int CheckedEntityCapacity(int entityCapacity) {
     return entityCapacity;
 }
 
+std::uint64_t worldsMade = 0;
+
 }  // namespace
 
 World::World(int entityCapacity)
-    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4), entityCommandBuffer(*this) {
+    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4),
+      entityCommandBuffer(*this),
+      serial_(++worldsMade) {
     ComponentIdManager::Init();
 }
 

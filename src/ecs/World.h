@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 #include <stdexcept>
@@ -100,6 +101,10 @@ public:
 
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
+    // Unique over the process's worlds (a later world may live at a freed world's address): the key of the
+    // per-type-set query caches of For.
+    std::uint64_t Serial() const { return serial_; }
+
 private:
     // AddComponent when locked, dead or already holding T: record, ignore or overwrite.
     template <class T>
@@ -175,6 +180,7 @@ private:
     std::vector<AddEdge> rootAddEdges_;                // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
     Query* lastQuery_ = nullptr;
+    std::uint64_t serial_;
     Query* queryCache_[QueryCacheSize] = {};
 };
 

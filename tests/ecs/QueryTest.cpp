@@ -323,3 +323,40 @@ TEST(Filter, EveryQStartsFromAnEmptyMask) {
     Q(world).For<A>([&](A&) { ++calls; });
     EXPECT_EQ(calls, 1);
 }
+
+TEST(Filter, TypeOnlyFiltersFindTheQueryOfTheirWorldAndTheirWholeMask) {
+    // A For over its own types alone remembers its query per type set: another world, a world made where
+    // a destroyed one lived, a second For on the same filter and a filter with more in its mask must each
+    // still get their own query.
+    auto count = [](World& world) {
+        int n = 0;
+        Q(world).For<A>([&](A&) { ++n; });
+        return n;
+    };
+    World one;
+    Make(one, 1);
+    {
+        World two;
+        Make(two, 1);
+        Make(two, 2);
+        EXPECT_EQ(count(one), 1);
+        EXPECT_EQ(count(two), 2);
+        EXPECT_EQ(count(one), 1);
+    }
+    {
+        World three;  // may sit where `two` was
+        EXPECT_EQ(count(three), 0);
+        Make(three, 5, true);
+        EXPECT_EQ(count(three), 1);
+    }
+    Make(one, 2, true);
+    int a = 0;
+    int ab = 0;
+    Q(one).For<A>([&](A&) { ++a; }).For<B>([&](B&) { ++ab; });
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(ab, 1);  // the second For also includes A
+    int withB = 0;
+    Q(one).Include<B>().For<A>([&](A&) { ++withB; });
+    EXPECT_EQ(withB, 1);
+    EXPECT_EQ(count(one), 2);
+}
