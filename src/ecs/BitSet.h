@@ -106,6 +106,18 @@ public:
     }
 
     BitSet Clone() const { return *this; }
+    // Copies other's words into this set, in place when both have the same length (no allocation).
+    void Assign(const BitSet& other) {
+        if (count_ != other.count_) {
+            *this = other;
+            return;
+        }
+        if (count_ <= InlineWords) [[likely]] {
+            std::copy_n(other.inline_, InlineWords, inline_);
+            return;
+        }
+        std::copy_n(other.Heap(), count_, Heap());
+    }
     int NumberOfSetBits() const {
         int n = 0;
         for (auto word : Words()) n += std::popcount(word);

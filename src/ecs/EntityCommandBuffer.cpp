@@ -11,13 +11,15 @@ namespace {
 // answers true (the value goes in as new); a removal clears the bit.
 bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
     if (!world.IsEntityAlive(entityId)) return false;
-    BitSet& bits = world.entityDataList.items.items[std::size_t(entityId.idx)].componentBitSet;
+    // Only a changed bit needs a set of its own, ahead of the archetype until the move phase.
+    BitSet* bits = world.PendingBits(entityId.idx);
+    if ((bits ? *bits : world.ArchetypeBits(entityId.idx)).IsBitSet(componentId) == adds) return false;
+    if (!bits) bits = &world.BitsAhead(entityId.idx);
     if (!adds) {
-        bits.ClearBit(componentId);
+        bits->ClearBit(componentId);
         return false;
     }
-    if (bits.IsBitSet(componentId)) return false;
-    bits.SetBit(componentId);
+    bits->SetBit(componentId);
     return true;
 }
 
@@ -77,7 +79,8 @@ void EntityCommandBuffer::ExecuteOperations() {
 
         for (int i = operationStart; i < operationEnd; ++i) {
             const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            if (op.operationPool->adds) op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
+            if (op.operationPool->adds)
+                op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
             if (!op.operationPool->inUsedOperationPools) {
                 op.operationPool->inUsedOperationPools = true;
                 usedOperationPools.push_back(op.operationPool);
@@ -93,6 +96,7 @@ void EntityCommandBuffer::ExecuteOperations() {
     changedEntities.numberOfItems = 0;
     destroyedEntities.numberOfItems = 0;
     for (auto* pool : usedOperationPools) pool->Reset();
+    w.SettleBits();
     finish.completed = true;
 }
 
@@ -105,6 +109,7 @@ void EntityCommandBuffer::ClearAfterPlayback() {
         if (pool) pool->Reset();
     for (auto& pool : removeOperationPoolMap)
         if (pool) pool->Reset();
+    world->SettleBits();
 }
 
 }  // namespace kel

@@ -190,6 +190,11 @@ private:
         Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return buffer[base + i]; });
     }
 
+    // The handle of a row's entity: alive, so its generation is its slot's.
+    Entity EntityOf(int idx) const {
+        return Entity(world, idx, world->entityDataList.items.items[std::size_t(idx)].generationId);
+    }
+
     std::uint64_t number_;   // the filter's place among all started (FilterExtensions::filtersStarted)
     bool typesOnly_ = true;  // nothing but For's types will be in the mask
 
@@ -225,10 +230,10 @@ private:
                             iterator(std::get<I>(rowsOf)[r]...);
                         } else if constexpr (Kind == 1) {
                             // A copy: the entity list may grow (and move) inside the callback.
-                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                            const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
                             iterator(entity, std::get<I>(rowsOf)[r]...);
                         } else {
-                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
+                            const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
                             iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
                             if (iteration.done) return false;
                         }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ecs/BitSetFactory.h"
 #include "ecs/ComponentIdManager.h"
 #include "ecs/Filter.h"
 #include "ecs/FilterExtensions.h"
@@ -31,6 +32,15 @@ World::World(int entityCapacity)
       entityCommandBuffer(*this),
       serial_(++worldsMade) {
     ComponentIdManager::Init();
+    emptyBits_ = BitSetFactory::CreateComponentBitSet();
+    scratchBits_ = BitSetFactory::CreateComponentBitSet();
+}
+
+void World::SettleBits() {
+    pendingBits_.DropUnless([&](int idx, const BitSet& bits) {
+        const Archetype* archetype = entityDataList.items.items[std::size_t(idx)].archetype;
+        return !bits.IsSame(archetype ? archetype->componentBitSet : emptyBits_);
+    });
 }
 
 void World::DestroyEntity(EntityId entityId) {
@@ -47,22 +57,32 @@ void World::DestroyEntity(EntityId entityId) {
         const int last = list.numberOfItems - 1;
         list.items[std::size_t(row)] = list.items[std::size_t(last)];
         list.numberOfItems = last;
-        list.items[std::size_t(last)] = Entity{};
+        list.items[std::size_t(last)] = -1;
         // Index loop and fresh lookups: a reset hook may act on the world.
         for (std::size_t k = 0; k < archetype->componentPools.size(); ++k)
             archetype->componentPools[k]->SwapAndRemove(row);
-        if (row != last) entityDataList[list.items[std::size_t(row)].id.idx].archetypeIdx = row;
+        if (row != last) entityDataList[list.items[std::size_t(row)]].archetypeIdx = row;
     }
+    // A freed slot's bits are all clear; a pending set left over is dropped at the next settling.
+    if (BitSet* pending = pendingBits_.Find(entityId.idx)) pending->ClearAll();
     entityDataList.Free(entityId.idx);
 }
 
 void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
+    // A caller that set the slot's bits ahead (the scene binding) moves it to their archetype now; in a
+    // playback the sets are settled at its end.
+    struct Settle {
+        World& world;
+        ~Settle() {
+            if (!world.pendingBits_.Empty() && !world.entityCommandBuffer.IsPlayingBack()) world.SettleBits();
+        }
+    } settle{*this};
     EntityData& slot = entityDataList[entityId.idx];
     Archetype* old = slot.archetype;
     if (old == &newArchetype) return;
     const int oldRow = slot.archetypeIdx;
 
-    newArchetype.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    newArchetype.entities.Add() = entityId.idx;
     slot.archetype = &newArchetype;
     slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
     // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
@@ -103,21 +123,23 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     const int last = --list.numberOfItems;
     if (oldRow != last) {
         list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+        entityDataList[list.items[std::size_t(oldRow)]].archetypeIdx = oldRow;
     }
 }
 
 void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     EntityData& slot = entityDataList[entityId.idx];
     Archetype* from = slot.archetype;
-    const bool added = changedComponentId >= 0 && slot.componentBitSet.IsBitSet(changedComponentId);
+    // Not held past a hook: only the bit-set phase and the scene binding add pending sets.
+    const BitSet& bits = BitsOf(entityId.idx);
+    const bool added = changedComponentId >= 0 && bits.IsBitSet(changedComponentId);
     if (added) {
         // The edge's target is from plus the id and equals the bits: every pool of from is kept, and
         // the added type gets a plain row for the value phase to write, as in ChangeArchetype.
-        if (const AddEdge* edge = FindAddEdge(slot, changedComponentId)) [[likely]] {
+        if (const AddEdge* edge = FindAddEdge(slot, bits, changedComponentId)) [[likely]] {
             Archetype& target = *edge->target;
             const int oldRow = slot.archetypeIdx;
-            target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+            target.entities.Add() = entityId.idx;
             slot.archetype = &target;
             slot.archetypeIdx = target.entities.numberOfItems - 1;
             if (from) MoveKeptRows(*edge, *from, oldRow);
@@ -125,10 +147,10 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
             return;
         }
     } else if (changedComponentId >= 0 && from) {
-        if (const RemoveEdge* edge = FindRemoveEdge(slot, changedComponentId)) [[likely]]
+        if (const RemoveEdge* edge = FindRemoveEdge(slot, bits, changedComponentId)) [[likely]]
             return MoveAlongRemoveEdge(entityId, *edge);
         Archetype* to = Archetype::Edge(from->removeEdges, changedComponentId);
-        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) {
+        if (to && to->componentBitSet.IsSame(bits)) {
             if (to != from) ChangeArchetype(entityId, *to);
             return;
         }
@@ -136,9 +158,9 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     bool isNew = false;
     Archetype* found = nullptr;
     if (added) {
-        found = &LookUpAddArchetype(slot, changedComponentId, isNew);
+        found = &LookUpAddArchetype(slot, bits, changedComponentId, isNew);
     } else {
-        found = &archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+        found = &archetypeMap.GetArchetype(bits, isNew);
         // Remember the step only when it is exactly from minus the id.
         if (changedComponentId >= 0 && from && found != from &&
             from->componentBitSet.IsBitSet(changedComponentId) &&
@@ -150,8 +172,8 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     if (isNew) UpdateQueries(*found);
 }
 
-Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
-    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+Archetype& World::LookUpAddArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(bits, isNew);
     // Only an exact one-id step gets a plan: then every pool of the source is kept.
     Archetype* from = slot.archetype;
     const int fromCount = from ? int(from->componentIds.size()) : 0;
@@ -162,9 +184,9 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& is
     return found;
 }
 
-Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
-                                  bool& isNew) {
-    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+Archetype& World::LookUpArchetype(EntityData& slot, const BitSet& bits, std::vector<Archetype*>& edges,
+                                  int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(bits, isNew);
     if (slot.archetype)
         RememberRemoveStep(*slot.archetype, componentId, found);
     else
@@ -185,7 +207,7 @@ void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     Archetype& old = *slot.archetype;
     Archetype& target = *edge.target;
     const int oldRow = slot.archetypeIdx;
-    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+    target.entities.Add() = entityId.idx;
     slot.archetype = &target;
     slot.archetypeIdx = target.entities.numberOfItems - 1;
     for (int k = 0; k < edge.moveCount; ++k) {
@@ -198,7 +220,7 @@ void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     const int last = --list.numberOfItems;
     if (oldRow != last) {
         list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-        entityDataList[list.items[std::size_t(oldRow)].id.idx].archetypeIdx = oldRow;
+        entityDataList[list.items[std::size_t(oldRow)]].archetypeIdx = oldRow;
     }
 }
 

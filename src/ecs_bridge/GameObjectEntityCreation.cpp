@@ -145,11 +145,11 @@ void GameObjectEntityCreation::AddComponents(World& world, Entity e, GameObjectE
     const auto& components = CurrentBuffers().components;
     gameObjectEntity.SetEntity(e);
     {
-        EntityData& record = world.entityDataList[e.id.idx];
-        for (SerializedComponentBase* s : components) record.componentBitSet.SetBit(s->GetId());
-        record.componentBitSet.SetBit(ComponentInfo<TransformComp>::Id());
-        record.componentBitSet.SetBit(ComponentInfo<GameObjectEntityComp>::Id());
-        world.ChangeArchetype(e.id, world.CreateArchetype(record.componentBitSet));
+        BitSet& bits = world.BitsAhead(e.id.idx);
+        for (SerializedComponentBase* s : components) bits.SetBit(s->GetId());
+        bits.SetBit(ComponentInfo<TransformComp>::Id());
+        bits.SetBit(ComponentInfo<GameObjectEntityComp>::Id());
+        world.ChangeArchetype(e.id, world.CreateArchetype(bits));
     }
     EntityData& record = world.entityDataList[e.id.idx];
     Archetype& archetype = *record.archetype;

@@ -219,7 +219,7 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     World world;
     // The scene binding's path: bits set directly, then one move, values written, constructors called.
     Entity e = world.CreateEntity();
-    auto& bits = world.entityDataList[e.id.idx].componentBitSet;
+    kel::BitSet& bits = world.BitsAhead(e.id.idx);
     bits.SetBit(Id(C{}));
     bits.SetBit(Id(A{}));
     kel::Archetype& archetype = world.CreateArchetype(bits);
@@ -242,7 +242,7 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     Entity plain = world.CreateEntity();
     plain.AddComponent<A>();
     Entity early = world.CreateEntity();
-    world.entityDataList[early.id.idx].componentBitSet.SetBit(Id(C{}));
+    world.BitsAhead(early.id.idx).SetBit(Id(C{}));
     early.AddComponent<A>({2});
     EXPECT_EQ(world.entityDataList[early.id.idx].archetype->ToString(), "A,C");
     ExpectConsistent(world);

@@ -190,9 +190,9 @@ TEST(Filter, NestedIterationsKeepTheirOwnCountsAtAnyArchetypeCount) {
             Q(world).For<A>([&](A&) { ++innerCalls; });
             // Binding is immediate: one more entity with A in the first archetype, every time.
             Entity bound = world.CreateEntity();
-            auto& slot = world.entityDataList[bound.id.idx];
-            slot.componentBitSet.SetBit(kel::ComponentInfo<A>::Id());
-            world.ChangeArchetype(bound.id, world.CreateArchetype(slot.componentBitSet));
+            kel::BitSet& bits = world.BitsAhead(bound.id.idx);
+            bits.SetBit(kel::ComponentInfo<A>::Id());
+            world.ChangeArchetype(bound.id, world.CreateArchetype(bits));
         });
         EXPECT_EQ(outerCalls, archetypes) << archetypes << " archetypes";
         // The k-th inner iteration sees the originals and the k - 1 entities bound before it.
@@ -244,11 +244,11 @@ TEST(Filter, EntitiesBoundDuringAnIterationAreNotVisited) {
         if (outerCalls > 1) return;
         for (bool withB : {false, true}) {
             Entity bound = world.CreateEntity();
-            auto& slot = world.entityDataList[bound.id.idx];
-            slot.componentBitSet.SetBit(kel::ComponentInfo<A>::Id());
+            kel::BitSet& bits = world.BitsAhead(bound.id.idx);
+            bits.SetBit(kel::ComponentInfo<A>::Id());
             // Once into a new archetype {A, C}, once into {A, B}, which the outer iteration visits later.
-            slot.componentBitSet.SetBit(withB ? kel::ComponentInfo<B>::Id() : kel::ComponentInfo<C>::Id());
-            world.ChangeArchetype(bound.id, world.CreateArchetype(slot.componentBitSet));
+            bits.SetBit(withB ? kel::ComponentInfo<B>::Id() : kel::ComponentInfo<C>::Id());
+            world.ChangeArchetype(bound.id, world.CreateArchetype(bits));
             world.GetComponent<A>(bound.id).value = 100;
         }
         int innerCalls = 0;
