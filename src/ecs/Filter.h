@@ -174,6 +174,7 @@ private:
         // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
         // Everything below is read by index, since callbacks may grow the query's lists.
         const std::size_t n = query.archetypes.size();
+        if (n == 0) return;
         if (n <= LocalCounts) [[likely]] {
             int counts[LocalCounts];
             for (std::size_t i = 0; i < n; ++i) counts[i] = query.archetypes[i]->Count();
