@@ -14,7 +14,7 @@ bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
     // Only a changed bit needs a set of its own, ahead of the archetype until the move phase.
     BitSet* bits = world.PendingBits(entityId.idx);
     if ((bits ? *bits : world.ArchetypeBits(entityId.idx)).IsBitSet(componentId) == adds) return false;
-    if (!bits) bits = &world.BitsAhead(entityId.idx);
+    if (!bits) bits = &world.NewBitsAhead(entityId.idx);
     if (!adds) {
         bits->ClearBit(componentId);
         return false;

@@ -70,18 +70,17 @@ public:
     // shared mask not reused by a later Q()): remembered per type set and world, so a For skips comparing
     // masks. Worlds are told apart by serial, never by address.
     template <class... Ts>
+    Query* KnownTypeSetQuery() {
+        TypeSetCache& cache = typeSetCache_<Ts...>;
+        if (cache.world != world->Serial()) [[unlikely]]
+            return nullptr;
+        if (World::EnableDebug && stackTrace) cache.query->AddCaller(*stackTrace);
+        return cache.query;
+    }
+    template <class... Ts>
     Query& TypeSetQuery() {
-        struct Cache {
-            std::uint64_t world = 0;
-            Query* query = nullptr;
-        };
-        static Cache cache;
-        if (cache.world == world->Serial()) [[likely]] {
-            if (World::EnableDebug && stackTrace) cache.query->AddCaller(*stackTrace);
-            return *cache.query;
-        }
         Query& query = GetQuery();
-        cache = Cache{world->Serial(), &query};
+        typeSetCache_<Ts...> = TypeSetCache{world->Serial(), &query};
         return query;
     }
     bool TypesOnly() const { return typesOnly_ && number_ == FilterExtensions::filtersStarted; }
@@ -92,21 +91,27 @@ public:
     template <class... Ts, class F>
     Filter For(F&& iterator) {
         static_assert(sizeof...(Ts) <= 3, "For takes at most three component types");
-        (componentMask->IncludeComponent(ComponentInfo<Ts>::Id()), ...);
+        // A second For on this filter (or its copy) has the first one's types in the mask too.
+        const bool typesOnly = TypesOnly();
+        typesOnly_ = false;
+        if (typesOnly)
+            componentMask->includeComponentSet.SetOnly(ComponentInfo<Ts>::Id()...);  // the mask is clear
+        else
+            (componentMask->IncludeComponent(ComponentInfo<Ts>::Id()), ...);
         constexpr int kind = std::is_invocable_v<F&, Iteration&, Entity, Ts&...>      ? 2
                              : std::is_invocable_v<F&, Entity, Ts&...>                ? 1
                              : (sizeof...(Ts) > 0 && std::is_invocable_v<F&, Ts&...>) ? 0
                                                                                       : -1;
         static_assert(kind >= 0,
                       "callback must take (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...)");
-        // A second For on this filter (or its copy) has the first one's types in the mask too.
-        const bool typesOnly = TypesOnly();
-        typesOnly_ = false;
+        // A known query without archetypes visits nothing and nothing can be recorded: no lock.
+        Query* known = typesOnly ? KnownTypeSetQuery<Ts...>() : nullptr;
+        if (known && known->archetypes.empty()) return *this;
         LockGuard lock(*world);
         if (tag != 0)
-            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{}, false);
+            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{}, nullptr, false);
         else
-            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{}, typesOnly);
+            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{}, known, typesOnly);
         lock.Release();
         return *this;
     }
@@ -169,8 +174,8 @@ private:
     static constexpr std::size_t LocalCounts = 8;
 
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I>
-    void Run(F& iterator, std::index_sequence<I...> seq, bool typesOnly) {
-        Query& query = typesOnly ? TypeSetQuery<Ts...>() : GetQuery();
+    void Run(F& iterator, std::index_sequence<I...> seq, Query* known, bool typesOnly) {
+        Query& query = known ? *known : typesOnly ? TypeSetQuery<Ts...>() : GetQuery();
         // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
         // Everything below is read by index, since callbacks may grow the query's lists.
         const std::size_t n = query.archetypes.size();
@@ -191,10 +196,24 @@ private:
         Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return buffer[base + i]; });
     }
 
+    template <class T>
+    static T* FirstChunk(Query::TabledPool& place, ComponentPool<T>& pool) {
+        if (!place.firstChunk) [[unlikely]]
+            place.firstChunk = pool.components.Chunk(0);
+        return static_cast<T*>(place.firstChunk);
+    }
+
     // The handle of a row's entity: alive, so its generation is its slot's.
     Entity EntityOf(int idx) const {
         return Entity(world, idx, world->entityDataList.items.items[std::size_t(idx)].generationId);
     }
+
+    struct TypeSetCache {
+        std::uint64_t world = 0;  // serial
+        Query* query = nullptr;
+    };
+    template <class... Ts>
+    static inline TypeSetCache typeSetCache_;
 
     std::uint64_t number_;   // the filter's place among all started (FilterExtensions::filtersStarted)
     bool typesOnly_ = true;  // nothing but For's types will be in the mask
@@ -210,17 +229,23 @@ private:
             const int count = countOf(i);
             if (count == 0) continue;
             // Read by index each time: a callback may grow the table.
-            [[maybe_unused]] IComponentPool* const* table =
+            [[maybe_unused]] Query::TabledPool* table =
                 stride ? query.tabledPools.data() + i * stride : nullptr;
-            std::tuple<ComponentPool<Ts>*...> pools{table ? static_cast<ComponentPool<Ts>*>(table[places[I]])
-                                                          : archetype->GetComponentPool<Ts>()...};
+            std::tuple<ComponentPool<Ts>*...> pools{
+                table ? static_cast<ComponentPool<Ts>*>(table[places[I]].pool)
+                      : archetype->GetComponentPool<Ts>()...};
+            // A pool's first chunk is there once it has a row, and never moves: the table remembers it.
+            [[maybe_unused]] std::tuple<Ts*...> firstChunks{
+                table ? FirstChunk(table[places[I]], *std::get<I>(pools))
+                      : std::get<I>(pools)->components.Chunk(0)...};
             ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
             Iteration iteration;
             for (int start = 0; start < count; start += ComponentPool<TagComp>::ChunkSize) {
                 const int chunk = start / ComponentPool<TagComp>::ChunkSize;
                 const int rows = std::min(ComponentPool<TagComp>::ChunkSize, count - start);
                 // Chunks never move, so their starts can be held across callbacks.
-                std::tuple<Ts*...> rowsOf{std::get<I>(pools)->components.Chunk(chunk)...};
+                std::tuple<Ts*...> rowsOf{chunk == 0 ? std::get<I>(firstChunks)
+                                                     : std::get<I>(pools)->components.Chunk(chunk)...};
                 const TagComp* tagRows = Tagged ? tags->components.Chunk(chunk) : nullptr;
                 // A full chunk gets a loop of constant length, which the compiler vectorises best.
                 auto visitRows = [&](auto rowCount) -> bool {

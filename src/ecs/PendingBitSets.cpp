@@ -10,6 +10,7 @@ BitSet& PendingBitSets::Insert(int slot, const BitSet& bits) {
     const int entry = used_++;
     if (std::size_t(entry) == sets_.size()) {
         slots_.push_back(slot);
+        placeOf_.push_back(0);
         sets_.push_back(bits);
     } else {
         slots_[std::size_t(entry)] = slot;
@@ -19,16 +20,11 @@ BitSet& PendingBitSets::Insert(int slot, const BitSet& bits) {
     return sets_[std::size_t(entry)];
 }
 
-std::size_t PendingBitSets::FindPlace(int slot) const {
-    // Steps over freed places: DropUnless frees places one by one while it still looks entries up.
-    for (std::size_t p = Home(slot);; p = (p + 1) & mask_)
-        if (places_[p] != 0 && slots_[std::size_t(places_[p] - 1)] == slot) return p;
-}
-
 void PendingBitSets::Place(int entry) {
     std::size_t p = Home(slots_[std::size_t(entry)]);
     while (places_[p] != 0) p = (p + 1) & mask_;
     places_[p] = entry + 1;
+    placeOf_[std::size_t(entry)] = p;
 }
 
 void PendingBitSets::Grow() {

@@ -33,7 +33,7 @@ public:
     void DropUnless(const Keep& keep) {
         int kept = 0;
         for (int e = 0; e < used_; ++e) {
-            places_[FindPlace(slots_[std::size_t(e)])] = 0;
+            places_[placeOf_[std::size_t(e)]] = 0;
             if (!keep(slots_[std::size_t(e)], sets_[std::size_t(e)])) continue;
             if (kept != e) {
                 slots_[std::size_t(kept)] = slots_[std::size_t(e)];
@@ -49,13 +49,13 @@ private:
     // The slot index itself: a batch changes runs of neighbouring slots, which then take neighbouring
     // places without collisions.
     std::size_t Home(int slot) const { return std::size_t(std::uint32_t(slot)) & mask_; }
-    std::size_t FindPlace(int slot) const;
     void Place(int entry);
     void Grow();
 
-    std::vector<int> places_;   // entry + 1, or 0 for a free place; a power of two long
-    std::vector<int> slots_;    // by entry
-    std::vector<BitSet> sets_;  // by entry; sets past used_ are kept for reuse
+    std::vector<int> places_;           // entry + 1, or 0 for a free place; a power of two long
+    std::vector<int> slots_;            // by entry
+    std::vector<std::size_t> placeOf_;  // by entry: its place in places_
+    std::vector<BitSet> sets_;          // by entry; sets past used_ are kept for reuse
     std::size_t mask_ = 0;
     int used_ = 0;
 };

@@ -15,7 +15,8 @@ Query::Query(ComponentMask mask) : componentMask(std::move(mask)) {
 
 void Query::AddArchetype(Archetype& archetype) {
     archetypes.push_back(&archetype);
-    for (int k = 0; k < tabledTypes; ++k) tabledPools.push_back(archetype.GetComponentPool(tabledIds[k]));
+    for (int k = 0; k < tabledTypes; ++k)
+        tabledPools.push_back(TabledPool{archetype.GetComponentPool(tabledIds[k]), nullptr});
     if (OnNewArchetype) OnNewArchetype(archetype);
 }
 

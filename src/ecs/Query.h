@@ -27,7 +27,11 @@ public:
     static constexpr int MaxTabledTypes = 3;
     int tabledTypes = 0;
     int tabledIds[MaxTabledTypes] = {};
-    std::vector<IComponentPool*> tabledPools;
+    struct TabledPool {
+        IComponentPool* pool;
+        void* firstChunk;  // the pool's chunk 0, remembered by the first For that visits a row
+    };
+    std::vector<TabledPool> tabledPools;
 
     explicit Query(ComponentMask componentMask);
 

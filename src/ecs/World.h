@@ -105,8 +105,10 @@ public:
     // ChangeArchetype, or at the end of a playback).
     BitSet& BitsAhead(int idx) {
         if (BitSet* pending = pendingBits_.Find(idx)) return *pending;
-        return pendingBits_.Insert(idx, ArchetypeBits(idx));
+        return NewBitsAhead(idx);
     }
+    // BitsAhead of a slot known to have no pending set.
+    BitSet& NewBitsAhead(int idx) { return pendingBits_.Insert(idx, ArchetypeBits(idx)); }
     // The pending set of slot idx, or null.
     BitSet* PendingBits(int idx) { return pendingBits_.Find(idx); }
     // The bits of slot idx's archetype (all clear without one), whether or not its own run ahead.
