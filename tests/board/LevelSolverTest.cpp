@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelSolver.h"
 
 namespace game {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelPlan.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelPlan.h"
 
 namespace game {
 namespace {

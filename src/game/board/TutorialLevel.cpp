@@ -1,9 +1,9 @@
-#include "game/levels/TutorialLevel.h"
+#include "game/board/TutorialLevel.h"
 
 #include <fmt/format.h>
 
-#include "game/levels/LevelScene.h"
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelScene.h"
+#include "game/board/LevelSolver.h"
 
 namespace game {
 

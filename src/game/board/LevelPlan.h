@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/levels/Level.h"
+#include "game/board/Level.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/Level.h"
+#include "game/board/Level.h"
 
 namespace game {
 

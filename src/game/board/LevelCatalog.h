@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelCurve.h"
+#include "game/board/Level.h"
+#include "game/board/LevelCurve.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/levels/LevelCamera.h"
+#include "game/board/LevelCamera.h"
 
 #include <algorithm>
 #include <cmath>

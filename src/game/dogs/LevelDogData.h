@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelCatalog.h"
+#include "game/board/LevelCatalog.h"
 
 namespace engine {
 class Engine;

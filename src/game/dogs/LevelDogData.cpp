@@ -1,4 +1,4 @@
-#include "game/levels/LevelDogData.h"
+#include "game/dogs/LevelDogData.h"
 
 #include <filesystem>
 #include <fstream>

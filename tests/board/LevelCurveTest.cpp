@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelCamera.h"
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelPlan.h"
-#include "game/levels/LevelScene.h"
+#include "game/board/LevelCamera.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelGenerator.h"
+#include "game/board/LevelPlan.h"
+#include "game/board/LevelScene.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/levels/LevelScene.h"
+#include "game/board/LevelScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "game/levels/LevelCamera.h"
-#include "game/levels/LevelSolver.h"
-#include "game/levels/TutorialLevel.h"
+#include "game/board/LevelCamera.h"
+#include "game/board/LevelSolver.h"
+#include "game/board/TutorialLevel.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelCamera.h"
-#include "game/levels/LevelSolver.h"
+#include "game/board/Level.h"
+#include "game/board/LevelCamera.h"
+#include "game/board/LevelSolver.h"
 
 namespace game {
 

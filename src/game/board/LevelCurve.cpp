@@ -1,4 +1,4 @@
-#include "game/levels/LevelCurve.h"
+#include "game/board/LevelCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelPlan.h"
-#include "game/levels/LevelScene.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelPlan.h"
+#include "game/board/LevelScene.h"
 
 namespace game {
 namespace {

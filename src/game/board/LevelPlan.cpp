@@ -1,4 +1,4 @@
-#include "game/levels/LevelPlan.h"
+#include "game/board/LevelPlan.h"
 
 #include <cmath>
 #include <cstdlib>

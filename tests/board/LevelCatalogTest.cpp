@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelScene.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelGenerator.h"
+#include "game/board/LevelScene.h"
 
 namespace game {
 namespace {

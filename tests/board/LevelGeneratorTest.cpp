@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelGenerator.h"
+#include "game/board/LevelSolver.h"
 #include "levels_checks.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelPlan.h"
+#include "game/board/Level.h"
+#include "game/board/LevelPlan.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include <array>
 #include <vector>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelCamera.h"
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelSolver.h"
-#include "game/levels/TutorialLevel.h"
+#include "game/board/Level.h"
+#include "game/board/LevelCamera.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelSolver.h"
+#include "game/board/TutorialLevel.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/LevelCamera.h"
-#include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelScene.h"
+#include "game/board/LevelCamera.h"
+#include "game/board/LevelGenerator.h"
+#include "game/board/LevelScene.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/levels/Level.h"
+#include "game/board/Level.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/levels/LevelCatalog.h"
+#include "game/board/LevelCatalog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "game/levels/LevelScene.h"
-#include "game/levels/LevelSolver.h"
-#include "game/levels/TutorialLevel.h"
+#include "game/board/LevelScene.h"
+#include "game/board/LevelSolver.h"
+#include "game/board/TutorialLevel.h"
 
 namespace game {
 namespace {

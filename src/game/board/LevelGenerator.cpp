@@ -1,4 +1,4 @@
-#include "game/levels/LevelGenerator.h"
+#include "game/board/LevelGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelSolver.h"
-#include "game/levels/TutorialLevel.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelSolver.h"
+#include "game/board/TutorialLevel.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Level.h"
+#include "game/board/Level.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/LevelPlan.h"
 #include "game/boot/CustomSceneManager.h"
-#include "game/levels/LevelDogData.h"
-#include "game/levels/LevelPlan.h"
+#include "game/dogs/LevelDogData.h"
 
 namespace game {
 namespace {

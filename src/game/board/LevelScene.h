@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelCamera.h"
+#include "game/board/Level.h"
+#include "game/board/LevelCamera.h"
 
 namespace game {
 

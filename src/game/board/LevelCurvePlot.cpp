@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelPlan.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelPlan.h"
 
 // The engine's renderer links its own copy of the writer; keep this one private to this file.
 #define STB_IMAGE_WRITE_STATIC

@@ -1,4 +1,4 @@
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelSolver.h"
 
 #include <algorithm>
 
