@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-// The scene manager repeats from the level the curve's rules check as hard (the levels library stays free of
+// The scene manager repeats from the level the curve's rules check as hard (the board library stays free of
 // the game, so the two constants meet here).
 static_assert(CustomSceneManager::kRepeatStartLevel == kRepeatStartLevel);
 
