@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "game/board/LevelScene.h"
 #include "game/board/LevelSolver.h"
 #include "game/board/TutorialLevel.h"
+#include "json_file/JsonFile.h"
 
 namespace game {
 namespace {
@@ -41,14 +43,6 @@ bool SafeContentPath(const std::string& p) {
     while (std::getline(ss, part, '/'))
         if (part.empty() || part == "." || part == "..") return false;
     return p.back() != '/';
-}
-
-// The file again as JSON, for the tutorial's scene rules; it parsed once already.
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return Json::parse(buf.str());
 }
 
 }  // namespace
@@ -90,7 +84,12 @@ LevelReport CheckLevelFile(const std::string& path, const std::string& label) {
                              scene.camera ? *scene.camera : CameraFor(scene.level.width, scene.level.height));
         if (r.name == "Level1" && r.error.empty()) {
             std::string e = CheckTutorialBoard(scene.level);
-            if (e.empty()) e = CheckTutorialScene(ReadJson(path));
+            if (e.empty()) {
+                // The file again as JSON, for the tutorial's scene rules; it parsed once already.
+                std::string error;
+                const std::optional<Json> doc = kel::json_file::Read(path, label, error);
+                e = doc ? CheckTutorialScene(*doc) : error;
+            }
             if (!e.empty()) r.error = label + ": " + e;
         }
     } catch (const LevelFileError& e) {
@@ -108,16 +107,15 @@ std::vector<LevelReport> ValidateLevelList(const std::string& contentDir) {
         r.error = listLabel + ": " + what;
         return std::vector<LevelReport>{r};
     };
-    std::ifstream in(listPath, std::ios::binary);
-    if (!in) return listError("cannot be opened");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(buf.str());
-    } catch (const Json::exception& e) {  // syntax errors, and numbers beyond a double's range
-        return listError(std::string("at /: expected JSON (") + e.what() + ")");
+    std::string error;
+    const std::optional<Json> read = kel::json_file::Read(listPath, listLabel, error);
+    if (!read) {
+        LevelReport r;
+        r.file = listLabel;
+        r.error = error;
+        return {r};
     }
+    const Json& doc = *read;
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
         return listError("at /levels: expected an array of content paths");
     const Json& levels = doc["levels"];

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "game/board/LevelCamera.h"
 #include "game/board/LevelSolver.h"
 #include "game/board/TutorialLevel.h"
+#include "json_file/JsonFile.h"
 
 namespace game {
 namespace {
@@ -272,17 +272,10 @@ LevelScene LevelFromScene(const Json& scene, const std::string& file) {
 }
 
 LevelScene LoadLevelScene(const std::string& path, const std::string& label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelFileError(label + ": cannot be opened");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    Json scene;
-    try {
-        scene = Json::parse(buf.str());
-    } catch (const Json::exception& e) {  // syntax errors, and numbers beyond a double's range
-        throw LevelFileError(label + ": at /: expected JSON (" + e.what() + ")");
-    }
-    return LevelFromScene(scene, label);
+    std::string error;
+    const std::optional<Json> scene = kel::json_file::Read(path, label, error);
+    if (!scene) throw LevelFileError(error);
+    return LevelFromScene(*scene, label);
 }
 
 std::string ShownJson(const Json& value) {
