@@ -240,37 +240,39 @@ private:
                       : std::get<I>(pools)->components.Chunk(0)...};
             ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
             Iteration iteration;
-            for (int start = 0; start < count; start += ComponentPool<TagComp>::ChunkSize) {
-                const int chunk = start / ComponentPool<TagComp>::ChunkSize;
-                const int rows = std::min(ComponentPool<TagComp>::ChunkSize, count - start);
+            constexpr int chunkSize = ComponentPool<TagComp>::ChunkSize;
+            for (int start = 0, chunk = 0; start < count;) {
                 // Chunks never move, so their starts can be held across callbacks.
                 std::tuple<Ts*...> rowsOf{chunk == 0 ? std::get<I>(firstChunks)
                                                      : std::get<I>(pools)->components.Chunk(chunk)...};
                 const TagComp* tagRows = Tagged ? tags->components.Chunk(chunk) : nullptr;
-                // A full chunk gets a loop of constant length, which the compiler vectorises best.
-                auto visitRows = [&](auto rowCount) -> bool {
-                    for (int r = 0; r < int(rowCount); ++r) {
-                        if constexpr (Tagged)
-                            if (tagRows[r].tagHash != tag) continue;
-                        if constexpr (Kind == 0) {
-                            iterator(std::get<I>(rowsOf)[r]...);
-                        } else if constexpr (Kind == 1) {
-                            // A copy: the entity list may grow (and move) inside the callback.
-                            const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
-                            iterator(entity, std::get<I>(rowsOf)[r]...);
-                        } else {
-                            const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
-                            iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
-                            if (iteration.done) return false;
-                        }
+                // Chunks carved from one block follow each other in every pool of the archetype (they
+                // grow in step): one loop runs over the whole stretch, as over a plain array.
+                int rows = std::min(chunkSize, count - start);
+                for (++chunk; start + rows < count; ++chunk) {
+                    const bool follows =
+                        ((std::get<I>(pools)->components.Chunk(chunk) == std::get<I>(rowsOf) + rows) &&
+                         ...) &&
+                        (!Tagged || tags->components.Chunk(chunk) == tagRows + rows);
+                    if (!follows) break;
+                    rows += std::min(chunkSize, count - start - rows);
+                }
+                for (int r = 0; r < rows; ++r) {
+                    if constexpr (Tagged)
+                        if (tagRows[r].tagHash != tag) continue;
+                    if constexpr (Kind == 0) {
+                        iterator(std::get<I>(rowsOf)[r]...);
+                    } else if constexpr (Kind == 1) {
+                        // A copy: the entity list may grow (and move) inside the callback.
+                        const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
+                        iterator(entity, std::get<I>(rowsOf)[r]...);
+                    } else {
+                        const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
+                        iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
+                        if (iteration.done) return;
                     }
-                    return true;
-                };
-                const bool goOn =
-                    rows == ComponentPool<TagComp>::ChunkSize
-                        ? visitRows(std::integral_constant<int, ComponentPool<TagComp>::ChunkSize>{})
-                        : visitRows(rows);
-                if (!goOn) return;
+                }
+                start += rows;
             }
         }
     }

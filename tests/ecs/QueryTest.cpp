@@ -360,3 +360,29 @@ TEST(Filter, TypeOnlyFiltersFindTheQueryOfTheirWorldAndTheirWholeMask) {
     EXPECT_EQ(withB, 1);
     EXPECT_EQ(count(one), 2);
 }
+
+TEST(Filter, LongArchetypesAreVisitedRowByRowAcrossChunksAndBlocks) {
+    // 1,000 rows span chunk blocks of 1, 3 and 12 chunks: every row once, in order, with its own values,
+    // and an early stop past the first blocks stops there.
+    World world;
+    std::vector<Entity> made;
+    for (int i = 0; i < 1000; ++i) {
+        made.push_back(world.CreateEntity());
+        made.back().AddComponent<A>({i});
+        made.back().AddComponent<B>({2 * i});
+    }
+    int next = 0;
+    Q(world).For<A, B>([&](Entity e, A& a, B& b) {
+        EXPECT_EQ(a.value, next);
+        EXPECT_EQ(b.value, 2 * next);
+        EXPECT_EQ(e, made[std::size_t(next)]);
+        ++next;
+    });
+    EXPECT_EQ(next, 1000);
+    int visited = 0;
+    Q(world).For<B>([&](Iteration& it, Entity, B& b) {
+        ++visited;
+        if (b.value == 2 * 700) it.done = true;
+    });
+    EXPECT_EQ(visited, 701);
+}
