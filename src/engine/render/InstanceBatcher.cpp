@@ -1,5 +1,6 @@
-// Instanced drawing of the 3D draw list: the lit shader reads each instance's transform, colour and flags from
-// one buffer filled per frame, so a board of many dogs built from a few shared primitives is a few calls.
+// Instanced drawing of the 3D draw list: the lit shader reads each instance's transform, colour and flags
+// from one buffer filled per frame, so a board of many dogs built from a few shared primitives is a few
+// calls.
 #include "engine/render/InstanceBatcher.h"
 
 #include <algorithm>
@@ -10,64 +11,11 @@
 
 #include "engine/render/GlContext.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-layout(location = 4) in vec4 iMVP0;
-layout(location = 5) in vec4 iMVP1;
-layout(location = 6) in vec4 iMVP2;
-layout(location = 7) in vec4 iMVP3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iNormal0;
-layout(location = 10) in vec4 iNormal1;
-layout(location = 11) in vec4 iNormal2;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
-flat out vec4 vTint;
-flat out vec2 vFlags;
-void main() {
-    gl_Position = mat4(iMVP0, iMVP1, iMVP2, iMVP3) * vec4(aPos, 1.0);
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vColor = aColor;
-    vUV = aUV;
-    vTint = iColor;
-    vFlags = vec2(iNormal0.w, iNormal1.w);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-flat in vec4 vTint;
-flat in vec2 vFlags;
-uniform bool uTextured;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 c = vTint;
-    if (vFlags.x > 0.5) c *= vColor;
-    // Texture rows are stored top first; uv (0,0) is the image's bottom-left.
-    if (uTextured) c *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
-    if (vFlags.y < 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = c;
-}
-)";
 
 constexpr GLuint kFirstAttribute = 4;
 constexpr GLuint kAttributeCount = 8;  // mvp columns, colour, normal matrix columns
@@ -80,7 +28,7 @@ InstanceBatcher::InstanceBatcher(bool withGl) {
     scratch_.reserve(256);
     instances_.reserve(256);
     if (!withGl) return;
-    shader_ = std::make_unique<Shader>("lit", kVertex, kFragment);
+    shader_ = std::make_unique<Shader>("lit", shaders::kLitVertex, shaders::kLitFragment);
     glGenBuffers(1, &buffer_);
     context_ = GlContext::CurrentGeneration();
 }
@@ -123,7 +71,8 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
             if (blendedRun && sameCall(order_[calls_.back().first], i))
                 ++calls_.back().count;
             else
-                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+                calls_.push_back(
+                    {items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
             blendedRun = true;
             ++i;
             continue;
@@ -144,7 +93,8 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
         for (uint32_t start = 0; start < scratch_.size();) {
             uint32_t stop = start + 1;
             while (stop < scratch_.size() && sameCall(scratch_[start], scratch_[stop])) ++stop;
-            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
+            calls_.push_back(
+                {items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
             start = stop;
         }
         std::sort(calls_.begin() + static_cast<std::ptrdiff_t>(firstCall), calls_.end(),
