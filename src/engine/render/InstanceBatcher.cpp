@@ -40,8 +40,9 @@ InstanceBatcher::~InstanceBatcher() {
 void InstanceBatcher::Add(const Mesh& mesh, const glm::mat4& model, const Material& material) {
     const bool blended = material.color.a < 1.0f || material.texture != nullptr ||
                          (material.useVertexColors && Translucent(mesh));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     items_.push_back({&mesh, material.texture.get(), model, material.color, material.useVertexColors,
-                      material.unlit, blended});
+                      material.unlit, blended, mirrored, Faces::Both});
 }
 
 bool InstanceBatcher::Translucent(const Mesh& mesh) {
@@ -56,12 +57,38 @@ void InstanceBatcher::Clear() {
     meshes_.clear();
 }
 
-const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
+float InstanceBatcher::PixelsAcross(const Item& item, const glm::mat4& vp, glm::ivec2 viewport) {
+    const Bounds& bounds = item.mesh->bounds();
+    const glm::mat4 mvp = vp * item.model;
+    const float w = (mvp * glm::vec4(bounds.center, 1.0f)).w;
+    if (w <= 1e-6f) return 0.0f;
+    // Each axis's half-extent in pixels at the centre's depth; the longest, doubled.
+    const glm::vec2 half = glm::vec2(viewport) * 0.5f;
+    float most = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 v = mvp[axis] * bounds.extents[axis];
+        most = std::max(most, glm::length(glm::vec2(v.x, v.y) * half) / w);
+    }
+    return 2.0f * most;
+}
+
+const std::vector<const Mesh*>& InstanceBatcher::Prepare(const glm::mat4& vp, glm::ivec2 viewport) {
     order_.clear();
     calls_.clear();
     meshes_.clear();
+    for (Item& item : items_) {
+        const Mesh* standIn = item.mesh->standIn();
+        if (standIn) {
+            const float pixels = PixelsAcross(item, vp, viewport);
+            if (pixels > 0.0f && pixels < item.mesh->standInBelowPixels()) item.mesh = standIn;
+        }
+        item.faces = item.blended || !item.mesh->closed() ? Faces::Both
+                     : item.mirrored                      ? Faces::FrontCounterClockwise
+                                                          : Faces::FrontClockwise;
+    }
     const auto sameCall = [this](uint32_t a, uint32_t b) {
-        return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture;
+        return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture &&
+               items_[a].faces == items_[b].faces;
     };
     const auto count = static_cast<uint32_t>(items_.size());
     bool blendedRun = false;  // the last call holds blended items
@@ -71,8 +98,8 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
             if (blendedRun && sameCall(order_[calls_.back().first], i))
                 ++calls_.back().count;
             else
-                calls_.push_back(
-                    {items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1),
+                                  1, true, Faces::Both});
             blendedRun = true;
             ++i;
             continue;
@@ -87,14 +114,15 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
             const Item &x = items_[a], &y = items_[b];
             if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
             if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+            if (x.faces != y.faces) return x.faces < y.faces;
             return a < b;
         });
         const size_t firstCall = calls_.size();
         for (uint32_t start = 0; start < scratch_.size();) {
             uint32_t stop = start + 1;
             while (stop < scratch_.size() && sameCall(scratch_[start], scratch_[stop])) ++stop;
-            calls_.push_back(
-                {items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
+            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start,
+                              stop - start, false, items_[scratch_[start]].faces});
             start = stop;
         }
         std::sort(calls_.begin() + static_cast<std::ptrdiff_t>(firstCall), calls_.end(),
@@ -159,7 +187,25 @@ int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
     glUniform3fv(shader_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(shader_->Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
     glActiveTexture(GL_TEXTURE0);
+    // The pass comes in with blending on and culling off; each changes only where the calls change it.
+    bool blending = true;
+    Faces faces = Faces::Both;
     for (const Call& c : calls_) {
+        if (c.blended != blending) {
+            blending = c.blended;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
+        if (c.faces != faces) {
+            if (faces == Faces::Both) glEnable(GL_CULL_FACE);
+            faces = c.faces;
+            if (faces == Faces::Both)
+                glDisable(GL_CULL_FACE);
+            else
+                glFrontFace(faces == Faces::FrontClockwise ? GL_CW : GL_CCW);
+        }
         glUniform1i(uTextured, c.texture ? 1 : 0);
         if (c.texture) c.texture->Bind();
         glBindVertexArray(c.mesh->gpu().vao);
@@ -168,6 +214,9 @@ int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
                                 static_cast<GLsizei>(c.count));
     }
     glBindVertexArray(0);
+    if (!blending) glEnable(GL_BLEND);
+    if (faces != Faces::Both) glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     const int calls = static_cast<int>(calls_.size());
     Clear();
     return calls;

@@ -117,6 +117,19 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float centerY, bool to
     return p;
 }
 
+void Sphere(Builder& b, int rings, int segments) {
+    std::vector<ProfilePoint> p;
+    for (int i = 0; i <= rings; ++i) {
+        float phi = -kQuarter + kHalfTurn * static_cast<float>(i) / static_cast<float>(rings);
+        p.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+    }
+    Revolve(b, p, segments);
+}
+
+// A sphere this many pixels across or fewer is drawn with a twelfth-turn polygon: its outline then strays
+// from the finer one's by under a third of a pixel, and the normals, interpolated per pixel, shade it alike.
+constexpr float kCoarseSphereBelowPixels = 16.0f;
+
 }  // namespace
 
 const char* PrimitiveName(PrimitiveType type) {
@@ -144,16 +157,9 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
         case PrimitiveType::Cube:
             Box(b, glm::vec3(0.5f));
             break;
-        case PrimitiveType::Sphere: {
-            std::vector<ProfilePoint> p;
-            const int rings = 16;
-            for (int i = 0; i <= rings; ++i) {
-                float phi = -kQuarter + kHalfTurn * static_cast<float>(i) / rings;
-                p.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
-            }
-            Revolve(b, p, segments);
+        case PrimitiveType::Sphere:
+            Sphere(b, 16, segments);
             break;
-        }
         case PrimitiveType::Capsule: {
             std::vector<ProfilePoint> p = HemisphereProfile(0.5f, -0.5f, false, 8);
             std::vector<ProfilePoint> top = HemisphereProfile(0.5f, 0.5f, true, 8);
@@ -189,7 +195,26 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
             break;
         }
     }
-    return b.Finish(PrimitiveName(type));
+    std::shared_ptr<Mesh> mesh = b.Finish(PrimitiveName(type));
+    switch (type) {
+        case PrimitiveType::Sphere: {
+            Builder coarse;
+            Sphere(coarse, 8, 12);
+            std::shared_ptr<Mesh> standIn = coarse.Finish("Sphere (coarse)");
+            standIn->SetDrawingHints(true);
+            mesh->SetDrawingHints(true, std::move(standIn), kCoarseSphereBelowPixels);
+            break;
+        }
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cube:
+            mesh->SetDrawingHints(true);
+            break;
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad:
+            break;  // one-sided surfaces, seen from either side
+    }
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> GetPrimitiveMesh(PrimitiveType type) {

@@ -176,10 +176,11 @@ void Renderer::DrawScene(Camera& camera) {
     if (size.x > 0 && size.y > 0) camera.SetViewport(size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // editable meshes may be wound either way
+    glDisable(GL_CULL_FACE);  // editable meshes may be wound either way; the batcher culls closed ones
+    glCullFace(GL_BACK);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Mesh* mesh : instances_->Prepare()) UploadMesh(*mesh);
+    for (const Mesh* mesh : instances_->Prepare(camera.ViewProjectionMatrix(), size)) UploadMesh(*mesh);
     drawCalls3D_ += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
 }
 
