@@ -4,9 +4,11 @@
 #include "engine/render/InstanceBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlContext.h"
@@ -57,9 +59,7 @@ void InstanceBatcher::Clear() {
     meshes_.clear();
 }
 
-float InstanceBatcher::PixelsAcross(const Item& item, const glm::mat4& vp, glm::ivec2 viewport) {
-    const Bounds& bounds = item.mesh->bounds();
-    const glm::mat4 mvp = vp * item.model;
+float InstanceBatcher::PixelsAcross(const Bounds& bounds, const glm::mat4& mvp, glm::ivec2 viewport) {
     const float w = (mvp * glm::vec4(bounds.center, 1.0f)).w;
     if (w <= 1e-6f) return 0.0f;
     // Each axis's half-extent in pixels at the centre's depth; the longest, doubled.
@@ -72,19 +72,30 @@ float InstanceBatcher::PixelsAcross(const Item& item, const glm::mat4& vp, glm::
     return 2.0f * most;
 }
 
+bool InstanceBatcher::ReachesNearPlane(const Bounds& bounds, const glm::mat4& mvp) {
+    // z + w in clip space is linear over the box: its least value at a corner is the centre's less the axes'.
+    const glm::vec4 row = glm::row(mvp, 2) + glm::row(mvp, 3);
+    float least = glm::dot(row, glm::vec4(bounds.center, 1.0f));
+    for (int axis = 0; axis < 3; ++axis) least -= bounds.extents[axis] * std::abs(row[axis]);
+    return least <= 0.0f;
+}
+
 const std::vector<const Mesh*>& InstanceBatcher::Prepare(const glm::mat4& vp, glm::ivec2 viewport) {
     order_.clear();
     calls_.clear();
     meshes_.clear();
     for (Item& item : items_) {
-        const Mesh* standIn = item.mesh->standIn();
-        if (standIn) {
-            const float pixels = PixelsAcross(item, vp, viewport);
-            if (pixels > 0.0f && pixels < item.mesh->standInBelowPixels()) item.mesh = standIn;
+        item.faces = Faces::Both;
+        const bool mayCull = !item.blended && item.mesh->closed();
+        if (!item.mesh->standIn() && !mayCull) continue;
+        const glm::mat4 mvp = vp * item.model;
+        if (item.mesh->standIn()) {
+            const float pixels = PixelsAcross(item.mesh->bounds(), mvp, viewport);
+            if (pixels > 0.0f && pixels < item.mesh->standInBelowPixels()) item.mesh = item.mesh->standIn();
         }
-        item.faces = item.blended || !item.mesh->closed() ? Faces::Both
-                     : item.mirrored                      ? Faces::FrontCounterClockwise
-                                                          : Faces::FrontClockwise;
+        // Seen from inside, or cut open by the near plane, a closed mesh shows its far side.
+        if (!item.blended && item.mesh->closed() && !ReachesNearPlane(item.mesh->bounds(), mvp))
+            item.faces = item.mirrored ? Faces::FrontCounterClockwise : Faces::FrontClockwise;
     }
     const auto sameCall = [this](uint32_t a, uint32_t b) {
         return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture &&
@@ -153,6 +164,7 @@ void InstanceBatcher::BindInstanceAttributes(unsigned instanceBuffer, std::size_
 }
 
 int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
+    drawnTriangles_ = 0;
     if (!shader_ || calls_.empty()) {
         Clear();
         return 0;
@@ -212,6 +224,7 @@ int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
         BindInstanceAttributes(buffer_, c.first);
         glDrawElementsInstanced(GL_TRIANGLES, c.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(c.count));
+        drawnTriangles_ += c.mesh->gpu().indexCount / 3 * static_cast<int>(c.count);
     }
     glBindVertexArray(0);
     if (!blending) glEnable(GL_BLEND);

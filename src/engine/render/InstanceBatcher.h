@@ -45,6 +45,8 @@ public:
     // Draws the prepared calls through vp with the scene's light (the meshes' GPU copies must be current) and
     // clears the list. Returns the number of draw calls.
     int Draw(const glm::mat4& vp, const Lighting& lighting);
+    // Triangles the last Draw submitted (instances times their mesh's triangles, before any are culled).
+    int drawnTriangles() const { return drawnTriangles_; }
 
 private:
     // Points the bound vertex array's instance attributes at the buffer, from instance firstInstance on.
@@ -71,9 +73,11 @@ private:
         bool blended;
         Faces faces;
     };
-    // The pixels across the screen item's mesh covers through vp (its bounds' longest axis), 0 when the
-    // mesh's centre is not in front of the camera.
-    static float PixelsAcross(const Item& item, const glm::mat4& vp, glm::ivec2 viewport);
+    // The pixels across the screen a mesh of these bounds covers through mvp (its bounds' longest axis), 0
+    // when its centre is not in front of the camera.
+    static float PixelsAcross(const Bounds& bounds, const glm::mat4& mvp, glm::ivec2 viewport);
+    // Whether the box reaches the near plane or behind it (the camera may be inside).
+    static bool ReachesNearPlane(const Bounds& bounds, const glm::mat4& mvp);
     // Per instance, as the vertex shader reads it.
     struct Instance {
         glm::vec4 mvp[4];
@@ -86,6 +90,7 @@ private:
     unsigned buffer_ = 0;
     uint64_t context_ = 0;  // GlContext generation of buffer_
     std::size_t bufferBytes_ = 0;
+    int drawnTriangles_ = 0;
     std::vector<Item> items_;
     std::vector<uint32_t> order_;  // item indices in drawing order
     std::vector<uint32_t> scratch_;

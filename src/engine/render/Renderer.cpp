@@ -110,6 +110,7 @@ void Renderer::BeginFrame() {
     instances_->Clear();
     batch2D_->Reset();
     drawCalls3D_ = 0;
+    triangles3D_ = 0;
     text_.NextFrame();
     if (!active_) return;
     glm::ivec2 size = drawableSize();
@@ -182,6 +183,7 @@ void Renderer::DrawScene(Camera& camera) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Mesh* mesh : instances_->Prepare(camera.ViewProjectionMatrix(), size)) UploadMesh(*mesh);
     drawCalls3D_ += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
+    triangles3D_ += instances_->drawnTriangles();
 }
 
 void Renderer::DrawRect(const Rect& rect, const glm::vec4& color) {
@@ -236,7 +238,7 @@ void Renderer::PopClipRect() {
 }
 
 Renderer::Stats Renderer::stats() const {
-    return {drawCalls3D_ + batch2D_->drawCalls(), batch2D_->shapes()};
+    return {drawCalls3D_ + batch2D_->drawCalls(), batch2D_->shapes(), triangles3D_};
 }
 
 void Renderer::EndFrame() {

@@ -96,8 +96,9 @@ public:
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
+        int triangles = 0;  // 3D, as submitted (culling may skip some)
     };
-    // Since BeginFrame: 3D and 2D draw calls, and 2D quads and shapes.
+    // Since BeginFrame: 3D and 2D draw calls, 2D quads and shapes, and 3D triangles.
     Stats stats() const;
 
 private:
@@ -118,6 +119,7 @@ private:
     Image lastFrame_;
     std::vector<uint8_t> readScratch_;
     int drawCalls3D_ = 0;
+    int triangles3D_ = 0;
 
     struct MultisampleTarget {
         unsigned fbo = 0, color = 0, depth = 0;

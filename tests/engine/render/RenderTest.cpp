@@ -301,10 +301,21 @@ TEST_F(RenderTest, SkippedBackFacesAndStandInsLeaveThePictureAsItWas) {
     };
     const Image whole = draw(false);
     EXPECT_EQ(renderer->stats().drawCalls, 4);
+    const int wholeTriangles = renderer->stats().triangles;
     const Image hinted = draw(true);
     // Per shape: unmirrored and mirrored calls; the sphere's small ones are the stand-in's call.
     EXPECT_EQ(renderer->stats().drawCalls, 9);
+    const int sphere = static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->triangles().size() / 3);
+    const int standIn =
+        static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->standIn()->triangles().size() / 3);
+    EXPECT_EQ(renderer->stats().triangles, wholeTriangles - 4 * (sphere - standIn));
     EXPECT_LT(DifferingPixels(whole, hinted), 40) << "of " << whole.width * whole.height;
+
+    // From inside a closed mesh, or with the near plane cutting it, its far side is what shows.
+    items = {{0, At({0, 0, -10}, 6)}, {0, At({0.8f, 0, -9.8f}, 1)}};
+    const Image inside = draw(true);
+    EXPECT_EQ(DifferingPixels(draw(false), inside), 0);
+    EXPECT_FALSE(Near(Px(inside, {270, 480}), {0, 0, 0, 255}, 20)) << "the room's far wall";
 }
 
 TEST_F(RenderTest, QuadsDrawOverTheSceneInPixelSpaceAndRespectClipping) {
