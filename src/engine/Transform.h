@@ -73,11 +73,13 @@ private:
     void AttachChild(Transform& child, std::size_t index);
     void DetachChild(Transform& child) noexcept;
 
+    // What a frame reads and writes side by side (world poses walk parents; animators and physics write
+    // poses), so a pose read costs one or two cache lines rather than two or three.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

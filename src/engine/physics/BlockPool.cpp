@@ -1,0 +1,106 @@
+// Size-class slabs for the physics library's small blocks and the world's records.
+#include "engine/physics/BlockPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PAWPATH_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAWPATH_POOL_ASAN 1
+#endif
+#endif
+
+#ifdef PAWPATH_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+
+BlockPool::~BlockPool() {
+    for (const Slab& s : slabs_) {
+        POOL_UNPOISON(reinterpret_cast<void*>(s.base), kSlabBytes);
+        std::free(reinterpret_cast<void*>(s.base));
+    }
+}
+
+BlockPool& BlockPool::Shared() {
+    // Deliberately never destroyed (see the header).
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+}
+
+void* BlockPool::Allocate(std::size_t size) {
+    if (size > kMaxBlock) {
+        void* block = std::malloc(size);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
+    const std::size_t index = size == 0 ? 0 : (size - 1) / kGrain;
+    const std::size_t blockBytes = (index + 1) * kGrain;
+    std::lock_guard lock(mutex_);
+    Class& c = classes_[index];
+    if (FreeBlock* f = c.free) {
+        POOL_UNPOISON(f, blockBytes);
+        c.free = f->next;
+        return f;
+    }
+    if (c.fresh == nullptr || static_cast<std::size_t>(c.end - c.fresh) < blockBytes) {
+        void* slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
+        if (!slab) throw std::bad_alloc();
+        const Slab entry{reinterpret_cast<std::uintptr_t>(slab), index};
+        slabs_.insert(std::upper_bound(slabs_.begin(), slabs_.end(), entry,
+                                       [](const Slab& a, const Slab& b) { return a.base < b.base; }),
+                      entry);
+        POOL_POISON(slab, kSlabBytes);
+        c.fresh = static_cast<std::byte*>(slab);
+        c.end = c.fresh + kSlabBytes;
+    }
+    void* block = c.fresh;
+    c.fresh += blockBytes;
+    POOL_UNPOISON(block, blockBytes);
+    return block;
+}
+
+void BlockPool::Free(void* block) noexcept {
+    if (!block) return;
+    std::lock_guard lock(mutex_);
+    const Slab* slab = FindSlab(block);
+    if (!slab) {
+        std::free(block);
+        return;
+    }
+    Class& c = classes_[slab->classIndex];
+    auto* f = static_cast<FreeBlock*>(block);
+    f->next = c.free;
+    c.free = f;
+    POOL_POISON(block, (slab->classIndex + 1) * kGrain);
+}
+
+const BlockPool::Slab* BlockPool::FindSlab(const void* block) const noexcept {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    auto it = std::upper_bound(slabs_.begin(), slabs_.end(), at,
+                               [](std::uintptr_t a, const Slab& s) { return a < s.base; });
+    if (it == slabs_.begin()) return nullptr;
+    --it;
+    return at - it->base < kSlabBytes ? &*it : nullptr;
+}
+
+bool BlockPool::Owns(const void* block) const noexcept {
+    std::lock_guard lock(mutex_);
+    return FindSlab(block) != nullptr;
+}
+
+std::size_t BlockPool::SlabCount() const noexcept {
+    std::lock_guard lock(mutex_);
+    return slabs_.size();
+}
+
+}  // namespace engine
