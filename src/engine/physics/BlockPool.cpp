@@ -46,42 +46,46 @@ void* BlockPool::Allocate(std::size_t size) {
     const std::size_t index = size == 0 ? 0 : (size - 1) / kGrain;
     const std::size_t blockBytes = (index + 1) * kGrain;
     std::lock_guard lock(mutex_);
-    Class& c = classes_[index];
-    if (FreeBlock* f = c.free) {
+    if (FreeBlock* f = free_[index]) {
         POOL_UNPOISON(f, blockBytes);
-        c.free = f->next;
+        free_[index] = f->next;
         return f;
     }
-    if (c.fresh == nullptr || static_cast<std::size_t>(c.end - c.fresh) < blockBytes) {
+    if (fresh_ == nullptr || static_cast<std::size_t>(end_ - fresh_) < sizeof(Header) + blockBytes) {
         void* slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
         if (!slab) throw std::bad_alloc();
-        const Slab entry{reinterpret_cast<std::uintptr_t>(slab), index};
+        const Slab entry{reinterpret_cast<std::uintptr_t>(slab)};
         slabs_.insert(std::upper_bound(slabs_.begin(), slabs_.end(), entry,
-                                       [](const Slab& a, const Slab& b) { return a.base < b.base; }),
+                                       [](const Slab& x, const Slab& y) { return x.base < y.base; }),
                       entry);
         POOL_POISON(slab, kSlabBytes);
-        c.fresh = static_cast<std::byte*>(slab);
-        c.end = c.fresh + kSlabBytes;
+        fresh_ = static_cast<std::byte*>(slab);
+        end_ = fresh_ + kSlabBytes;
     }
-    void* block = c.fresh;
-    c.fresh += blockBytes;
-    POOL_UNPOISON(block, blockBytes);
+    auto* header = reinterpret_cast<Header*>(fresh_);
+    POOL_UNPOISON(header, sizeof(Header) + blockBytes);
+    header->classIndex = static_cast<std::uint32_t>(index);
+    POOL_POISON(header, sizeof(Header));
+    void* block = fresh_ + sizeof(Header);
+    fresh_ += sizeof(Header) + blockBytes;
     return block;
 }
 
 void BlockPool::Free(void* block) noexcept {
     if (!block) return;
     std::lock_guard lock(mutex_);
-    const Slab* slab = FindSlab(block);
-    if (!slab) {
+    if (!FindSlab(block)) {
         std::free(block);
         return;
     }
-    Class& c = classes_[slab->classIndex];
+    auto* header = reinterpret_cast<Header*>(static_cast<std::byte*>(block) - sizeof(Header));
+    POOL_UNPOISON(header, sizeof(Header));
+    const std::size_t index = header->classIndex;
+    POOL_POISON(header, sizeof(Header));
     auto* f = static_cast<FreeBlock*>(block);
-    f->next = c.free;
-    c.free = f;
-    POOL_POISON(block, (slab->classIndex + 1) * kGrain);
+    f->next = free_[index];
+    free_[index] = f;
+    POOL_POISON(block, (index + 1) * kGrain);
 }
 
 const BlockPool::Slab* BlockPool::FindSlab(const void* block) const noexcept {

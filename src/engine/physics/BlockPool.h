@@ -12,12 +12,14 @@ namespace engine {
 // The physics library takes a handful of small blocks per body (the body, its broadphase proxy and tree
 // leaf, its shapes), and the world's records take two more. From the general heap they land between the
 // scene objects made at the same time, one board object's worth of memory apart, so a step walking a
-// thousand bodies touches a new page for every one of them. Here blocks of one size sit side by side in
-// the order they were taken: the step walks the bodies as one array and neighbours share pages and lines.
-// Blocks above kMaxBlock come from the heap. Freed blocks are kept for reuse, never returned.
+// thousand bodies touches a new page for every one of them. Here they are cut one after another from
+// slabs of their own, in the order they are taken: one body's blocks sit together and the next body's
+// follow, so the step walks them as one stretch of memory. Each block carries a 16-byte header with its
+// size class; a freed block waits on its class's list for the next block of that size. Blocks above
+// kMaxBlock come from the heap. Memory is never returned.
 class BlockPool {
 public:
-    static constexpr std::size_t kGrain = 32;            // block sizes are multiples of this
+    static constexpr std::size_t kGrain = 16;            // block sizes are multiples of this
     static constexpr std::size_t kMaxBlock = 1024;       // larger blocks come from the heap
     static constexpr std::size_t kSlabBytes = 1u << 18;  // slabs are this size and aligned to it
 
@@ -26,7 +28,7 @@ public:
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
-    // Never null; aligned to kGrain (to 64 for sizes that are multiples of 64) or like the heap's blocks.
+    // Never null; aligned to 16 bytes, like the heap's blocks.
     void* Allocate(std::size_t size);
     // A block of this pool's Allocate (any size), or null.
     void Free(void* block) noexcept;
@@ -44,19 +46,20 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    struct Class {
-        FreeBlock* free = nullptr;
-        std::byte* fresh = nullptr;  // the untouched rest of the newest slab
-        std::byte* end = nullptr;
+    struct Header {
+        std::uint32_t classIndex;
+        std::uint32_t unused[3];
     };
+    static_assert(sizeof(Header) == 16);
     struct Slab {
         std::uintptr_t base;
-        std::size_t classIndex;
     };
     const Slab* FindSlab(const void* block) const noexcept;
 
     mutable std::mutex mutex_;
-    Class classes_[kClasses];
+    FreeBlock* free_[kClasses] = {};
+    std::byte* fresh_ = nullptr;  // the untouched rest of the newest slab
+    std::byte* end_ = nullptr;
     std::vector<Slab> slabs_;  // sorted by base
 };
 
