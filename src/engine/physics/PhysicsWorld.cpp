@@ -33,12 +33,6 @@ void CountLibraryAllocations() {
     (void)installed;
 }
 
-void CheckLayer(int layer) {
-    if (layer < 0 || layer >= kLayerCount)
-        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
-                                std::to_string(kLayerCount - 1));
-}
-
 // A collider record at pose (world when static, else local to its body); its shape is still to build.
 std::unique_ptr<ColliderRec> NewColliderRec(const ColliderDesc& desc, const Pose& pose) {
     CheckLayer(desc.layer);
@@ -666,6 +660,12 @@ std::size_t PhysicsWorld::BodyCount() const {
 }
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.Size();
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
+                                std::to_string(kLayerCount - 1));
 }
 
 }  // namespace engine
