@@ -103,7 +103,6 @@ private:
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void AddToScene(GameObject& go, Scene& scene);
     void RemoveFromScene(GameObject& go);
-    void FreeObject(GameObject& go);
     // Destroys every object of the scene, a few rounds while callbacks create more; true once it is empty.
     bool DestroyAllIn(Scene& scene);
 
