@@ -44,10 +44,12 @@ public:
     const T& Get(const ParameterMapKey<T>& key) const {
         const Entry* entry = FindEntry(key.hash);
         if (entry == nullptr)
-            throw std::out_of_range("ParameterMap: key '" + GetKey(key.hash) + "' not present");
+            throw std::out_of_range("ParameterMap::Get: expected key '" + GetKey(key.hash) +
+                                    "' to be present, got no value");
         const T* value = std::any_cast<T>(&entry->value);
         if (value == nullptr)
-            throw InvalidCastError("ParameterMap: key '" + GetKey(key.hash) + "' holds another type");
+            throw InvalidCastError("ParameterMap::Get: expected key '" + GetKey(key.hash) +
+                                   "' to hold the asked type, got another");
         return *value;
     }
 
