@@ -1,5 +1,8 @@
 #pragma once
 
+// DynamicArray<T>: a growable array of value records that hands out references to its slots, and its
+// enumerator.
+
 #include <bit>
 #include <climits>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ListExtensions: KelLast, the last element of a list.
+
 #include <stdexcept>
 
 #include "core/DynamicArray.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// PathMath2D: lengths of 2D polylines and walkers that move along them.
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Lifecycle: creation, activation, cloning, destruction and callback dispatch of scene objects.
+
 #include <cstdint>
 #include <memory>
 #include <string>

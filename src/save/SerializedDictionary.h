@@ -1,5 +1,7 @@
 #pragma once
 
+// SerializedDictionary: a hash map stored as two parallel lists.
+
 #include <stdexcept>
 #include <string>
 #include <type_traits>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ParameterMap: typed keys to values describing an event or a placement.
+
 #include <any>
 #include <charconv>
 #include <cstdint>

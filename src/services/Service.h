@@ -1,5 +1,7 @@
 #pragma once
 
+// Service<T>: the base of every service component, reached through T::Instance().
+
 #include <stdexcept>
 #include <string>
 #include <vector>

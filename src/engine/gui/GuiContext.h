@@ -1,5 +1,7 @@
 #pragma once
 
+// GuiContext: the Dear ImGui context of one window and the GUI passes it runs each frame.
+
 #include <cstdint>
 #include <functional>
 #include <memory>
