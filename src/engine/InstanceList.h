@@ -19,13 +19,13 @@ public:
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
     static void Join(T* item) {
-        Store& s = Get();
+        Store& s = TheStore();
         if constexpr (Slot != nullptr) item->*Slot = s.items.size();
         s.items.push_back(item);
     }
 
     static void Leave(T* item) {
-        Store& s = Get();
+        Store& s = TheStore();
         if constexpr (Slot == nullptr) {
             std::erase(s.items, item);
         } else {
@@ -38,7 +38,7 @@ public:
     }
 
     static const std::vector<T*>& Items() {
-        Store& s = Get();
+        Store& s = TheStore();
         if constexpr (Slot != nullptr)
             if (s.holes != 0) CloseHoles();
         return s.items;
@@ -49,12 +49,12 @@ private:
         std::vector<T*> items;
         std::size_t holes = 0;
     };
-    static Store& Get() {
+    static Store& TheStore() {
         static Store store;
         return store;
     }
     static void CloseHoles() {
-        Store& s = Get();
+        Store& s = TheStore();
         std::size_t out = 0;
         for (T* item : s.items) {
             if (!item) continue;
