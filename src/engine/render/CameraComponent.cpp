@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-using Enabled = InstanceList<CameraComponent>;
+using EnabledCameras = InstanceList<CameraComponent>;
 glm::ivec2& Screen() {
     static glm::ivec2 size{540, 960};
     return size;
@@ -18,15 +18,15 @@ glm::ivec2& Screen() {
 }  // namespace
 
 void CameraComponent::OnEnable() {
-    Enabled::Join(this);
+    EnabledCameras::Join(this);
 }
 
 void CameraComponent::OnDisable() {
-    Enabled::Leave(this);
+    EnabledCameras::Leave(this);
 }
 
 CameraComponent* CameraComponent::main() {
-    for (CameraComponent* c : Enabled::Items())
+    for (CameraComponent* c : EnabledCameras::Items())
         if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }
