@@ -112,8 +112,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(std::size_t index) const {
     if (index >= children_.size())
-        throw std::out_of_range("child index " + std::to_string(index) + " of '" + GetName() + "' (" +
-                                std::to_string(children_.size()) + " children)");
+        throw std::out_of_range("Transform::GetChild: expected an index below the " +
+                                std::to_string(children_.size()) + " children of '" + GetName() + "', got " +
+                                std::to_string(index));
     return *children_[index];
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Transform: position, rotation and scale of a scene object relative to its parent.
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
