@@ -1,5 +1,7 @@
 #pragma once
 
+// AnimationClip: keyframed position, rotation and scale curves on child transforms, and their JSON reader.
+
 #include <optional>
 #include <string>
 #include <vector>

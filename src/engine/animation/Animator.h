@@ -1,5 +1,7 @@
 #pragma once
 
+// Animator: plays a controller's states on a pose target, with cross-fades, and the state info it reports.
+
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// AnimatorComponent: an animator on a scene object, posing the object's child transforms.
+
 #include <cstdint>
 #include <memory>
 #include <optional>

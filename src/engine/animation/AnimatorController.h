@@ -1,5 +1,7 @@
 #pragma once
 
+// AnimatorController: the states of one animator layer, and the controller file reader.
+
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// PoseTarget: the interface an animator poses, child transforms addressed by path.
+
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>

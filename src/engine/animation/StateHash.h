@@ -1,5 +1,7 @@
 #pragma once
 
+// StringToHash: the stable hash of an animator state name.
+
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ParticleEffect: a particle effect's settings, its particles and their deterministic simulation.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ParticleSystemComponent: a particle effect on a scene object, and the subsystem that advances them.
+
 #include <vector>
 
 #include "engine/Component.h"

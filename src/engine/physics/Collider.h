@@ -1,5 +1,7 @@
 #pragma once
 
+// Collider: the base of the 3D collider components, and the box, sphere, capsule and mesh colliders.
+
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Collider2D: the base of the 2D collider components, and the box and circle colliders.
+
 #include <glm/vec2.hpp>
 
 #include "engine/Component.h"

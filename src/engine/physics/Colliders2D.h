@@ -1,5 +1,7 @@
 #pragma once
 
+// Colliders2D: the 2D colliders' axis-aligned boxes, for owner and point look-ups.
+
 #include <cstdint>
 #include <span>
 #include <unordered_map>

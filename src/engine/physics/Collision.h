@@ -1,5 +1,7 @@
 #pragma once
 
+// Collision: what a contact tells a component, and the collision and trigger listener interfaces.
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// IdIndex<V>: values by non-zero 32-bit id in one open-addressed table.
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

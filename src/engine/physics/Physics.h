@@ -1,5 +1,7 @@
 #pragma once
 
+// Physics and Physics2D: ray, sphere, box and point queries against the running physics worlds.
+
 #include <cstdint>
 #include <limits>
 #include <span>

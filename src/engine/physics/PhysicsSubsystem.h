@@ -1,5 +1,7 @@
 #pragma once
 
+// PhysicsSubsystem: the frame loop's link to the 3D and 2D physics worlds: stepping and contacts.
+
 #include <vector>
 
 #include "engine/Subsystem.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The physics worlds' shared types: ids, layers, step constants, poses, shapes and descriptions.
+
 #include <cstdint>
 #include <functional>
 #include <limits>

@@ -1,5 +1,7 @@
 #pragma once
 
+// PhysicsWorld: the 3D rigid-body world over Bullet, its bodies, colliders, queries and contact events.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// RegisterPhysicsComponents: registers the physics components with the component registry.
+
 namespace engine {
 
 // Registers Rigidbody, the colliders and the 2D colliders with the component registry, with their field

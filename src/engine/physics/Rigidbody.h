@@ -1,5 +1,7 @@
 #pragma once
 
+// Rigidbody: the 3D physics body component.
+
 #include <cstdint>
 
 #include "engine/Component.h"

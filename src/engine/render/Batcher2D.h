@@ -1,6 +1,7 @@
+#pragma once
+
 // The 2D batch: quads and triangle fans in drawable pixels, gathered in call order and drawn in one call per
 // run that shares a texture and a clip rectangle.
-#pragma once
 
 #include <memory>
 #include <vector>

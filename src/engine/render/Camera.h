@@ -1,5 +1,7 @@
 #pragma once
 
+// Camera: view and projection maths, and conversions between world and screen points.
+
 #include <array>
 
 #include <glm/glm.hpp>

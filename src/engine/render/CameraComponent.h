@@ -1,5 +1,7 @@
 #pragma once
 
+// CameraComponent: a camera on a scene object, posed by its transform and sized to the screen.
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"

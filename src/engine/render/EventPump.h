@@ -1,5 +1,7 @@
 #pragma once
 
+// EventPump: the per-frame SDL event poll and its listeners.
+
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Ray, Plane and Bounds: the rays, planes and axis-aligned boxes of world-space maths.
+
 #include <glm/glm.hpp>
 
 namespace engine {

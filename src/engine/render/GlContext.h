@@ -1,5 +1,7 @@
 #pragma once
 
+// GlContext: which GL context is live, so GPU objects are deleted only under their own context.
+
 #include <cstdint>
 
 namespace engine {

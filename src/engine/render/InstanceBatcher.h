@@ -1,6 +1,7 @@
+#pragma once
+
 // Groups the frame's 3D draw list into instanced draw calls: one call per mesh and texture, each instance
 // carrying its own transform, colour and material flags.
-#pragma once
 
 #include <cstddef>
 #include <cstdint>

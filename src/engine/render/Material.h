@@ -1,5 +1,7 @@
 #pragma once
 
+// Material and Lighting: a renderer's surface settings and the scene's light.
+
 #include <memory>
 #include <string>
 

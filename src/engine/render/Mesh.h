@@ -1,5 +1,7 @@
 #pragma once
 
+// Mesh: an editable triangle mesh, and the built-in primitive meshes.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MeshRenderer and Light: the render components of a scene object, and their registration.
+
 #include <cstddef>
 #include <memory>
 #include <vector>

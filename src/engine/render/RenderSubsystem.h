@@ -1,5 +1,7 @@
 #pragma once
 
+// RenderSubsystem: the frame loop's link to the window, the renderer and the immediate GUI.
+
 #include <functional>
 #include <memory>
 #include <string>

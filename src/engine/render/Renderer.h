@@ -1,5 +1,6 @@
-// The renderer: one frame of a clear, the 3D draw list and the 2D pass, multisampled, with frame capture.
 #pragma once
+
+// The renderer: one frame of a clear, the 3D draw list and the 2D pass, multisampled, with frame capture.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// RunMode: how the program presents (window, offscreen or null), and its names.
+
 #include <optional>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Image: an RGBA8 frame, its PNG writer and the framebuffer read-back.
+
 #include <cstdint>
 #include <string>
 #include <vector>

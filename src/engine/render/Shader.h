@@ -1,5 +1,7 @@
 #pragma once
 
+// Shader: a linked GL program and its uniform look-up.
+
 #include <string>
 
 namespace engine {

@@ -1,5 +1,6 @@
-// The GLSL sources of the renderer's programs: the 2D batch's and the instanced, lit 3D pass's.
 #pragma once
+
+// The GLSL sources of the renderer's programs: the 2D batch's and the instanced, lit 3D pass's.
 
 namespace engine::shaders {
 

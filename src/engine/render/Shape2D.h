@@ -1,6 +1,7 @@
+#pragma once
+
 // 2D shapes in drawable pixels: the rectangle type, the built-in shapes, and their outlines as points for a
 // triangle fan around the rectangle's centre. Pure maths, no GL.
-#pragma once
 
 #include <vector>
 

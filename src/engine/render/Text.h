@@ -1,5 +1,7 @@
 #pragma once
 
+// TextCache: strings rendered with SDL2_ttf into cached textures, and the text anchors.
+
 #include <cstdint>
 #include <memory>
 #include <string>

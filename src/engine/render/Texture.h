@@ -1,5 +1,7 @@
 #pragma once
 
+// Texture: an RGBA8 image in memory, uploaded to GL on first use after a change.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Window: the SDL window and its OpenGL context, with the offscreen and null fallbacks.
+
 #include <string>
 
 #include <glm/glm.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Level: a board of cells and the dogs on it, with their facings.
+
 #include <array>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelCamera: the camera that frames a board, and what a dog measures in its view.
+
 #include <array>
 
 namespace game {

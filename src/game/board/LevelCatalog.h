@@ -1,5 +1,7 @@
 #pragma once
 
+// The level list: writing the level files, and loading and checking every listed level.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The difficulty curve: what each level measures, and the rules over the level list.
+
 #include <string>
 #include <vector>
 

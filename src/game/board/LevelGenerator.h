@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelSpec and GenerateLevel: what each level number asks for, and the seeded board generator.
+
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The level plan: each block's pattern, the breathers and the facings a pattern prefers.
+
 #include <optional>
 
 #include "game/board/Level.h"

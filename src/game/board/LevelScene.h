@@ -1,5 +1,7 @@
 #pragma once
 
+// Level scenes: a board as a scene file and back, and the file error it reports.
+
 #include <optional>
 #include <stdexcept>
 #include <string>

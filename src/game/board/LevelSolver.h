@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelSolver: the board shape check and the solver that finds an order in which every dog leaves.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's cheat tables and the cheat-key poll.
+
 namespace engine {
 class Input;
 }

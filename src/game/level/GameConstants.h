@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's named constants: animation states, layers, tags and resource names.
+
 #include <cstdint>
 #include <string>
 

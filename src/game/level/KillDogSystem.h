@@ -1,5 +1,7 @@
 #pragma once
 
+// KillDogSystem: removes the dogs that have left the screen.
+
 #include "ecs/SystemBase.h"
 
 namespace game {

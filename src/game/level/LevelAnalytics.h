@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelAnalytics: the level events the game sends to the analytics service.
+
 #include <functional>
 #include <string>
 

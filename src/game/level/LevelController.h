@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelController: builds a level's world at scene start and runs its systems each frame.
+
 #include <cstdint>
 #include <memory>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelEndDetectionSystem: notices the end of a level and shows the level-end screen.
+
 #include "core/StepSequence.h"
 #include "ecs/SystemBase.h"
 #include "engine/Ref.h"

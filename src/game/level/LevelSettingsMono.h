@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelSettingsMono: the scene component that carries a level's settings.
+
 #include "engine/Component.h"
 #include "game/level/LevelState.h"
 

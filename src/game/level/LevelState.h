@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelState, LevelEvents and LevelSettings: the level-wide state the systems share.
+
 #include <cstdint>
 
 #include "engine/Event.h"

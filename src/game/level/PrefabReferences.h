@@ -1,5 +1,7 @@
 #pragma once
 
+// PrefabReferences: the level-end screens a level clones when it ends.
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"

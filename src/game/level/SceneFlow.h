@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneFlow: the level numbers and level loading the game's systems use.
+
 #include <memory>
 #include <string>
 #include <vector>
