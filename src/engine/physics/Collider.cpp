@@ -122,7 +122,8 @@ void CapsuleCollider::SetHeight(float value) {
 
 void CapsuleCollider::SetDirection(std::int32_t value) {
     if (value < 0 || value > 2)
-        throw std::out_of_range("capsule direction " + std::to_string(value) + " is outside 0..2");
+        throw std::out_of_range("CapsuleCollider::SetDirection: expected a direction in 0..2, got " +
+                                std::to_string(value));
     direction = value;
     Refresh();
 }
@@ -140,12 +141,13 @@ ShapeDesc CapsuleCollider::MakeShape(glm::vec3 scale) const {
 void MeshCollider::SetMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices) {
     // Validate before keeping anything: a bad mesh leaves the collider as it was.
     if (indices.size() % 3 != 0)
-        throw std::invalid_argument("mesh index count " + std::to_string(indices.size()) +
-                                    " is not a multiple of 3");
+        throw std::invalid_argument("MeshCollider::SetMesh: expected a multiple of 3 indices, got " +
+                                    std::to_string(indices.size()));
     for (std::size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
-            throw std::out_of_range("mesh index " + std::to_string(i) + " = " + std::to_string(indices[i]) +
-                                    " is outside the " + std::to_string(vertices.size()) + " vertices");
+            throw std::out_of_range("MeshCollider::SetMesh: expected indices below the vertex count " +
+                                    std::to_string(vertices.size()) + ", got index " + std::to_string(i) +
+                                    " = " + std::to_string(indices[i]));
     vertices_.assign(vertices.begin(), vertices.end());
     indices_.assign(indices.begin(), indices.end());
     ++version_;

@@ -27,7 +27,8 @@ Collider2DId Colliders2D::Add(const Box& box) {
 }
 
 void Colliders2D::Remove(Collider2DId id) {
-    if (boxes_.erase(static_cast<std::uint32_t>(id)) == 0) throw std::invalid_argument("unknown " + Name(id));
+    if (boxes_.erase(static_cast<std::uint32_t>(id)) == 0)
+        throw std::invalid_argument("Colliders2D::Remove: expected a known 2D collider, got " + Name(id));
 }
 
 bool Colliders2D::IsValid(Collider2DId id) const {
@@ -36,7 +37,8 @@ bool Colliders2D::IsValid(Collider2DId id) const {
 
 const Colliders2D::Box& Colliders2D::Get(Collider2DId id) const {
     auto it = boxes_.find(static_cast<std::uint32_t>(id));
-    if (it == boxes_.end()) throw std::invalid_argument("unknown " + Name(id));
+    if (it == boxes_.end())
+        throw std::invalid_argument("Colliders2D::Get: expected a known 2D collider, got " + Name(id));
     return it->second;
 }
 

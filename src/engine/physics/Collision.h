@@ -30,8 +30,8 @@ struct Collision {
     std::size_t contactCount() const noexcept { return contacts.size(); }
     const ContactPoint& GetContact(std::size_t index) const {
         if (index >= contacts.size())
-            throw std::out_of_range("contact " + std::to_string(index) + " of " +
-                                    std::to_string(contacts.size()));
+            throw std::out_of_range("Collision::GetContact: expected an index below the contact count " +
+                                    std::to_string(contacts.size()) + ", got " + std::to_string(index));
         return contacts[index];
     }
 };

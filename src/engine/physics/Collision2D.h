@@ -35,8 +35,8 @@ struct Collision2D {
     std::size_t contactCount() const noexcept { return contacts.size(); }
     const ContactPoint2D& GetContact(std::size_t index) const {
         if (index >= contacts.size())
-            throw std::out_of_range("contact " + std::to_string(index) + " of " +
-                                    std::to_string(contacts.size()));
+            throw std::out_of_range("Collision2D::GetContact: expected an index below the contact count " +
+                                    std::to_string(contacts.size()) + ", got " + std::to_string(index));
         return contacts[index];
     }
 };

@@ -30,7 +30,9 @@ public:
 
     // Adds or replaces the value of id (which must not be 0).
     V& Insert(std::uint32_t id, V value) {
-        if (id == 0) throw std::invalid_argument("IdIndex: id 0 stands for none and cannot be stored");
+        if (id == 0)
+            throw std::invalid_argument(
+                "IdIndex::Insert: expected a non-zero id, got 0 (which stands for none)");
         if ((size_ + 1) * 2 > slots_.size()) Grow();
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = id & mask;

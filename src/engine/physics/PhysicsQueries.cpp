@@ -274,7 +274,8 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
                                  std::uint32_t layerMask, std::vector<PhysicsHit>& results) const {
     results.clear();
     if (!(radius > 0))
-        throw std::invalid_argument("sphere cast radius " + std::to_string(radius) + " must be > 0");
+        throw std::invalid_argument("PhysicsWorld::SphereCastAll: expected a radius greater than 0, got " +
+                                    std::to_string(radius));
     glm::vec3 unit;
     float length;
     if (!PrepareCast(direction, maxDistance, unit, length)) return;

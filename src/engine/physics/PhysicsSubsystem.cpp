@@ -63,7 +63,10 @@ PhysicsSubsystem* PhysicsSubsystem::Current() noexcept {
 }
 
 void PhysicsSubsystem::Startup(Engine& engine) {
-    if (gCurrent && gCurrent != this) throw std::logic_error("a physics subsystem is already running");
+    if (gCurrent && gCurrent != this)
+        throw std::logic_error(
+            "PhysicsSubsystem::Startup: expected no other physics subsystem running, got one already "
+            "running");
     RegisterPhysicsComponents();
     engine_ = &engine;
     gCurrent = this;

@@ -104,13 +104,13 @@ PhysicsWorld::Impl::~Impl() {
 
 BodyRec& PhysicsWorld::Impl::Body(BodyId id) const {
     const std::unique_ptr<BodyRec>* b = bodies.Find(static_cast<std::uint32_t>(id));
-    if (!b) throw std::invalid_argument("unknown " + IdText(id));
+    if (!b) throw std::invalid_argument("PhysicsWorld: expected a body of this world, got " + IdText(id));
     return **b;
 }
 
 ColliderRec& PhysicsWorld::Impl::Collider(ColliderId id) const {
     ColliderRec* c = Find(id);
-    if (!c) throw std::invalid_argument("unknown " + IdText(id));
+    if (!c) throw std::invalid_argument("PhysicsWorld: expected a collider of this world, got " + IdText(id));
     return *c;
 }
 
@@ -154,13 +154,20 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) const {
     std::unique_ptr<btCollisionShape> shape;
     if (auto* box = std::get_if<BoxShape>(&c.shapeDesc)) {
         if (box->halfExtents.x < 0 || box->halfExtents.y < 0 || box->halfExtents.z < 0)
-            throw std::invalid_argument("box half extents must not be negative");
+            throw std::invalid_argument(
+                "PhysicsWorld: expected box half extents that are not negative, got (" +
+                std::to_string(box->halfExtents.x) + ", " + std::to_string(box->halfExtents.y) + ", " +
+                std::to_string(box->halfExtents.z) + ")");
         shape = std::make_unique<btBoxShape>(ToBt(box->halfExtents));
     } else if (auto* sphere = std::get_if<SphereShape>(&c.shapeDesc)) {
-        if (sphere->radius < 0) throw std::invalid_argument("sphere radius must not be negative");
+        if (sphere->radius < 0)
+            throw std::invalid_argument("PhysicsWorld: expected a sphere radius that is not negative, got " +
+                                        std::to_string(sphere->radius));
         shape = std::make_unique<btSphereShape>(sphere->radius);
     } else if (auto* capsule = std::get_if<CapsuleShape>(&c.shapeDesc)) {
-        if (capsule->radius < 0) throw std::invalid_argument("capsule radius must not be negative");
+        if (capsule->radius < 0)
+            throw std::invalid_argument("PhysicsWorld: expected a capsule radius that is not negative, got " +
+                                        std::to_string(capsule->radius));
         const float cylinder = std::max(0.0f, capsule->height - 2.0f * capsule->radius);
         switch (capsule->axis) {
             case 0:
@@ -173,18 +180,19 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) const {
                 shape = std::make_unique<btCapsuleShapeZ>(capsule->radius, cylinder);
                 break;
             default:
-                throw std::out_of_range("capsule axis " + std::to_string(capsule->axis) + " is outside 0..2");
+                throw std::out_of_range("PhysicsWorld: expected a capsule axis in 0..2, got " +
+                                        std::to_string(capsule->axis));
         }
     } else {
         auto& mesh = std::get<MeshShape>(c.shapeDesc);
         if (mesh.indices.size() % 3 != 0)
-            throw std::invalid_argument("mesh index count " + std::to_string(mesh.indices.size()) +
-                                        " is not a multiple of 3");
+            throw std::invalid_argument("PhysicsWorld: expected a multiple of 3 mesh indices, got " +
+                                        std::to_string(mesh.indices.size()));
         for (std::size_t i = 0; i < mesh.indices.size(); ++i)
             if (mesh.indices[i] >= mesh.vertices.size())
-                throw std::out_of_range("mesh index " + std::to_string(i) + " = " +
-                                        std::to_string(mesh.indices[i]) + " is outside the " +
-                                        std::to_string(mesh.vertices.size()) + " vertices");
+                throw std::out_of_range("PhysicsWorld: expected mesh indices below the vertex count " +
+                                        std::to_string(mesh.vertices.size()) + ", got index " +
+                                        std::to_string(i) + " = " + std::to_string(mesh.indices[i]));
         c.meshVertices.assign(mesh.vertices.begin(), mesh.vertices.end());
         c.meshIndices.assign(mesh.indices.begin(), mesh.indices.end());
         // Bullet keeps pointers into these arrays; the copies in shapeDesc are not needed any more.
@@ -264,9 +272,12 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::AddToBody(ColliderRec& c, BodyRec& b) {
-    if (c.isMesh) throw std::invalid_argument(IdText(c.id) + ": mesh colliders cannot be attached to a body");
+    if (c.isMesh)
+        throw std::invalid_argument("PhysicsWorld: expected a collider that can join a body, got mesh " +
+                                    IdText(c.id));
     if (c.isTrigger)
-        throw std::invalid_argument(IdText(c.id) + ": trigger colliders cannot be attached to a body");
+        throw std::invalid_argument("PhysicsWorld: expected a collider that can join a body, got trigger " +
+                                    IdText(c.id));
     c.body = &b;
     b.colliders.push_back(&c);
     b.compound.addChildShape(ShapeTransform(c), c.shape.get());
@@ -338,8 +349,12 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::Simulate(float dt) {
-    if (impl_->stepping) throw std::logic_error("PhysicsWorld stepped from a contact handler");
-    if (!(dt > 0)) throw std::invalid_argument("step time " + std::to_string(dt) + " must be greater than 0");
+    if (impl_->stepping)
+        throw std::logic_error(
+            "PhysicsWorld::Simulate: expected a call between steps, got one from a contact handler");
+    if (!(dt > 0))
+        throw std::invalid_argument("PhysicsWorld::Simulate: expected a step time greater than 0, got " +
+                                    std::to_string(dt));
     impl_->stepping = true;
     try {
         // No sub-steps: exactly one step of dt.
@@ -353,7 +368,9 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::DeliverContacts() {
-    if (impl_->stepping) throw std::logic_error("PhysicsWorld stepped from a contact handler");
+    if (impl_->stepping)
+        throw std::logic_error(
+            "PhysicsWorld::DeliverContacts: expected a call between steps, got one from a contact handler");
     impl_->stepping = true;
     try {
         impl_->DeliverContacts();
@@ -368,7 +385,8 @@ void PhysicsWorld::DeliverContacts() {
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     if (!(desc.mass > 0))
-        throw std::invalid_argument("body mass " + std::to_string(desc.mass) + " must be > 0");
+        throw std::invalid_argument("PhysicsWorld::CreateBody: expected a mass greater than 0, got " +
+                                    std::to_string(desc.mass));
     auto rec = std::make_unique<BodyRec>();
     rec->id = static_cast<BodyId>(impl_->nextBody++);
     rec->userData = desc.userData;
@@ -473,7 +491,9 @@ float PhysicsWorld::GetMass(BodyId body) const {
 }
 
 void PhysicsWorld::SetMass(BodyId body, float mass) {
-    if (!(mass > 0)) throw std::invalid_argument("body mass " + std::to_string(mass) + " must be > 0");
+    if (!(mass > 0))
+        throw std::invalid_argument("PhysicsWorld::SetMass: expected a mass greater than 0, got " +
+                                    std::to_string(mass));
     BodyRec& b = impl_->Body(body);
     b.mass = mass;
     impl_->ApplyBodyKind(b);
@@ -519,9 +539,12 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyId body, c
     BodyRec& b = impl_->Body(body);
     auto rec = NewColliderRec(desc, localPose);
     impl_->BuildShape(*rec);
-    if (rec->isMesh) throw std::invalid_argument("mesh colliders cannot be attached to " + IdText(body));
+    if (rec->isMesh)
+        throw std::invalid_argument("PhysicsWorld::CreateCollider: expected a shape that can join " +
+                                    IdText(body) + ", got a mesh");
     if (rec->isTrigger)
-        throw std::invalid_argument("trigger colliders cannot be attached to " + IdText(body));
+        throw std::invalid_argument("PhysicsWorld::CreateCollider: expected a collider that can join " +
+                                    IdText(body) + ", got a trigger");
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     ColliderRec& c = *rec;
     impl_->colliders.Insert(static_cast<std::uint32_t>(c.id), std::move(rec));
@@ -546,9 +569,13 @@ void PhysicsWorld::AttachCollider(ColliderId collider, BodyId body, const Pose& 
     ColliderRec& c = impl_->Collider(collider);
     BodyRec& b = impl_->Body(body);
     if (c.isMesh)
-        throw std::invalid_argument(IdText(collider) + ": mesh colliders cannot be attached to a body");
+        throw std::invalid_argument(
+            "PhysicsWorld::AttachCollider: expected a collider that can join a body, got mesh " +
+            IdText(collider));
     if (c.isTrigger)
-        throw std::invalid_argument(IdText(collider) + ": trigger colliders cannot be attached to a body");
+        throw std::invalid_argument(
+            "PhysicsWorld::AttachCollider: expected a collider that can join a body, got trigger " +
+            IdText(collider));
     if (c.body)
         impl_->RemoveFromBody(c);
     else
@@ -592,7 +619,8 @@ Pose PhysicsWorld::GetColliderWorldPose(ColliderId collider) const {
 void PhysicsWorld::SetShape(ColliderId collider, const ShapeDesc& shape) {
     ColliderRec& c = impl_->Collider(collider);
     if (c.body && std::holds_alternative<MeshShape>(shape))
-        throw std::invalid_argument(IdText(collider) + ": mesh colliders cannot be attached to a body");
+        throw std::invalid_argument("PhysicsWorld::SetShape: expected a shape that can stay on the body of " +
+                                    IdText(collider) + ", got a mesh");
     // Build first so that a bad shape leaves the collider as it was.
     ColliderRec fresh;
     fresh.shapeDesc = shape;
@@ -624,7 +652,8 @@ void PhysicsWorld::SetCenter(ColliderId collider, glm::vec3 center) {
 void PhysicsWorld::UpdateMesh(ColliderId collider, std::span<const glm::vec3> vertices,
                               std::span<const std::uint32_t> indices) {
     if (!impl_->Collider(collider).isMesh)
-        throw std::invalid_argument(IdText(collider) + " is not a mesh collider");
+        throw std::invalid_argument("PhysicsWorld::UpdateMesh: expected a mesh collider, got " +
+                                    IdText(collider) + " of another shape");
     SetShape(collider, MeshShape{{vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
 }
 
@@ -664,8 +693,8 @@ std::size_t PhysicsWorld::ColliderCount() const {
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
-        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
-                                std::to_string(kLayerCount - 1));
+        throw std::out_of_range("CheckLayer: expected a layer in 0.." + std::to_string(kLayerCount - 1) +
+                                ", got " + std::to_string(layer));
 }
 
 }  // namespace engine

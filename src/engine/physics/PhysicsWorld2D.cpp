@@ -70,13 +70,16 @@ struct PhysicsWorld2D::Impl {
 
     Body2DRec& Body(Body2DId id) {
         Body2DRec* b = bodies.Find(static_cast<std::uint32_t>(id));
-        if (!b) throw std::invalid_argument("unknown 2D body " + std::to_string(static_cast<std::uint32_t>(id)));
+        if (!b)
+            throw std::invalid_argument("PhysicsWorld2D: expected a 2D body of this world, got 2D body " +
+                                        std::to_string(static_cast<std::uint32_t>(id)));
         return *b;
     }
     Shape2DRec& Shape(Shape2DId id) {
         Shape2DRec* s = shapes.Find(static_cast<std::uint32_t>(id));
         if (!s)
-            throw std::invalid_argument("unknown 2D shape " + std::to_string(static_cast<std::uint32_t>(id)));
+            throw std::invalid_argument("PhysicsWorld2D: expected a 2D shape of this world, got 2D shape " +
+                                        std::to_string(static_cast<std::uint32_t>(id)));
         return *s;
     }
 
@@ -86,11 +89,15 @@ struct PhysicsWorld2D::Impl {
         b2FixtureDef def;
         if (desc.kind == Shape2DDesc::Kind::Box) {
             if (!(desc.size.x > 0.0f) || !(desc.size.y > 0.0f))
-                throw std::invalid_argument("2D box size must be greater than 0");
+                throw std::invalid_argument("PhysicsWorld2D: expected a 2D box size greater than 0, got " +
+                                            std::to_string(desc.size.x) + "x" + std::to_string(desc.size.y));
             box.SetAsBox(desc.size.x * 0.5f, desc.size.y * 0.5f, ToB2(desc.center), 0.0f);
             def.shape = &box;
         } else {
-            if (!(desc.radius > 0.0f)) throw std::invalid_argument("2D circle radius must be greater than 0");
+            if (!(desc.radius > 0.0f))
+                throw std::invalid_argument(
+                    "PhysicsWorld2D: expected a 2D circle radius greater than 0, got " +
+                    std::to_string(desc.radius));
             circle.m_radius = desc.radius;
             circle.m_p = ToB2(desc.center);
             def.shape = &circle;
@@ -182,14 +189,20 @@ void PhysicsWorld2D::Step(float dt) {
 }
 
 void PhysicsWorld2D::Simulate(float dt) {
-    if (impl_->stepping) throw std::logic_error("PhysicsWorld2D stepped from a contact handler");
-    if (!(dt > 0)) throw std::invalid_argument("step time " + std::to_string(dt) + " must be greater than 0");
+    if (impl_->stepping)
+        throw std::logic_error(
+            "PhysicsWorld2D::Simulate: expected a call between steps, got one from a contact handler");
+    if (!(dt > 0))
+        throw std::invalid_argument("PhysicsWorld2D::Simulate: expected a step time greater than 0, got " +
+                                    std::to_string(dt));
     impl_->world.Step(dt, 8, 3);
     impl_->Collect();
 }
 
 void PhysicsWorld2D::DeliverContacts() {
-    if (impl_->stepping) throw std::logic_error("PhysicsWorld2D stepped from a contact handler");
+    if (impl_->stepping)
+        throw std::logic_error(
+            "PhysicsWorld2D::DeliverContacts: expected a call between steps, got one from a contact handler");
     impl_->stepping = true;
     // Copies, so that a handler may replace the handlers while it runs.
     const Contact2DHandler begin = impl_->onBegin, stay = impl_->onStay, end = impl_->onEnd;
@@ -321,8 +334,9 @@ bool PhysicsWorld2D::IsValid(Shape2DId shape) const {
 void PhysicsWorld2D::SetShapePose(Shape2DId shape, glm::vec2 position, float angle) {
     Shape2DRec& s = impl_->Shape(shape);
     if (s.own == nullptr)
-        throw std::invalid_argument("2D shape " + std::to_string(static_cast<std::uint32_t>(shape)) +
-                                    " is on a body; move the body");
+        throw std::invalid_argument(
+            "PhysicsWorld2D::SetShapePose: expected a static 2D shape, got 2D shape " +
+            std::to_string(static_cast<std::uint32_t>(shape)) + " on a body (move the body)");
     s.own->SetTransform(ToB2(position), angle);
 }
 

@@ -82,7 +82,9 @@ void Rigidbody::SetUseGravity(bool use) {
 }
 
 void Rigidbody::SetMass(float value) {
-    if (!(value > 0)) throw std::invalid_argument("Rigidbody mass " + std::to_string(value) + " must be > 0");
+    if (!(value > 0))
+        throw std::invalid_argument("Rigidbody::SetMass: expected a mass greater than 0, got " +
+                                    std::to_string(value));
     mass = value;
     ApplyFields();
 }

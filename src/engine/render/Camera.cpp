@@ -10,8 +10,8 @@ namespace engine {
 
 void Camera::SetViewport(int width, int height) {
     if (width <= 0 || height <= 0)
-        throw std::invalid_argument("Camera viewport must be positive, got " + std::to_string(width) + "x" +
-                                    std::to_string(height));
+        throw std::invalid_argument("Camera::SetViewport: expected a positive width and height, got " +
+                                    std::to_string(width) + "x" + std::to_string(height));
     width_ = width;
     height_ = height;
 }

@@ -60,11 +60,11 @@ void Mesh::SetDrawingHints(bool closed, std::shared_ptr<const Mesh> standIn, flo
     standInBelowPixels_ = standIn_ ? belowPixels : 0.0f;
 }
 
-void Mesh::CheckCount(size_t n, const char* what) const {
+void Mesh::CheckCount(size_t n, const char* method, const char* what) const {
     if (n != 0 && n != vertices_.size())
-        throw std::invalid_argument("Mesh '" + name + "': " + what + " has " + std::to_string(n) +
-                                    " entries, expected " + std::to_string(vertices_.size()) +
-                                    " (the vertex count)");
+        throw std::invalid_argument(
+            std::string("Mesh::") + method + ": expected " + std::to_string(vertices_.size()) + " " + what +
+            " (the vertex count) or none, got " + std::to_string(n) + " (mesh '" + name + "')");
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> v) {
@@ -82,32 +82,33 @@ void Mesh::SetVertices(std::vector<glm::vec3> v) {
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> n) {
-    CheckCount(n.size(), "normals");
+    CheckCount(n.size(), "SetNormals", "normals");
     normals_ = std::move(n);
     MarkModified();
 }
 
 void Mesh::SetColors(std::vector<glm::vec4> c) {
-    CheckCount(c.size(), "colors");
+    CheckCount(c.size(), "SetColors", "colors");
     colors_ = std::move(c);
     MarkModified();
 }
 
 void Mesh::SetUVs(std::vector<glm::vec2> uv) {
-    CheckCount(uv.size(), "uv");
+    CheckCount(uv.size(), "SetUVs", "uvs");
     uv_ = std::move(uv);
     MarkModified();
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> t) {
     if (t.size() % 3 != 0)
-        throw std::invalid_argument("Mesh '" + name + "': triangles has " + std::to_string(t.size()) +
-                                    " indices, expected a multiple of 3");
+        throw std::invalid_argument("Mesh::SetTriangles: expected a multiple of 3 indices, got " +
+                                    std::to_string(t.size()) + " (mesh '" + name + "')");
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i] >= vertices_.size())
-            throw std::invalid_argument("Mesh '" + name + "': triangles[" + std::to_string(i) +
-                                        "] = " + std::to_string(t[i]) + " is out of range (vertex count " +
-                                        std::to_string(vertices_.size()) + ")");
+            throw std::invalid_argument("Mesh::SetTriangles: expected indices below the vertex count " +
+                                        std::to_string(vertices_.size()) + ", got triangles[" +
+                                        std::to_string(i) + "] = " + std::to_string(t[i]) + " (mesh '" +
+                                        name + "')");
     triangles_ = std::move(t);
     MarkModified();
 }

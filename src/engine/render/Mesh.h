@@ -75,7 +75,7 @@ public:
     void ReleaseGpu() const;
 
 private:
-    void CheckCount(size_t n, const char* what) const;
+    void CheckCount(size_t n, const char* method, const char* what) const;
 
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;

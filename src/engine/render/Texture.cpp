@@ -10,17 +10,18 @@
 namespace engine {
 
 namespace {
-void CheckSize(int w, int h, size_t bytes, const std::string& name) {
+void CheckSize(const char* method, int w, int h, size_t bytes, const std::string& name) {
     if (w <= 0 || h <= 0 || bytes != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-        throw std::invalid_argument("Texture '" + name + "': " + std::to_string(bytes) + " bytes for " +
-                                    std::to_string(w) + "x" + std::to_string(h) +
-                                    ", expected width*height*4");
+        throw std::invalid_argument(std::string("Texture::") + method +
+                                    ": expected a positive size and width*height*4 bytes, got " +
+                                    std::to_string(bytes) + " bytes for " + std::to_string(w) + "x" +
+                                    std::to_string(h) + " (texture '" + name + "')");
 }
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
-    CheckSize(width_, height_, pixels_.size(), name_);
+    CheckSize("Texture", width_, height_, pixels_.size(), name_);
 }
 
 Texture::~Texture() {
@@ -41,7 +42,7 @@ std::shared_ptr<Texture> Texture::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-    CheckSize(width, height, rgba.size(), name_);
+    CheckSize("SetPixels", width, height, rgba.size(), name_);
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);

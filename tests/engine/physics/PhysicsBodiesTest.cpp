@@ -130,15 +130,17 @@ TEST(PhysicsBodies, MisuseRaisesErrorsNamingTheCulprit) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { world.GetBodyPose(BodyId{99}); }), "unknown body 99");
-    EXPECT_EQ(message([&] { world.GetLayer(ColliderId{42}); }), "unknown collider 42");
+    EXPECT_EQ(message([&] { world.GetBodyPose(BodyId{99}); }),
+              "PhysicsWorld: expected a body of this world, got body 99");
+    EXPECT_EQ(message([&] { world.GetLayer(ColliderId{42}); }),
+              "PhysicsWorld: expected a collider of this world, got collider 42");
     EXPECT_THROW(world.CreateCollider({engine::BoxShape{}, {}, 32}, Pose{}), std::out_of_range);
     EXPECT_THROW(world.CreateCollider({engine::BoxShape{}, {}, -1}, Pose{}), std::out_of_range);
     engine::MeshShape bad;
     bad.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     bad.indices = {0, 1, 3};
     EXPECT_EQ(message([&] { world.CreateCollider({bad}, Pose{}); }),
-              "mesh index 2 = 3 is outside the 3 vertices");
+              "PhysicsWorld: expected mesh indices below the vertex count 3, got index 2 = 3");
     bad.indices = {0, 1};
     EXPECT_THROW(world.CreateCollider({bad}, Pose{}), std::invalid_argument);
     bad.indices = {0, 1, 2};
