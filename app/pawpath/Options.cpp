@@ -63,9 +63,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "Development mode: hold the primary mouse button at pixel X Y (from the bottom left) from "
                    "the first frame, for scripted pictures")
         ->expected(2);
-    app.add_option("--replay", o.replay,
-                   "Play a recorded level back (from the data folder's replays/) and say whether it ended the "
-                   "same way");
+    app.add_option(
+        "--replay", o.replay,
+        "Play a recorded level back (from the data folder's replays/) and say whether it ended the "
+        "same way");
     app.add_flag("--upload-log", o.uploadLog,
                  "Upload the developer log file to the configured FTP server, print the remote name and the "
                  "server's reply, and exit (0 only when the server confirmed the transfer)");

@@ -20,10 +20,10 @@ struct Options {
     int autoplayLevels = 0;              // levels the bot plays (0: every level)
     std::string screenshot;              // PNG written after the last frame
     bool touch = false;                  // the mouse acts as a touch screen
-    std::vector<float> hold;             // development: the primary button held at (x, y) pixels from the start
-    std::string replay;                  // a replay file to play back instead of the game
-    bool uploadLog = false;              // upload the developer log file by FTP, then exit
-    bool devuiHash = false;              // print the console's result for a code read from stdin, then exit
+    std::vector<float> hold;  // development: the primary button held at (x, y) pixels from the start
+    std::string replay;       // a replay file to play back instead of the game
+    bool uploadLog = false;   // upload the developer log file by FTP, then exit
+    bool devuiHash = false;   // print the console's result for a code read from stdin, then exit
 };
 
 // Parses argv into options. Returns -1 to go on, or the exit code when the program should stop at once

@@ -76,7 +76,8 @@ std::string SceneText(int objects, std::int64_t idStep = 1) {
     return s + "]}";
 }
 
-// Load and wake a scene of `objects` objects with five components each (the previous copy is destroyed by it).
+// Load and wake a scene of `objects` objects with five components each (the previous copy is destroyed by
+// it).
 void LoadScene(benchmark::State& state, int objects, std::int64_t idStep) {
     Log::SetStderrEnabled(false);
     Register();
@@ -88,7 +89,9 @@ void LoadScene(benchmark::State& state, int objects, std::int64_t idStep) {
     }
     state.SetItemsProcessed(state.iterations() * objects);
 }
-void BM_LoadScene1000(benchmark::State& state) { LoadScene(state, 1000, 1); }
+void BM_LoadScene1000(benchmark::State& state) {
+    LoadScene(state, 1000, 1);
+}
 BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
 // For context: parsing the same text into a JSON document, which most of a load is.
@@ -104,7 +107,9 @@ BENCHMARK(BM_LoadScene1000ParseOnly)->Unit(benchmark::kMillisecond);
 
 // Ids 1..5000, then ids a file may choose so that they all share one bucket of a std::hash-keyed table sized
 // for the scene (multiples of its bucket count): the second must stay about as fast as the first.
-void BM_LoadScene5000(benchmark::State& state) { LoadScene(state, 5000, 1); }
+void BM_LoadScene5000(benchmark::State& state) {
+    LoadScene(state, 5000, 1);
+}
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
 void BM_LoadScene5000CollidingIds(benchmark::State& state) {
     std::unordered_map<std::int64_t, std::size_t> sized;

@@ -12,8 +12,8 @@ void EventRelay<Self, Arg>::Awake() {
     for (std::size_t i = 0; i < go.ComponentCount(); ++i) {
         auto* other = dynamic_cast<Self*>(&go.GetComponentAt(i));
         if (other && other != this && !other->IsDestroyRequested()) {
-            engine::Log::Error("[{}] object '{}' already has one; the second is removed", this->GetType().Name(),
-                               go.GetName());
+            engine::Log::Error("[{}] object '{}' already has one; the second is removed",
+                               this->GetType().Name(), go.GetName());
             engine::Destroy(*this);
             return;
         }

@@ -25,7 +25,9 @@ class EventRelay : public engine::Component {
 public:
     engine::Event<Arg> listener;
 
-    std::uint64_t Subscribe(typename engine::Event<Arg>::Handler handler) { return listener.Add(std::move(handler)); }
+    std::uint64_t Subscribe(typename engine::Event<Arg>::Handler handler) {
+        return listener.Add(std::move(handler));
+    }
     void Unsubscribe(std::uint64_t id) { listener.Remove(id); }
 
     void Awake() override;
@@ -39,7 +41,8 @@ class CollisionRelay : public EventRelay<Self, const engine::Collision&>, public
 template <class Self>
 class TriggerRelay : public EventRelay<Self, engine::Collider&>, public engine::TriggerListener {};
 template <class Self>
-class CollisionRelay2D : public EventRelay<Self, const engine::Collision2D&>, public engine::CollisionListener2D {};
+class CollisionRelay2D : public EventRelay<Self, const engine::Collision2D&>,
+                         public engine::CollisionListener2D {};
 template <class Self>
 class TriggerRelay2D : public EventRelay<Self, engine::Collider2D&>, public engine::TriggerListener2D {};
 

@@ -122,8 +122,8 @@ std::string Logger::UploadLogFileFTP(const std::string& server, const std::strin
             try {
                 Upload(companion->string(), companionName, server, username, password);
             } catch (const std::exception& e) {
-                throw std::runtime_error(fmt::format("the log was sent as {}, but {} was not: {}", name,
-                                                     companionName, e.what()));
+                throw std::runtime_error(
+                    fmt::format("the log was sent as {}, but {} was not: {}", name, companionName, e.what()));
             }
             lastCompanionName = companionName;
             lastServerReply = logReply;

@@ -35,7 +35,6 @@ const char* CallbackName(Callback callback) noexcept {
 
 Component::~Component() = default;
 
-
 const std::string& Component::GetName() const noexcept {
     return gameObject_->GetName();
 }

@@ -119,7 +119,7 @@ protected:
 };
 
 template <class M>
-    requires std::is_same_v<M, bool>
+requires std::is_same_v<M, bool>
 struct FieldTraits<M> {
     static constexpr const char* kName = "bool";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
@@ -132,8 +132,7 @@ struct FieldTraits<M> {
 };
 
 template <class M>
-    requires (std::is_integral_v<M> && !std::is_same_v<M, bool>)
-struct FieldTraits<M> {
+requires(std::is_integral_v<M> && !std::is_same_v<M, bool>) struct FieldTraits<M> {
     static constexpr const char* kName = "int";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         if (!j.is_number_integer())
@@ -162,7 +161,7 @@ struct FieldTraits<M> {
 };
 
 template <class M>
-    requires std::is_floating_point_v<M>
+requires std::is_floating_point_v<M>
 struct FieldTraits<M> {
     static constexpr const char* kName = "float";
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
@@ -180,14 +179,17 @@ template <class M>
 struct EnumBounds {};
 
 template <class M>
-    requires std::is_enum_v<M>
+requires std::is_enum_v<M>
 struct FieldTraits<M> {
     static constexpr const char* kName = "enum";
     using U = std::underlying_type_t<M>;
     static void FromJson(M& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
         U u{};
         FieldTraits<U>::FromJson(u, j, p, ctx);
-        if constexpr (requires { EnumBounds<M>::kFirst; EnumBounds<M>::kLast; }) {
+        if constexpr (requires {
+                          EnumBounds<M>::kFirst;
+                          EnumBounds<M>::kLast;
+                      }) {
             constexpr U first = static_cast<U>(EnumBounds<M>::kFirst);
             constexpr U last = static_cast<U>(EnumBounds<M>::kLast);
             if (u < first || u > last)
@@ -325,7 +327,8 @@ struct FieldTraits<S> {
     // Defined here (clang takes no out-of-line members of a constrained partial specialisation); the table
     // is complete by the time they are instantiated.
     static void FromJson(S& v, const Json& j, const JsonPath& p, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
+        if (!j.is_object())
+            ctx.Fail(p, std::string("an object, got ") + std::string(detail::JsonTypeName(j)));
         if constexpr (std::is_copy_assignable_v<S>) {
             S next = v;  // a refused value changes nothing
             detail::StructTable<S>().FromJsonObject(&next, j, p, ctx, "this record");

@@ -1,4 +1,5 @@
-// The Lifecycle's destruction: requests queued, flushed in rounds (callbacks first, then freeing), scenes emptied.
+// The Lifecycle's destruction: requests queued, flushed in rounds (callbacks first, then freeing), scenes
+// emptied.
 #include "engine/Lifecycle.h"
 
 #include <algorithm>

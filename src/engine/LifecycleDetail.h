@@ -11,8 +11,9 @@ namespace engine::lifecycle_detail {
 
 inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-inline constexpr Callback kListCallback[kListKinds] = {Callback::FixedUpdate,        Callback::Update,
-                                                       Callback::LateUpdate,         Callback::OnApplicationFocus,
-                                                       Callback::OnApplicationPause, Callback::OnApplicationQuit};
+inline constexpr Callback kListCallback[kListKinds] = {
+    Callback::FixedUpdate,        Callback::Update,
+    Callback::LateUpdate,         Callback::OnApplicationFocus,
+    Callback::OnApplicationPause, Callback::OnApplicationQuit};
 
 }  // namespace engine::lifecycle_detail

@@ -19,8 +19,8 @@ public:
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Handle() : HandleId{}) {}
     Ref(T& object) : id_(static_cast<const Object&>(object).Handle()) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
 
     T* Get() const noexcept {
         using Base = std::conditional_t<std::is_const_v<T>, const Object, Object>;

@@ -2,7 +2,8 @@
 
 // The framework's part of the one component registration list: the bridge's list and then each kit's own.
 // It sits above the kits so that none of them (nor the bridge) includes another's components. The game
-// registers it first and then its own list:  kel::FrameworkComponents::Register(); game::GameComponents::Register();
+// registers it first and then its own list:  kel::FrameworkComponents::Register();
+// game::GameComponents::Register();
 
 #include "ecs_bridge/BridgeComponents.h"
 #include "input/InputComponents.h"

@@ -184,7 +184,7 @@ TEST_F(Board, TriggerRelaysFireEnterOnceStayEveryStepAndExitOnceOnBothSides) {
         }
     EXPECT_NE(gateSaw, nullptr);
     EXPECT_EQ(dogSaw, &box);
-    EXPECT_EQ(collisions, 0);  // a trigger pushes nothing and raises no contact
+    EXPECT_EQ(collisions, 0);                              // a trigger pushes nothing and raises no contact
     EXPECT_GT(dog->GetTransform().GetPosition().z, 2.5f);  // walked through
 }
 
@@ -239,7 +239,8 @@ TEST_F(Board2D, ContactRelaysNameTheOtherPartyWithNormalsTowardsTheReceiver) {
         ASSERT_GT(c.contactCount(), 0u);
         normal = c.GetContact(0).normal;
     });
-    ball->AddComponent<kel::CollisionStay2D>().Subscribe([&](const engine::Collision2D&) { heard.Add("stay"); });
+    ball->AddComponent<kel::CollisionStay2D>().Subscribe(
+        [&](const engine::Collision2D&) { heard.Add("stay"); });
     floor->AddComponent<kel::CollisionEnter2D>().Subscribe([&](const engine::Collision2D& c) {
         heard.Add("floor");
         EXPECT_EQ(c.gameObject, ball);
@@ -250,7 +251,7 @@ TEST_F(Board2D, ContactRelaysNameTheOtherPartyWithNormalsTowardsTheReceiver) {
     EXPECT_EQ(heard.Count("floor"), 1);
     EXPECT_EQ(other, floor->GetComponent<engine::Collider2D>());
     EXPECT_GT(normal.y, 0.9f);
-    EXPECT_GT(heard.Count("stay"), 10);  // resting on the floor
+    EXPECT_GT(heard.Count("stay"), 10);                      // resting on the floor
     EXPECT_GT(ball->GetTransform().GetPosition().y, -0.5f);  // held up by the floor
     EXPECT_LT(ball->GetTransform().GetPosition().y, 0.0f);
 }
@@ -265,9 +266,8 @@ TEST_F(Board2D, TriggerRelaysFireOncePerOverlapAndStayPerStep) {
     strip->AddComponent<kel::TriggerExitMono2D>().Subscribe([&](engine::Collider2D&) { heard.Add("exit"); });
     int ballCollisions = 0;
     ball->AddComponent<kel::CollisionExit2D>();  // no subscriber
-    ball->AddComponent<kel::TriggerEnterMono2D>().Subscribe([&](engine::Collider2D& other) {
-        EXPECT_EQ(&other.GetGameObject(), strip);
-    });
+    ball->AddComponent<kel::TriggerEnterMono2D>().Subscribe(
+        [&](engine::Collider2D& other) { EXPECT_EQ(&other.GetGameObject(), strip); });
     ball->AddComponent<kel::CollisionEnter2D>().Subscribe([&](const engine::Collision2D& c) {
         if (c.gameObject == strip) ++ballCollisions;
     });

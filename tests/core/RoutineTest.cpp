@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "core/GameTime.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -456,8 +456,8 @@ TEST_F(SceneLoad, BrokenFilesFailWithFilePointerAndExpectation) {
         << "dog.json's three objects, nothing half-built";
 }
 
-// Each template file instantiates the one before it ten times: t<k> has 1 + 10 * size(t<k-1>) objects, so a few
-// small files would expand beyond memory. The bound is lowered so the test stays cheap.
+// Each template file instantiates the one before it ten times: t<k> has 1 + 10 * size(t<k-1>) objects, so a
+// few small files would expand beyond memory. The bound is lowered so the test stays cheap.
 TEST_F(SceneLoad, LoadsStopAtTheObjectBoundCountingWhatInstancesExpandTo) {
     dir.Write("scenes/a.json", R"({"objects": [{"id": 1, "name": "Survivor"}]})");
     SceneManager::LoadScene("scenes/a.json");
@@ -482,7 +482,7 @@ TEST_F(SceneLoad, LoadsStopAtTheObjectBoundCountingWhatInstancesExpandTo) {
     engine->GetAssets().SetMaxObjectsPerLoad(1000);
     struct Case {
         std::string scene;
-        const char* file;     // nullptr: loads
+        const char* file;  // nullptr: loads
         const char* pointer;
         std::size_t objects;  // of the loaded scene
     };

@@ -24,10 +24,11 @@ TEST(PeelRibbon, SizesAndQuadsForEachPointCount) {
         int length;
         std::size_t indices;
     };
-    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{4, 12}, Case{5, 18},
-                         Case{6, 24}}) {
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{4, 12},
+                         Case{5, 18}, Case{6, 24}}) {
         std::vector<glm::vec3> points;
-        for (int i = 0; i < std::max(c.length, 0); ++i) points.emplace_back(0.0f, 0.0f, static_cast<float>(i));
+        for (int i = 0; i < std::max(c.length, 0); ++i)
+            points.emplace_back(0.0f, 0.0f, static_cast<float>(i));
         std::vector<glm::vec3> vertices{glm::vec3(7.0f)};
         std::vector<std::uint32_t> indices{9};
         game::PeelRibbon::Build(c.length, points, 0.5f, vertices, indices);
@@ -77,9 +78,13 @@ protected:
         if (go == nullptr) throw std::out_of_range(name);
         return *go;
     }
-    engine::Mesh& MeshOf(const char* name) { return *Object(name).GetComponent<engine::MeshRenderer>()->mesh; }
+    engine::Mesh& MeshOf(const char* name) {
+        return *Object(name).GetComponent<engine::MeshRenderer>()->mesh;
+    }
     game::PeelTestComp& Peel() {
-        return Object("PeelObject").GetComponent<kel::GameObjectEntity>()->entity.GetComponent<game::PeelTestComp>();
+        return Object("PeelObject")
+            .GetComponent<kel::GameObjectEntity>()
+            ->entity.GetComponent<game::PeelTestComp>();
     }
     void KnifeAway() { Object("Knife").GetTransform().SetPosition({10, 10, 10}); }
     glm::vec2 ScreenPoint(glm::vec3 world) {
@@ -100,8 +105,10 @@ TEST_F(PeelScene, TheKnifePressesAndPaintsRedExactlyTheVerticesInItsReach) {
         EXPECT_EQ(mesh.colors()[i], inReach ? kRed : glm::vec4(0.0f)) << i;
         if (!inReach) continue;
         ++touched;
-        // Pressed by 0.1 times the normal taken as a point (scaled by 2 here), in x and y only, in world space.
-        const glm::vec3 expected = at - 0.2f * glm::vec3(original.normals()[i].x, original.normals()[i].y, 0.0f);
+        // Pressed by 0.1 times the normal taken as a point (scaled by 2 here), in x and y only, in world
+        // space.
+        const glm::vec3 expected =
+            at - 0.2f * glm::vec3(original.normals()[i].x, original.normals()[i].y, 0.0f);
         EXPECT_NEAR(glm::distance(mesh.vertices()[i] * 2.0f, expected), 0.0f, 1e-4f) << i;
     }
     ASSERT_GT(touched, 2);
@@ -164,10 +171,13 @@ TEST_F(PeelScene, HoldingTheButtonCutsTheTriangleUnderThePointerOnce) {
     EXPECT_EQ(cut[4], cut[0]);
     EXPECT_EQ(cut[5], cut[2]);
     EXPECT_EQ(Peel().cutTriangles[cut[1]], -1);
-    const glm::vec3 w0 = Object("PeelObject").GetTransform().TransformPoint(
-        engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->vertices()[cut[0]]);
-    EXPECT_NEAR(glm::distance(Object("PeelClone").GetTransform().GetPosition(), w0 + glm::vec3(0.5f, 0.5f, 0)),
-                0.0f, 1e-4f);
+    const glm::vec3 w0 =
+        Object("PeelObject")
+            .GetTransform()
+            .TransformPoint(engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->vertices()[cut[0]]);
+    EXPECT_NEAR(
+        glm::distance(Object("PeelClone").GetTransform().GetPosition(), w0 + glm::vec3(0.5f, 0.5f, 0)), 0.0f,
+        1e-4f);
 
     host->RunFrames(5);  // still held over the same triangle
     EXPECT_EQ(MeshOf("PeelClone").triangles(), cut);

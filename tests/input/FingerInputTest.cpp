@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
 #include "ScriptedFingerSource.h"
 #include "core/GameTime.h"
 #include "input/FakeInput.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -136,7 +136,9 @@ struct ModeCase {
 };
 
 // Keeps the listed test names short: the default prints the struct's bytes.
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << (c.developmentMode ? "development" : "player"); }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << (c.developmentMode ? "development" : "player");
+}
 
 class ServiceProviderModeTest : public ServiceProviderTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -176,10 +178,10 @@ TEST_P(ServiceProviderModeTest, HandlersOfTheOtherModeAreSwitchedOffBeforeServic
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ServiceProviderModeTest,
-                         ::testing::Values(ModeCase{true, "Sdk", "Editor"},
-                                           ModeCase{false, "Editor", "Sdk"}),
+                         ::testing::Values(ModeCase{true, "Sdk", "Editor"}, ModeCase{false, "Editor", "Sdk"}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
-                             return info.param.developmentMode ? std::string("Development") : std::string("Player");
+                             return info.param.developmentMode ? std::string("Development")
+                                                               : std::string("Player");
                          });
 
 TEST_F(ServiceProviderTest, TwoServiceTypesBuildTheProviderOnce) {

@@ -22,7 +22,8 @@ class PipeReporter : public ::testing::EmptyTestEventListener {
 public:
     explicit PipeReporter(int fd) : fd_(fd) {}
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
-        if (result.failed()) Send(result.file_name() ? result.file_name() : "", result.line_number(), result.message());
+        if (result.failed())
+            Send(result.file_name() ? result.file_name() : "", result.line_number(), result.message());
     }
     void Send(const std::string& file, int line, const std::string& message) {
         failures_ = true;
@@ -79,8 +80,10 @@ inline void RunAsUser(uid_t uid, gid_t gid, const std::function<void()>& body) {
     std::string received;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR) break;
+        if (n > 0)
+            received.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
     }
     ::close(fds[0]);
     int status = 0;
@@ -91,7 +94,8 @@ inline void RunAsUser(uid_t uid, gid_t gid, const std::function<void()>& body) {
     for (std::size_t start = 0, end; (end = received.find('\0', start)) != std::string::npos; start = end + 1)
         fields.push_back(received.substr(start, end - start));
     for (std::size_t i = 0; i + 2 < fields.size(); i += 3)
-        ADD_FAILURE_AT(fields[i].c_str(), std::stoi(fields[i + 1])) << fields[i + 2] << "\n(as uid " << uid << ")";
+        ADD_FAILURE_AT(fields[i].c_str(), std::stoi(fields[i + 1]))
+            << fields[i + 2] << "\n(as uid " << uid << ")";
     if (WIFSIGNALED(status))
         ADD_FAILURE() << "the child as uid " << uid << " died of signal " << WTERMSIG(status);
     else if (WEXITSTATUS(status) != 0 && fields.empty())

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "FakeTransform.h"
+#include "support/AllocationCounter.h"
 #include "tween/Easing.h"
 #include "tween/JumpInterpolation.h"
 

@@ -75,8 +75,8 @@ void Animator::Bind(PoseTarget* target) {
         const std::vector<int>& table = tables.stateChannelCurve[s];
         for (std::size_t k = 0; k < table.size(); ++k)
             if (table[k] >= 0)
-                tables.drives.push_back({&clip->curves[static_cast<std::size_t>(table[k])], channels_[k].child,
-                                   channels_[k].property});
+                tables.drives.push_back({&clip->curves[static_cast<std::size_t>(table[k])],
+                                         channels_[k].child, channels_[k].property});
     }
     tables.stateDrives.push_back(static_cast<std::uint32_t>(tables.drives.size()));
     tables_ = Share(std::move(tables));

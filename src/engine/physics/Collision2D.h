@@ -25,9 +25,9 @@ struct ContactPoint2D {
 
 // The other party of a 2D contact. The pointers are valid during the call only; keep a Ref to hold on.
 struct Collision2D {
-    Collider2D* collider = nullptr;        // the other collider
-    Rigidbody2D* rigidbody = nullptr;      // the other collider's body, if it has one
-    GameObject* gameObject = nullptr;      // the other collider's object
+    Collider2D* collider = nullptr;    // the other collider
+    Rigidbody2D* rigidbody = nullptr;  // the other collider's body, if it has one
+    GameObject* gameObject = nullptr;  // the other collider's object
     Transform* transform = nullptr;
     Collider2D* thisCollider = nullptr;    // the receiving side's collider
     std::vector<ContactPoint2D> contacts;  // none on exit

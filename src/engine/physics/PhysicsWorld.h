@@ -81,9 +81,10 @@ public:
     std::uint64_t GetUserData(ColliderId collider) const;
     bool IsTrigger(ColliderId collider) const;
 
-    // Contacts (and trigger overlaps, flagged `trigger`: a pair where one collider is a trigger). Begin fires once when two colliders start touching (both sides, each seeing the normal
-    // pointing from the other collider towards itself); end fires once when they separate. Handlers may
-    // create or destroy bodies and colliders; events for colliders destroyed meanwhile are dropped.
+    // Contacts (and trigger overlaps, flagged `trigger`: a pair where one collider is a trigger). Begin fires
+    // once when two colliders start touching (both sides, each seeing the normal pointing from the other
+    // collider towards itself); end fires once when they separate. Handlers may create or destroy bodies and
+    // colliders; events for colliders destroyed meanwhile are dropped.
     void SetContactBeginHandler(ContactHandler handler);
     // Stay fires every step after the begin step while the pair keeps touching (only while a stay
     // handler is set).

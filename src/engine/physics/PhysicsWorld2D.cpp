@@ -211,7 +211,9 @@ void PhysicsWorld2D::DeliverContacts() {
     impl_->pending.clear();
     try {
         for (const Pending2D& e : events) {
-            const Contact2DHandler& handler = e.phase == Phase2D::Begin ? begin : e.phase == Phase2D::Stay ? stay : end;
+            const Contact2DHandler& handler = e.phase == Phase2D::Begin  ? begin
+                                              : e.phase == Phase2D::Stay ? stay
+                                                                         : end;
             if (!handler) continue;
             const Shape2DRec* self = impl_->shapes.Find(static_cast<std::uint32_t>(e.self));
             const Shape2DRec* other = impl_->shapes.Find(static_cast<std::uint32_t>(e.other));

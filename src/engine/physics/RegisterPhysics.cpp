@@ -17,7 +17,8 @@ void RegisterPhysicsComponents() {
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("freezeRotation", &Rigidbody::freezeRotation)
         .Field("constraints", &Rigidbody::constraints);
-    RegisterComponent<Collider>("Collider").Field("center", &Collider::center)
+    RegisterComponent<Collider>("Collider")
+        .Field("center", &Collider::center)
         .Field("isTrigger", &Collider::isTrigger);
     RegisterComponent<BoxCollider>("BoxCollider")
         .Field("center", &Collider::center)
@@ -33,7 +34,8 @@ void RegisterPhysicsComponents() {
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
-    RegisterComponent<MeshCollider>("MeshCollider").Field("center", &Collider::center)
+    RegisterComponent<MeshCollider>("MeshCollider")
+        .Field("center", &Collider::center)
         .Field("isTrigger", &Collider::isTrigger);
     RegisterComponent<Collider2D>("Collider2D")
         .Field("offset", &Collider2D::offset)

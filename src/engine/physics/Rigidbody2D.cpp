@@ -24,7 +24,8 @@ Body2DType Rigidbody2D::Type() const {
 
 glm::vec2 Rigidbody2D::GetVelocity() const {
     PhysicsSubsystem* physics = PhysicsSubsystem::Current();
-    return (physics && body_ != Body2DId::None) ? physics->Simulation2D().GetVelocity(body_) : glm::vec2(0.0f);
+    return (physics && body_ != Body2DId::None) ? physics->Simulation2D().GetVelocity(body_)
+                                                : glm::vec2(0.0f);
 }
 
 void Rigidbody2D::SetVelocity(glm::vec2 velocity) {

@@ -137,15 +137,15 @@ OJson LevelToScene(const Level& level, int number) {
     objects.push_back({{"id", 1}, {"name", "Level"}, {"template", kLevelBaseTemplate}});
 
     const LevelCamera cam = CameraFor(level.width, level.height);
-    objects.push_back({{"id", 2},
-                       {"name", "Main Camera"},
-                       {"tag", "MainCamera"},
-                       {"transform",
-                        {{"position", Vec3(cam.position[0], cam.position[1], cam.position[2])},
-                         {"euler", Vec3(cam.pitch, 0, 0)}}},
-                       {"components", OJson::array({{{"type", "Camera"},
-                                                     {"orthographic", false},
-                                                     {"fieldOfView", cam.fieldOfView}}})}});
+    objects.push_back(
+        {{"id", 2},
+         {"name", "Main Camera"},
+         {"tag", "MainCamera"},
+         {"transform",
+          {{"position", Vec3(cam.position[0], cam.position[1], cam.position[2])},
+           {"euler", Vec3(cam.pitch, 0, 0)}}},
+         {"components",
+          OJson::array({{{"type", "Camera"}, {"orthographic", false}, {"fieldOfView", cam.fieldOfView}}})}});
 
     objects.push_back(
         {{"id", 3},
@@ -280,8 +280,8 @@ LevelScene LoadLevelScene(const std::string& path, const std::string& label) {
 
 std::string ShownJson(const Json& value) {
     if (value.is_array()) {
-        const bool flat = value.size() <= 16 &&
-                          std::none_of(value.begin(), value.end(), [](const Json& v) { return v.is_structured(); });
+        const bool flat = value.size() <= 16 && std::none_of(value.begin(), value.end(),
+                                                             [](const Json& v) { return v.is_structured(); });
         return flat ? value.dump() : fmt::format("an array of {}", value.size());
     }
     if (value.is_object()) return fmt::format("an object of {} members", value.size());

@@ -13,7 +13,7 @@ class Engine;
 namespace game {
 
 struct StartupOptions {
-    std::optional<int32_t> level;                // open this level instead of the stored one
+    std::optional<int32_t> level;  // open this level instead of the stored one
     static constexpr const char* kBootScene = "scenes/Boot.json";
     std::string bootScene = kBootScene;  // content path; another scene opens after the services are started
 };

@@ -3,7 +3,6 @@
 #include "devtools/CheatManager.h"
 #include "ecs/EcsStartup.h"
 #include "ecs_bridge/BridgeStartup.h"
-#include "ui/PopupComps.h"
 #include "engine/SceneManager.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderSubsystem.h"
@@ -13,6 +12,7 @@
 #include "input/FingerInput.h"
 #include "input/FingerManagerMono.h"
 #include "save/SaveStartup.h"
+#include "ui/PopupComps.h"
 
 namespace game {
 

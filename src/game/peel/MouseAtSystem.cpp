@@ -70,8 +70,9 @@ void MouseAtSystem::PeelCloneAwake() {
     Q().For<PeelCloneComp>([](kel::Entity entity, PeelCloneComp& clone) {
         engine::Mesh* mesh = EditableMeshOf(kel::GetGameObject(entity));
         if (mesh == nullptr) {
-            engine::Log::Error("[MouseAtSystem] {}: PeelCloneSerialized: expected a MeshRenderer on the object",
-                               NameOf(entity));
+            engine::Log::Error(
+                "[MouseAtSystem] {}: PeelCloneSerialized: expected a MeshRenderer on the object",
+                NameOf(entity));
             return;
         }
         clone.filled.assign(mesh->triangles().begin(), mesh->triangles().end());
@@ -86,13 +87,15 @@ void MouseAtSystem::PeelObjectAwake() {
         engine::GameObject* go = kel::GetGameObject(entity);
         engine::Mesh* mesh = EditableMeshOf(go);
         if (mesh == nullptr) {
-            engine::Log::Error("[MouseAtSystem] {}: PeelTestSerialized: expected a MeshRenderer on the object",
-                               NameOf(entity));
+            engine::Log::Error(
+                "[MouseAtSystem] {}: PeelTestSerialized: expected a MeshRenderer on the object",
+                NameOf(entity));
             return;
         }
         peel.cutTriangles.assign(mesh->triangles().begin(), mesh->triangles().end());
         // The pointer cut finds the object through its mesh collider, which shares the object's mesh.
-        if (auto* collider = go->GetComponent<engine::MeshCollider>(); collider != nullptr && !collider->HasMesh())
+        if (auto* collider = go->GetComponent<engine::MeshCollider>();
+            collider != nullptr && !collider->HasMesh())
             collider->SetMesh(mesh->vertices(), mesh->triangles());
     });
 }
@@ -100,72 +103,72 @@ void MouseAtSystem::PeelObjectAwake() {
 void MouseAtSystem::MouseAtMesh() {
     const float dt = engine::Time::DeltaTime();
     Scratch& s = Buffers();
-    Q().For<PeelTestComp, kel::TransformComp>([&](kel::Entity entity, PeelTestComp& peel,
-                                                  kel::TransformComp& t) {
-        engine::Transform* transform = t.transform.Get();
-        if (transform == nullptr) return;
-        const float turn = dt * peel.rotationSpeed;
-        TurnAboutZ(*transform, turn);
-        if (engine::GameObject* clone = peel.peelClone.Get()) TurnAboutZ(clone->GetTransform(), turn);
+    Q().For<PeelTestComp, kel::TransformComp>(
+        [&](kel::Entity entity, PeelTestComp& peel, kel::TransformComp& t) {
+            engine::Transform* transform = t.transform.Get();
+            if (transform == nullptr) return;
+            const float turn = dt * peel.rotationSpeed;
+            TurnAboutZ(*transform, turn);
+            if (engine::GameObject* clone = peel.peelClone.Get()) TurnAboutZ(clone->GetTransform(), turn);
 
-        engine::GameObject* knife = peel.knife.Get();
-        engine::Mesh* mesh = EditableMeshOf(kel::GetGameObject(entity));
-        if (knife == nullptr || mesh == nullptr) return;
-        const glm::vec3 knifeAt = knife->GetTransform().GetPosition();
-        const float reach = knife->GetTransform().GetLocalScale().y;
+            engine::GameObject* knife = peel.knife.Get();
+            engine::Mesh* mesh = EditableMeshOf(kel::GetGameObject(entity));
+            if (knife == nullptr || mesh == nullptr) return;
+            const glm::vec3 knifeAt = knife->GetTransform().GetPosition();
+            const float reach = knife->GetTransform().GetLocalScale().y;
 
-        const std::vector<glm::vec3>& local = mesh->vertices();
-        const std::vector<glm::vec3>& normals = mesh->normals();
-        const std::size_t n = local.size();
-        s.world.resize(n);
-        s.normals.resize(n);
-        s.colors.assign(n, glm::vec4(0.0f));
-        for (std::size_t i = 0; i < n; ++i) {
-            s.world[i] = transform->TransformPoint(local[i]);
-            // As points, not as directions: the press follows the object's position and scale too.
-            s.normals[i] = i < normals.size() ? transform->TransformPoint(normals[i]) : glm::vec3(0.0f);
-        }
-
-        float largest = -1.0f;
-        float smallest = 1.0f;
-        int top = -1;
-        int bottom = -1;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (glm::distance(s.world[i], knifeAt) > reach) continue;
-            const float diff = knifeAt.z - s.world[i].z;
-            if (diff >= largest) {
-                largest = diff;
-                top = static_cast<int>(i);
-            } else if (diff <= smallest) {
-                smallest = diff;
-                bottom = static_cast<int>(i);
+            const std::vector<glm::vec3>& local = mesh->vertices();
+            const std::vector<glm::vec3>& normals = mesh->normals();
+            const std::size_t n = local.size();
+            s.world.resize(n);
+            s.normals.resize(n);
+            s.colors.assign(n, glm::vec4(0.0f));
+            for (std::size_t i = 0; i < n; ++i) {
+                s.world[i] = transform->TransformPoint(local[i]);
+                // As points, not as directions: the press follows the object's position and scale too.
+                s.normals[i] = i < normals.size() ? transform->TransformPoint(normals[i]) : glm::vec3(0.0f);
             }
-            ++peel.peelLength;
-            peel.peelPoints.push_back(knifeAt);
-            s.world[i] = Pressed(s.world[i], s.normals[i]);
-            s.colors[i] = kRed;
-        }
-        if (top >= 0 && bottom >= 0) {
-            // A trace for whoever tunes the knife; debug level keeps it off the console.
-            engine::Log::Debug("{}/{}", top, bottom);
-            engine::Log::Debug("{}", largest - smallest);
-        }
 
-        PeelRibbon::Build(peel.peelLength, peel.peelPoints, peel.testAngle, s.ribbon, s.ribbonIndices);
-        if (engine::GameObject* ribbon = peel.peel.Get()) {
-            ribbon->GetTransform().SetPosition(knifeAt);
-            if (engine::Mesh* ribbonMesh = EditableMeshOf(ribbon)) {
-                ribbonMesh->SetVertices(s.ribbon);
-                ribbonMesh->SetTriangles(s.ribbonIndices);
+            float largest = -1.0f;
+            float smallest = 1.0f;
+            int top = -1;
+            int bottom = -1;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (glm::distance(s.world[i], knifeAt) > reach) continue;
+                const float diff = knifeAt.z - s.world[i].z;
+                if (diff >= largest) {
+                    largest = diff;
+                    top = static_cast<int>(i);
+                } else if (diff <= smallest) {
+                    smallest = diff;
+                    bottom = static_cast<int>(i);
+                }
+                ++peel.peelLength;
+                peel.peelPoints.push_back(knifeAt);
+                s.world[i] = Pressed(s.world[i], s.normals[i]);
+                s.colors[i] = kRed;
             }
-        }
+            if (top >= 0 && bottom >= 0) {
+                // A trace for whoever tunes the knife; debug level keeps it off the console.
+                engine::Log::Debug("{}/{}", top, bottom);
+                engine::Log::Debug("{}", largest - smallest);
+            }
 
-        std::vector<glm::vec3>& out = mesh->EditVertices();
-        for (std::size_t i = 0; i < n; ++i) out[i] = transform->InverseTransformPoint(s.world[i]);
-        mesh->RecalculateBounds();
-        mesh->EditColors().assign(s.colors.begin(), s.colors.end());
-        mesh->MarkModified();
-    });
+            PeelRibbon::Build(peel.peelLength, peel.peelPoints, peel.testAngle, s.ribbon, s.ribbonIndices);
+            if (engine::GameObject* ribbon = peel.peel.Get()) {
+                ribbon->GetTransform().SetPosition(knifeAt);
+                if (engine::Mesh* ribbonMesh = EditableMeshOf(ribbon)) {
+                    ribbonMesh->SetVertices(s.ribbon);
+                    ribbonMesh->SetTriangles(s.ribbonIndices);
+                }
+            }
+
+            std::vector<glm::vec3>& out = mesh->EditVertices();
+            for (std::size_t i = 0; i < n; ++i) out[i] = transform->InverseTransformPoint(s.world[i]);
+            mesh->RecalculateBounds();
+            mesh->EditColors().assign(s.colors.begin(), s.colors.end());
+            mesh->MarkModified();
+        });
 }
 
 void MouseAtSystem::RayCastMesh() {
@@ -202,14 +205,16 @@ void MouseAtSystem::RayCastMesh() {
 
         engine::GameObject* clone = peel.peelClone.Get();
         if (engine::Mesh* cloneMesh = EditableMeshOf(clone)) {
-            if (i0 < cloneMesh->vertexCount() && i1 < cloneMesh->vertexCount() && i2 < cloneMesh->vertexCount()) {
+            if (i0 < cloneMesh->vertexCount() && i1 < cloneMesh->vertexCount() &&
+                i2 < cloneMesh->vertexCount()) {
                 std::vector<std::uint32_t> grown = cloneMesh->triangles();
                 grown.insert(grown.end(), {i0, i1, i2, i1, i0, i2});
                 cloneMesh->SetTriangles(std::move(grown));
             } else {
-                engine::Log::Error("[MouseAtSystem] {}: peelClone: its mesh has {} vertices, fewer than the cut "
-                                   "triangle's ({}, {}, {}) need",
-                                   NameOf(entity), cloneMesh->vertexCount(), i0, i1, i2);
+                engine::Log::Error(
+                    "[MouseAtSystem] {}: peelClone: its mesh has {} vertices, fewer than the cut "
+                    "triangle's ({}, {}, {}) need",
+                    NameOf(entity), cloneMesh->vertexCount(), i0, i1, i2);
             }
         }
         // The collider shares the mesh: it takes the pressed triangle and the normals follow the new shape.

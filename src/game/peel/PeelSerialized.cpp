@@ -25,8 +25,8 @@ std::string ValidatePeel(const PeelTestComp& c) {
     if (!c.peelClone) return "peelClone: expected an object with a MeshRenderer";
     if (c.peelLength < 0) return "peelLength: expected 0 or more, got " + std::to_string(c.peelLength);
     if (static_cast<std::size_t>(c.peelLength) > c.peelPoints.size())
-        return "peelPoints: expected at least peelLength (" + std::to_string(c.peelLength) + ") points, got " +
-               std::to_string(c.peelPoints.size());
+        return "peelPoints: expected at least peelLength (" + std::to_string(c.peelLength) +
+               ") points, got " + std::to_string(c.peelPoints.size());
     return {};
 }
 
