@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds the release programs the play command runs, and builds and runs every
-# test under AddressSanitizer and UndefinedBehaviorSanitizer. The debug preset stays for developers: the
+# Installs what is missing, checks the formatting, then builds the release programs the play command runs,
+# and builds and runs every test under AddressSanitizer and UndefinedBehaviorSanitizer. The debug preset stays for developers: the
 # sanitizer build runs the same tests and catches more, so building both would only double the cost.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
+
+echo "== format"
+./scripts/check_format.sh
 
 jobs=$(nproc)
 echo "== release: the programs the play command runs"
