@@ -94,6 +94,8 @@ public:
     void ConstructNewEntity(int entityIdx);
     std::string ToString() const;
     int Count() const { return entities.numberOfItems; }
+    // Every pool holds as many rows as the handle list: true after every complete operation.
+    bool RowsMatch() const;
 };
 
 }  // namespace kel

@@ -23,7 +23,7 @@ public:
     ECSChunkArray<T> components{ChunkSize, 1};
 
     T& operator[](int i) { return components[i]; }
-    int Count() const { return components.numberOfItems; }
+    int Count() const override { return components.numberOfItems; }
 
     void AddComponent() override { AppendRow(); }
 

@@ -1,6 +1,7 @@
 #include "ecs/EntityCommandBuffer.h"
 
 #include "ecs/ComponentIdManager.h"
+#include "ecs/EcsAssert.h"
 #include "ecs/World.h"
 
 namespace kel {
@@ -19,6 +20,13 @@ bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
     if (bits.IsBitSet(componentId)) return false;
     bits.SetBit(componentId);
     return true;
+}
+
+// After its move a living entity sits in the archetype of exactly its bits.
+[[maybe_unused]] bool SlotMatchesArchetype(World& world, EntityId entityId) {
+    if (!world.IsEntityAlive(entityId)) return true;  // a hook destroyed it
+    const EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
+    return slot.archetype != nullptr && slot.archetype->componentBitSet.IsSame(slot.componentBitSet);
 }
 
 }  // namespace
@@ -73,11 +81,13 @@ void EntityCommandBuffer::ExecuteOperations() {
             const int step =
                 componentOperations.items[std::size_t(operationStart + i)].operationPool->componentId;
             w.MoveToArchetypeOfBits(id, step);
+            KEL_ASSERT(SlotMatchesArchetype(w, id));
         }
 
         for (int i = operationStart; i < operationEnd; ++i) {
             const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            if (op.operationPool->adds) op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
+            if (op.operationPool->adds)
+                op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
             if (!op.operationPool->inUsedOperationPools) {
                 op.operationPool->inUsedOperationPools = true;
                 usedOperationPools.push_back(op.operationPool);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <source_location>
+#include <span>
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 #include "ecs/ArchetypeMap.h"
 #include "ecs/ComponentMask.h"
+#include "ecs/EcsAssert.h"
 #include "ecs/Entity.h"
 #include "ecs/EntityCommandBuffer.h"
 #include "ecs/EntityData.h"
@@ -89,6 +91,10 @@ public:
     // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
     void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
     Archetype& CreateArchetype(const BitSet& componentBitSet);
+    // Sets an entity up at once, also while iterations run (the scene binding): the slot gains the bits of
+    // componentIds and the entity moves to the archetype of its bits, made and announced when new. The
+    // values are the caller's to write, in row archetypeIdx of the archetype returned.
+    Archetype& AddComponentIds(EntityId entityId, std::span<const int> componentIds);
 
     Query& GetQuery(const ComponentMask& componentMaskRef) {
         // Most frames run the same filter again and again: try the last query before hashing.
@@ -150,6 +156,30 @@ private:
     // The archetype of the slot's bits after adding componentId, through the map; records the edge when
     // the target is the slot's archetype plus componentId.
     Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
+    // Points the slot at a new last row of target holding the entity's handle; answers the old row.
+    int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
+        const int oldRow = slot.archetypeIdx;
+        target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+        slot.archetype = &target;
+        slot.archetypeIdx = target.entities.numberOfItems - 1;
+        return oldRow;
+    }
+    // Every removal of an archetype row goes through here: the last handle takes the row's place (the
+    // vacated element cleared), then losePools() lets the pools that still hold the row give it up (reset
+    // hooks may run and act on the world), then the entity whose handle now sits in the row is pointed at
+    // it. Pools whose value moved to another archetype have given up the row already.
+    template <class LosePools>
+    void RemoveRow(Archetype& archetype, int row, LosePools&& losePools) {
+        auto& list = archetype.entities;
+        KEL_ASSERT(row >= 0 && row < list.numberOfItems);
+        const int last = --list.numberOfItems;
+        list.items[std::size_t(row)] = list.items[std::size_t(last)];
+        list.items[std::size_t(last)] = Entity{};
+        losePools();
+        KEL_ASSERT(archetype.RowsMatch());
+        if (row != last)
+            entityDataList.items.items[std::size_t(list.items[std::size_t(row)].id.idx)].archetypeIdx = row;
+    }
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
@@ -158,13 +188,7 @@ private:
             const AddEdge::Move& move = edge.moves[std::size_t(k)];
             move.to->AddMovedComponent(*move.from, oldRow);
         }
-        auto& list = old.entities;
-        const int last = --list.numberOfItems;
-        if (oldRow != last) {
-            list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-            entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)].id.idx)].archetypeIdx =
-                oldRow;
-        }
+        RemoveRow(old, oldRow, [] {});
     }
 
     // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),

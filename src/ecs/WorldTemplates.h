@@ -36,12 +36,9 @@ void World::AddComponent(EntityId entityId, T componentValue) {
         return AddComponentByMap<T>(entityId, componentValue);
     // Read before the Assign hook runs: it may add edges and so move the edge lists.
     auto* pool = static_cast<ComponentPool<T>*>(edge->newPool);
+    KEL_ASSERT(pool != nullptr);
     Archetype* old = slot.archetype;
-    const int oldRow = slot.archetypeIdx;
-    Archetype& target = *edge->target;
-    target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
-    slot.archetype = &target;
-    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    const int oldRow = AppendRow(entityId, slot, *edge->target);
     if (old) MoveKeptRows(*edge, *old, oldRow);  // the root's targets hold the added type only
     pool->AppendNewComponent(componentValue);
     // A known edge's archetype is in the queries already.
