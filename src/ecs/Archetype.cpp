@@ -14,6 +14,9 @@ Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
         componentPools.push_back(ComponentIdManager::GetComponentPoolType(id)());
         componentIds.push_back(id);
     }
+    if (!componentIds.empty()) poolsById.resize(std::size_t(componentIds.back()) + 1, nullptr);
+    for (std::size_t k = 0; k < componentIds.size(); ++k)
+        poolsById[std::size_t(componentIds[k])] = componentPools[k].get();
 }
 
 void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, int componentId,

@@ -49,17 +49,17 @@ public:
         bitIdx = componentPoolIdx % SetBitLenght;
     }
 
-    bool IsBitSet(int componentPoolIdx) const {
+    [[gnu::always_inline]] bool IsBitSet(int componentPoolIdx) const {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
         return (Data()[k / 32u] >> (k % 32u) & 1u) != 0;
     }
-    void SetBit(int componentPoolIdx) {
+    [[gnu::always_inline]] void SetBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
         Data()[k / 32u] |= 1u << (k % 32u);
     }
-    void ClearBit(int componentPoolIdx) {
+    [[gnu::always_inline]] void ClearBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
         Data()[k / 32u] &= ~(1u << (k % 32u));
@@ -74,7 +74,7 @@ public:
     }
 
     // Comparisons run over this set's words, reading the other set at the same word numbers.
-    bool IsSame(const BitSet& other) const {
+    [[gnu::always_inline]] bool IsSame(const BitSet& other) const {
         CheckLength(other);
         if (BothInline(other)) [[likely]]
             return (Half(0) ^ other.Half(0)) == 0 && (Half(1) ^ other.Half(1)) == 0;
@@ -84,7 +84,7 @@ public:
             if (a[i] != b[i]) return false;
         return true;
     }
-    bool IsSubsetOf(const BitSet& other) const {
+    [[gnu::always_inline]] bool IsSubsetOf(const BitSet& other) const {
         CheckLength(other);
         if (BothInline(other)) [[likely]]
             return ((Half(0) & ~other.Half(0)) | (Half(1) & ~other.Half(1))) == 0;

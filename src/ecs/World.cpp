@@ -90,7 +90,8 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
 }
 
 void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
-    EntityData& slot = entityDataList[entityId.idx];
+    KEL_ASSERT(IsEntityAlive(entityId));  // the playback skips the others
+    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype* from = slot.archetype;
     const bool added = changedComponentId >= 0 && slot.componentBitSet.IsBitSet(changedComponentId);
     if (added) {

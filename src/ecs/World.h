@@ -55,7 +55,7 @@ public:
         return Entity(this, idx, slot.generationId);
     }
     void DestroyEntity(EntityId entityId);
-    bool IsEntityAlive(EntityId entity) const {
+    [[gnu::always_inline]] bool IsEntityAlive(EntityId entity) const {
         return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
                entityDataList.items.items[static_cast<std::size_t>(entity.idx)].generationId ==
                    entity.generationId;
@@ -107,7 +107,7 @@ public:
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
 private:
-    // AddComponent when locked, dead or already holding T: record, ignore or overwrite.
+    // AddComponent of a live entity whose bit for T is set: overwrite, or move when the bit is ahead.
     template <class T>
     [[gnu::noinline]] void AddComponentOther(EntityId entityId, const T& componentValue);
     // AddComponent with T's bit already set, when no edge applies: through the archetype map.
@@ -131,7 +131,7 @@ private:
                                bool& isNew);
     // The plan for removing componentId from the slot's archetype, when its target is the archetype of
     // exactly the slot's (already changed) bits; else none.
-    const RemoveEdge* FindRemoveEdge(const EntityData& slot, int componentId) const {
+    [[gnu::always_inline]] const RemoveEdge* FindRemoveEdge(const EntityData& slot, int componentId) const {
         const RemoveEdge* edge =
             slot.archetype ? Archetype::Edge(slot.archetype->removePlans, componentId) : nullptr;
         if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
@@ -146,7 +146,7 @@ private:
     void RememberRemoveStep(Archetype& from, int componentId, Archetype& found);
     // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
     // the slot's (already changed) bits; else none (same rule as above).
-    const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
+    [[gnu::always_inline]] const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
         const AddEdge* edge =
             Archetype::Edge(slot.archetype ? slot.archetype->addEdges : rootAddEdges_, componentId);
         if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
@@ -157,7 +157,7 @@ private:
     // the target is the slot's archetype plus componentId.
     Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
     // Points the slot at a new last row of target holding the entity's handle; answers the old row.
-    int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
+    [[gnu::always_inline]] int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
         const int oldRow = slot.archetypeIdx;
         target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
         slot.archetype = &target;
@@ -169,7 +169,7 @@ private:
     // hooks may run and act on the world), then the entity whose handle now sits in the row is pointed at
     // it. Pools whose value moved to another archetype have given up the row already.
     template <class LosePools>
-    void RemoveRow(Archetype& archetype, int row, LosePools&& losePools) {
+    [[gnu::always_inline]] void RemoveRow(Archetype& archetype, int row, LosePools&& losePools) {
         auto& list = archetype.entities;
         KEL_ASSERT(row >= 0 && row < list.numberOfItems);
         const int last = --list.numberOfItems;
@@ -183,7 +183,7 @@ private:
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
-    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
+    [[gnu::always_inline]] void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
         for (int k = 0; k < edge.moveCount; ++k) {
             const AddEdge::Move& move = edge.moves[std::size_t(k)];
             move.to->AddMovedComponent(*move.from, oldRow);

@@ -25,8 +25,10 @@ template <class T>
 void World::AddComponent(EntityId entityId, T componentValue) {
     // The common case inline: unlocked, alive, a new type, a known edge. The rest is out of line.
     const int id = ComponentInfo<T>::Id();
-    if (componentOperationLock > 0 || !IsEntityAlive(entityId)) [[unlikely]]
-        return AddComponentOther<T>(entityId, componentValue);
+    if (componentOperationLock > 0) [[unlikely]]
+        return entityCommandBuffer.AddComponent<T>(entityId, componentValue);
+    if (!IsEntityAlive(entityId)) [[unlikely]]
+        return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     if (slot.componentBitSet.IsBitSet(id)) [[unlikely]]
         return AddComponentOther<T>(entityId, componentValue);
@@ -46,11 +48,6 @@ void World::AddComponent(EntityId entityId, T componentValue) {
 
 template <class T>
 void World::AddComponentOther(EntityId entityId, const T& componentValue) {
-    if (componentOperationLock > 0) {
-        entityCommandBuffer.AddComponent<T>(entityId, componentValue);
-        return;
-    }
-    if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     if (slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) {
         if (ComponentPool<T>* pool = slot.archetype ? slot.archetype->GetComponentPool<T>() : nullptr) {
@@ -134,13 +131,16 @@ bool Entity::HasComponent() const {
 template <class T>
 void AddComponentOperation<T>::Execute(World& world, EntityId entityId, bool newComponent) {
     if (!world.IsEntityAlive(entityId)) return;
-    EntityData& slot = world.entityDataList[entityId.idx];
+    EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
     if (!slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
-    ComponentPool<T>& pool = *slot.archetype->GetComponentPool<T>();
+    // After the moves a living entity with T's bit sits in an archetype with T, at a row it holds.
+    ComponentPool<T>* pool = slot.archetype->GetComponentPool<T>();
+    KEL_ASSERT(pool != nullptr && slot.archetypeIdx < pool->Count());
+    T& row = pool->components.Item(slot.archetypeIdx);
     if (newComponent)
-        pool.SetNewComponent(slot.archetypeIdx, componentValue);
+        ComponentPool<T>::StoreNew(row, componentValue);
     else
-        pool[slot.archetypeIdx] = componentValue;
+        row = componentValue;
 }
 
 }  // namespace kel
