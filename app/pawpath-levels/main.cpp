@@ -8,11 +8,11 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "game/levels/LevelCatalog.h"
-#include "game/levels/LevelCurve.h"
-#include "game/levels/LevelDogData.h"
-#include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelCatalog.h"
+#include "game/board/LevelCurve.h"
+#include "game/board/LevelGenerator.h"
+#include "game/board/LevelSolver.h"
+#include "game/dogs/LevelDogData.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
+#include "game/board/LevelScene.h"
+#include "game/board/LevelSolver.h"
 #include "game/daily/DailyBoard.h"
 #include "game/daily/DailyFlow.h"
 #include "game/daily/DailyStreak.h"
-#include "game/levels/LevelScene.h"
-#include "game/levels/LevelSolver.h"
 
 namespace game_test {
 namespace {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 
 #include <fmt/format.h>
@@ -29,6 +28,7 @@
 #include "game/score/LevelScore.h"
 #include "game/score/StarRating.h"
 #include "game/screens/ScreenComponents.h"
+#include "json_file/JsonFile.h"
 #include "tutorial/TutorialComponents.h"
 
 namespace game {
@@ -257,11 +257,11 @@ bool Autoplay::ClickContinue() {
 
 std::vector<std::string> ShippedLevelScenes(const std::string& contentRoot) {
     std::vector<std::string> scenes;
-    std::ifstream in(contentRoot + "/levels/levels.json");
-    if (in) {
+    const std::string listFile = contentRoot + "/levels/levels.json";
+    std::string error;  // a missing or broken list falls back to the project's scenes
+    if (const std::optional<nlohmann::json> j = kel::json_file::Read(listFile, listFile, error)) {
         try {
-            const nlohmann::json j = nlohmann::json::parse(in);
-            const nlohmann::json& list = j.is_array() ? j : j.value("levels", nlohmann::json::array());
+            const nlohmann::json& list = j->is_array() ? *j : j->value("levels", nlohmann::json::array());
             for (const auto& e : list) {
                 if (e.is_string())
                     scenes.push_back(e.get<std::string>());

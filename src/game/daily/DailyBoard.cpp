@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "game/levels/LevelScene.h"
-#include "game/levels/LevelSolver.h"
+#include "game/board/LevelScene.h"
+#include "game/board/LevelSolver.h"
 #include "save/AtomicFile.h"
 
 namespace game {

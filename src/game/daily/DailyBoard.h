@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/levels/Level.h"
-#include "game/levels/LevelGenerator.h"
+#include "game/board/Level.h"
+#include "game/board/LevelGenerator.h"
 
 namespace game {
 
