@@ -57,11 +57,15 @@ public:
     [[gnu::always_inline]] void SetBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
+        if (InHalves()) [[likely]]
+            return SetHalf(int(k / 64u), Half(int(k / 64u)) | std::uint64_t{1} << (k % 64u));
         Data()[k / 32u] |= 1u << (k % 32u);
     }
     [[gnu::always_inline]] void ClearBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
+        if (InHalves()) [[likely]]
+            return SetHalf(int(k / 64u), Half(int(k / 64u)) & ~(std::uint64_t{1} << (k % 64u)));
         Data()[k / 32u] &= ~(1u << (k % 32u));
     }
     void ClearAll() {
@@ -175,6 +179,12 @@ private:
         std::memcpy(&v, inline_ + 2 * h, sizeof v);
         return v;
     }
+    // An inline set's bits are written a 64-bit half at a time, as IsSame reads them: a comparison right
+    // after a write then takes the value from the store, where a 32-bit write followed by a 64-bit read
+    // stalls until the store has reached the cache. On little-endian machines bit k of half h is bit k % 32
+    // of word 2h + (k % 64) / 32, as in the word layout.
+    bool InHalves() const { return std::endian::native == std::endian::little && count_ <= InlineWords; }
+    void SetHalf(int h, std::uint64_t v) { std::memcpy(inline_ + 2 * h, &v, sizeof v); }
     std::uint32_t* Heap() const {
         std::uint32_t* p;
         std::memcpy(&p, inline_, sizeof p);
