@@ -1,9 +1,14 @@
 // Offscreen frame cost. BM_RenderFrame200 is a whole engine frame of the platform set-up: 200 lit scene
 // objects and an overlay canvas of 50 widgets (30 images, 20 texts). Beside it, in the same run: the same
 // picture drawn by direct renderer calls (multisampled, and with one sample), an engine frame of an empty
-// scene, and an empty frame (clear and swap only). BM_RenderLargestBoard plays the shipped level with the most
-// objects (read from the level list at run time) through the game, beside BM_RenderLargestBoardBaseline, an
-// empty frame.
+// scene, and an empty frame (clear and swap only). BM_RenderLargestBoard plays the shipped level with the
+// most objects (read from the level list at run time) through the game, beside BM_RenderLargestBoardBaseline,
+// an empty frame.
+//
+// Where the board's frame goes on llvmpipe pinned to one core (the rasteriser then runs in the calling
+// thread): nearly all of it is rasterising and shading at 4 samples; the game's own work is a few per cent.
+// What cut it was fewer pixels and triangles, not fewer calls: back faces of the closed primitives skipped,
+// and the eyes and noses (spheres a few pixels across) drawn with the sphere's coarse stand-in.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -265,6 +270,7 @@ void BM_RenderLargestBoard(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = p.renderer().stats().drawCalls;
+    state.counters["triangles"] = p.renderer().stats().triangles;
     state.SetLabel(std::filesystem::path(level).filename().string());
 }
 BENCHMARK(BM_RenderLargestBoard)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -32,4 +32,9 @@ private:
     std::vector<std::pair<engine::Ref<engine::ButtonComponent>, std::uint32_t>> hooks_;
 };
 
+// Whether the referenced mono exists and was clicked this frame.
+inline bool Clicked(const engine::Ref<ButtonMono>& mono) {
+    return mono && mono->clicked;
+}
+
 }  // namespace kel

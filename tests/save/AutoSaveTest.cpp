@@ -18,8 +18,6 @@
 namespace kel::test {
 namespace {
 
-const DataEntry<int> kLevel("last_unlocked_level", 1);
-
 class AutoSaveTest : public SaveTest {
 protected:
     engine::EngineConfig Config(bool developmentMode) const {

@@ -10,8 +10,6 @@
 namespace kel::test {
 namespace {
 
-const DataEntry<int> kLevel("last_unlocked_level", 1);
-
 struct RingFileEntry {
     std::string name;  // inside KeltoGames/game_save
     std::string text;

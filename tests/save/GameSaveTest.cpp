@@ -8,9 +8,6 @@
 namespace kel::test {
 namespace {
 
-const DataEntry<int> kLevel("last_unlocked_level", 1);
-const DataEntry<bool> kSound("SoundOn", true);
-
 using GameSaveTest = SaveTest;
 
 TEST_F(GameSaveTest, AReadDefaultIsStoredAndSaved) {

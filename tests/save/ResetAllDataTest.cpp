@@ -7,8 +7,6 @@
 namespace kel::test {
 namespace {
 
-const DataEntry<int> kLevel("last_unlocked_level", 1);
-
 using ResetAllDataTest = SaveTest;
 
 TEST_F(ResetAllDataTest, RemovesTheRootWithReadOnlyFilesAndFolders) {

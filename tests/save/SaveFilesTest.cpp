@@ -17,8 +17,6 @@
 namespace kel::test {
 namespace {
 
-const DataEntry<int> kLevel("last_unlocked_level", 1);
-const DataEntry<bool> kSound("SoundOn", true);
 const DataEntry<bool> kVibration("VibrationOn", true);
 
 using SaveFilesTest = SaveTest;

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "save/DataEntry.h"
 #include "save/SaveEnvironment.h"
 #include "save/SaveUtils.h"
 
 namespace kel::test {
+
+// The two entries the suites read and write.
+inline const DataEntry<int> kLevel("last_unlocked_level", 1);
+inline const DataEntry<bool> kSound("SoundOn", true);
 
 namespace fs = std::filesystem;
 

@@ -7,17 +7,14 @@
 
 #include <glm/common.hpp>
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 namespace {
 
 std::string Name(Collider2DId id) {
     return "2D collider " + std::to_string(static_cast<std::uint32_t>(id));
-}
-
-void CheckLayer(int layer) {
-    if (layer < 0 || layer >= 32)
-        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ enum class ColliderId : std::uint32_t { None = 0 };
 enum class BodyId : std::uint32_t { None = 0 };
 
 inline constexpr int kLayerCount = 32;
+// Throws std::out_of_range for a layer outside 0..kLayerCount-1; both physics worlds take the same layers.
+void CheckLayer(int layer);
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 // Everything except layer 2 ("Ignore Raycast").
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);

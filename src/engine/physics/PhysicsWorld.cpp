@@ -31,12 +31,6 @@ void CountLibraryAllocations() {
     (void)installed;
 }
 
-void CheckLayer(int layer) {
-    if (layer < 0 || layer >= kLayerCount)
-        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
-                                std::to_string(kLayerCount - 1));
-}
-
 // A collider record at pose (world when static, else local to its body); its shape is still to build.
 std::unique_ptr<ColliderRec> NewColliderRec(const ColliderDesc& desc, const Pose& pose) {
     CheckLayer(desc.layer);
@@ -71,7 +65,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     const auto trigger = [](const btCollisionObject* o) {
-        return o->getUserIndex() == kStaticObject && static_cast<const ColliderRec*>(o->getUserPointer())->isTrigger;
+        return o->getUserIndex() == kStaticObject &&
+               static_cast<const ColliderRec*>(o->getUserPointer())->isTrigger;
     };
     const bool t0 = trigger(o0);
     const bool t1 = trigger(o1);
@@ -517,7 +512,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc, BodyId body, c
     auto rec = NewColliderRec(desc, localPose);
     impl_->BuildShape(*rec);
     if (rec->isMesh) throw std::invalid_argument("mesh colliders cannot be attached to " + IdText(body));
-    if (rec->isTrigger) throw std::invalid_argument("trigger colliders cannot be attached to " + IdText(body));
+    if (rec->isTrigger)
+        throw std::invalid_argument("trigger colliders cannot be attached to " + IdText(body));
     rec->id = static_cast<ColliderId>(impl_->nextCollider++);
     ColliderRec& c = *rec;
     impl_->colliders.Insert(static_cast<std::uint32_t>(c.id), std::move(rec));
@@ -656,6 +652,12 @@ std::size_t PhysicsWorld::BodyCount() const {
 }
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.Size();
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." +
+                                std::to_string(kLayerCount - 1));
 }
 
 }  // namespace engine

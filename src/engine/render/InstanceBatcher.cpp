@@ -1,73 +1,23 @@
-// Instanced drawing of the 3D draw list: the lit shader reads each instance's transform, colour and flags from
-// one buffer filled per frame, so a board of many dogs built from a few shared primitives is a few calls.
+// Instanced drawing of the 3D draw list: the lit shader reads each instance's transform, colour and flags
+// from one buffer filled per frame, so a board of many dogs built from a few shared primitives is a few
+// calls.
 #include "engine/render/InstanceBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlContext.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUV;
-layout(location = 4) in vec4 iMVP0;
-layout(location = 5) in vec4 iMVP1;
-layout(location = 6) in vec4 iMVP2;
-layout(location = 7) in vec4 iMVP3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iNormal0;
-layout(location = 10) in vec4 iNormal1;
-layout(location = 11) in vec4 iNormal2;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
-flat out vec4 vTint;
-flat out vec2 vFlags;
-void main() {
-    gl_Position = mat4(iMVP0, iMVP1, iMVP2, iMVP3) * vec4(aPos, 1.0);
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vColor = aColor;
-    vUV = aUV;
-    vTint = iColor;
-    vFlags = vec2(iNormal0.w, iNormal1.w);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-flat in vec4 vTint;
-flat in vec2 vFlags;
-uniform bool uTextured;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 c = vTint;
-    if (vFlags.x > 0.5) c *= vColor;
-    // Texture rows are stored top first; uv (0,0) is the image's bottom-left.
-    if (uTextured) c *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
-    if (vFlags.y < 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = c;
-}
-)";
 
 constexpr GLuint kFirstAttribute = 4;
 constexpr GLuint kAttributeCount = 8;  // mvp columns, colour, normal matrix columns
@@ -80,7 +30,7 @@ InstanceBatcher::InstanceBatcher(bool withGl) {
     scratch_.reserve(256);
     instances_.reserve(256);
     if (!withGl) return;
-    shader_ = std::make_unique<Shader>("lit", kVertex, kFragment);
+    shader_ = std::make_unique<Shader>("lit", shaders::kLitVertex, shaders::kLitFragment);
     glGenBuffers(1, &buffer_);
     context_ = GlContext::CurrentGeneration();
 }
@@ -92,8 +42,9 @@ InstanceBatcher::~InstanceBatcher() {
 void InstanceBatcher::Add(const Mesh& mesh, const glm::mat4& model, const Material& material) {
     const bool blended = material.color.a < 1.0f || material.texture != nullptr ||
                          (material.useVertexColors && Translucent(mesh));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     items_.push_back({&mesh, material.texture.get(), model, material.color, material.useVertexColors,
-                      material.unlit, blended});
+                      material.unlit, blended, mirrored, Faces::Both});
 }
 
 bool InstanceBatcher::Translucent(const Mesh& mesh) {
@@ -108,12 +59,47 @@ void InstanceBatcher::Clear() {
     meshes_.clear();
 }
 
-const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
+float InstanceBatcher::PixelsAcross(const Bounds& bounds, const glm::mat4& mvp, glm::ivec2 viewport) {
+    const float w = (mvp * glm::vec4(bounds.center, 1.0f)).w;
+    if (w <= 1e-6f) return 0.0f;
+    // Each axis's half-extent in pixels at the centre's depth; the longest, doubled.
+    const glm::vec2 half = glm::vec2(viewport) * 0.5f;
+    float most = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 v = mvp[axis] * bounds.extents[axis];
+        most = std::max(most, glm::length(glm::vec2(v.x, v.y) * half) / w);
+    }
+    return 2.0f * most;
+}
+
+bool InstanceBatcher::ReachesNearPlane(const Bounds& bounds, const glm::mat4& mvp) {
+    // z + w in clip space is linear over the box: its least value at a corner is the centre's less the axes'.
+    const glm::vec4 row = glm::row(mvp, 2) + glm::row(mvp, 3);
+    float least = glm::dot(row, glm::vec4(bounds.center, 1.0f));
+    for (int axis = 0; axis < 3; ++axis) least -= bounds.extents[axis] * std::abs(row[axis]);
+    return least <= 0.0f;
+}
+
+const std::vector<const Mesh*>& InstanceBatcher::Prepare(const glm::mat4& vp, glm::ivec2 viewport) {
     order_.clear();
     calls_.clear();
     meshes_.clear();
+    for (Item& item : items_) {
+        item.faces = Faces::Both;
+        const bool mayCull = !item.blended && item.mesh->closed();
+        if (!item.mesh->standIn() && !mayCull) continue;
+        const glm::mat4 mvp = vp * item.model;
+        if (item.mesh->standIn()) {
+            const float pixels = PixelsAcross(item.mesh->bounds(), mvp, viewport);
+            if (pixels > 0.0f && pixels < item.mesh->standInBelowPixels()) item.mesh = item.mesh->standIn();
+        }
+        // Seen from inside, or cut open by the near plane, a closed mesh shows its far side.
+        if (!item.blended && item.mesh->closed() && !ReachesNearPlane(item.mesh->bounds(), mvp))
+            item.faces = item.mirrored ? Faces::FrontCounterClockwise : Faces::FrontClockwise;
+    }
     const auto sameCall = [this](uint32_t a, uint32_t b) {
-        return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture;
+        return items_[a].mesh == items_[b].mesh && items_[a].texture == items_[b].texture &&
+               items_[a].faces == items_[b].faces;
     };
     const auto count = static_cast<uint32_t>(items_.size());
     bool blendedRun = false;  // the last call holds blended items
@@ -123,7 +109,8 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
             if (blendedRun && sameCall(order_[calls_.back().first], i))
                 ++calls_.back().count;
             else
-                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1), 1});
+                calls_.push_back({items_[i].mesh, items_[i].texture, static_cast<uint32_t>(order_.size() - 1),
+                                  1, true, Faces::Both});
             blendedRun = true;
             ++i;
             continue;
@@ -138,13 +125,15 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare() {
             const Item &x = items_[a], &y = items_[b];
             if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
             if (x.texture != y.texture) return std::less<const Texture*>()(x.texture, y.texture);
+            if (x.faces != y.faces) return x.faces < y.faces;
             return a < b;
         });
         const size_t firstCall = calls_.size();
         for (uint32_t start = 0; start < scratch_.size();) {
             uint32_t stop = start + 1;
             while (stop < scratch_.size() && sameCall(scratch_[start], scratch_[stop])) ++stop;
-            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start, stop - start});
+            calls_.push_back({items_[scratch_[start]].mesh, items_[scratch_[start]].texture, start,
+                              stop - start, false, items_[scratch_[start]].faces});
             start = stop;
         }
         std::sort(calls_.begin() + static_cast<std::ptrdiff_t>(firstCall), calls_.end(),
@@ -175,6 +164,7 @@ void InstanceBatcher::BindInstanceAttributes(unsigned instanceBuffer, std::size_
 }
 
 int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
+    drawnTriangles_ = 0;
     if (!shader_ || calls_.empty()) {
         Clear();
         return 0;
@@ -209,15 +199,37 @@ int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
     glUniform3fv(shader_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(shader_->Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
     glActiveTexture(GL_TEXTURE0);
+    // The pass comes in with blending on and culling off; each changes only where the calls change it.
+    bool blending = true;
+    Faces faces = Faces::Both;
     for (const Call& c : calls_) {
+        if (c.blended != blending) {
+            blending = c.blended;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
+        if (c.faces != faces) {
+            if (faces == Faces::Both) glEnable(GL_CULL_FACE);
+            faces = c.faces;
+            if (faces == Faces::Both)
+                glDisable(GL_CULL_FACE);
+            else
+                glFrontFace(faces == Faces::FrontClockwise ? GL_CW : GL_CCW);
+        }
         glUniform1i(uTextured, c.texture ? 1 : 0);
         if (c.texture) c.texture->Bind();
         glBindVertexArray(c.mesh->gpu().vao);
         BindInstanceAttributes(buffer_, c.first);
         glDrawElementsInstanced(GL_TRIANGLES, c.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(c.count));
+        drawnTriangles_ += c.mesh->gpu().indexCount / 3 * static_cast<int>(c.count);
     }
     glBindVertexArray(0);
+    if (!blending) glEnable(GL_BLEND);
+    if (faces != Faces::Both) glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     const int calls = static_cast<int>(calls_.size());
     Clear();
     return calls;

@@ -21,7 +21,10 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       triangles_(other.triangles_),
       bounds_(other.bounds_),
-      version_(other.version_) {}
+      version_(other.version_),
+      closed_(other.closed_),
+      standIn_(other.standIn_),
+      standInBelowPixels_(other.standInBelowPixels_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -33,6 +36,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     triangles_ = other.triangles_;
     bounds_ = other.bounds_;
     MarkModified();
+    SetDrawingHints(other.closed_, other.standIn_, other.standInBelowPixels_);
     return *this;
 }
 
@@ -47,6 +51,13 @@ void Mesh::ReleaseGpu() const {
 
 void Mesh::MarkModified() {
     ++version_;
+    SetDrawingHints(false);
+}
+
+void Mesh::SetDrawingHints(bool closed, std::shared_ptr<const Mesh> standIn, float belowPixels) {
+    closed_ = closed;
+    standIn_ = std::move(standIn);
+    standInBelowPixels_ = standIn_ ? belowPixels : 0.0f;
 }
 
 void Mesh::CheckCount(size_t n, const char* what) const {

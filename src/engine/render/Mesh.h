@@ -52,6 +52,16 @@ public:
 
     uint64_t version() const { return version_; }
 
+    // Drawing hints, kept only while the mesh is unchanged (any change drops them). Closed: the triangles
+    // enclose a convex volume and face outwards, so an opaque draw may skip the faces turned away. The
+    // stand-in: a coarser copy of the same shape the renderer may draw instead when this one covers fewer
+    // than `belowPixels` pixels across on screen.
+    void SetDrawingHints(bool closed, std::shared_ptr<const Mesh> standIn = nullptr,
+                         float belowPixels = 0.0f);
+    bool closed() const { return closed_; }
+    const Mesh* standIn() const { return standIn_.get(); }
+    float standInBelowPixels() const { return standInBelowPixels_; }
+
     // GPU copy, managed by the renderer.
     struct Gpu {
         unsigned vao = 0, vbo = 0, ebo = 0;
@@ -72,6 +82,9 @@ private:
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
     uint64_t version_ = 1;
+    bool closed_ = false;
+    std::shared_ptr<const Mesh> standIn_;
+    float standInBelowPixels_ = 0.0f;
     mutable Gpu gpu_;
 };
 

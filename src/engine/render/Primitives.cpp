@@ -1,13 +1,17 @@
+// The built-in primitive meshes (cube, sphere, capsule, cylinder, plane, quad), built on the CPU.
 #include <array>
 #include <cmath>
-
-#include <glm/gtc/constants.hpp>
+#include <numbers>
 
 #include "engine/render/Mesh.h"
 
 namespace engine {
 
 namespace {
+
+constexpr float kHalfTurn = std::numbers::pi_v<float>;
+constexpr float kTurn = 2.0f * kHalfTurn;
+constexpr float kQuarter = kHalfTurn / 2.0f;
 
 // Collects vertices and triangles; each triangle is wound so that cross(b - a, c - a) points along the
 // vertices' normals (the outward side), matching Mesh::RecalculateNormals.
@@ -71,7 +75,7 @@ void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments)
     const int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s <= segments; ++s) {
-            float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            float a = kTurn * static_cast<float>(s) / static_cast<float>(segments);
             float ca = std::cos(a), sa = std::sin(a);
             const ProfilePoint& p = profile[static_cast<size_t>(r)];
             glm::vec3 n = glm::normalize(glm::vec3(p.normal.x * ca, p.normal.y, p.normal.x * sa));
@@ -92,7 +96,7 @@ void Disc(Builder& b, float y, float radius, float ny, int segments) {
     uint32_t center = b.Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
     uint32_t first = static_cast<uint32_t>(b.pos.size());
     for (int s = 0; s <= segments; ++s) {
-        float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        float a = kTurn * static_cast<float>(s) / static_cast<float>(segments);
         b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0},
                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
@@ -104,14 +108,27 @@ std::vector<ProfilePoint> HemisphereProfile(float radius, float centerY, bool to
     std::vector<ProfilePoint> p;
     for (int i = 0; i <= steps; ++i) {
         // From the pole to the equator (bottom) or from the equator to the pole (top).
-        float t = static_cast<float>(i) / static_cast<float>(steps) * glm::half_pi<float>();
-        float phi = top ? t : glm::half_pi<float>() - t;
+        float t = static_cast<float>(i) / static_cast<float>(steps) * kQuarter;
+        float phi = top ? t : kQuarter - t;
         float ny = top ? std::sin(phi) : -std::sin(phi);
         float nr = std::cos(phi);
         p.push_back({radius * nr, centerY + radius * ny, {nr, ny}});
     }
     return p;
 }
+
+void Sphere(Builder& b, int rings, int segments) {
+    std::vector<ProfilePoint> p;
+    for (int i = 0; i <= rings; ++i) {
+        float phi = -kQuarter + kHalfTurn * static_cast<float>(i) / static_cast<float>(rings);
+        p.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+    }
+    Revolve(b, p, segments);
+}
+
+// A sphere this many pixels across or fewer is drawn with a twelfth-turn polygon: its outline then strays
+// from the finer one's by under a third of a pixel, and the normals, interpolated per pixel, shade it alike.
+constexpr float kCoarseSphereBelowPixels = 16.0f;
 
 }  // namespace
 
@@ -140,16 +157,9 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
         case PrimitiveType::Cube:
             Box(b, glm::vec3(0.5f));
             break;
-        case PrimitiveType::Sphere: {
-            std::vector<ProfilePoint> p;
-            const int rings = 16;
-            for (int i = 0; i <= rings; ++i) {
-                float phi = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / rings;
-                p.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
-            }
-            Revolve(b, p, segments);
+        case PrimitiveType::Sphere:
+            Sphere(b, 16, segments);
             break;
-        }
         case PrimitiveType::Capsule: {
             std::vector<ProfilePoint> p = HemisphereProfile(0.5f, -0.5f, false, 8);
             std::vector<ProfilePoint> top = HemisphereProfile(0.5f, 0.5f, true, 8);
@@ -185,7 +195,26 @@ std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type) {
             break;
         }
     }
-    return b.Finish(PrimitiveName(type));
+    std::shared_ptr<Mesh> mesh = b.Finish(PrimitiveName(type));
+    switch (type) {
+        case PrimitiveType::Sphere: {
+            Builder coarse;
+            Sphere(coarse, 8, 12);
+            std::shared_ptr<Mesh> standIn = coarse.Finish("Sphere (coarse)");
+            standIn->SetDrawingHints(true);
+            mesh->SetDrawingHints(true, std::move(standIn), kCoarseSphereBelowPixels);
+            break;
+        }
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cube:
+            mesh->SetDrawingHints(true);
+            break;
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad:
+            break;  // one-sided surfaces, seen from either side
+    }
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> GetPrimitiveMesh(PrimitiveType type) {

@@ -1,3 +1,5 @@
+// The frame: multisampled target and its resolve, mesh upload, the 3D pass through the instance batcher, the
+// 2D calls handed to the 2D batch, and frame capture.
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -8,36 +10,14 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/render/Batcher2D.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/InstanceBatcher.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* k2DVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-    vUV = aUV;
-    vColor = aColor;
-}
-)";
-
-constexpr const char* k2DFragment = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUV) * vColor; }
-)";
 
 struct Vertex3D {
     float px, py, pz, nx, ny, nz, r, g, b, a, u, v;
@@ -49,28 +29,13 @@ void FloatAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 }  // namespace
 
 Renderer::Renderer(Window& window)
-    : window_(window), instances_(std::make_unique<InstanceBatcher>(window.HasGL())) {
-    batch_.reserve(6 * 256);
+    : window_(window),
+      instances_(std::make_unique<InstanceBatcher>(window.HasGL())),
+      batch2D_(std::make_unique<Batcher2D>(window)) {
     if (!window_.HasGL()) return;
-    shader2D_ = std::make_unique<Shader>("2d", k2DVertex, k2DFragment);
-    white_ = Texture::Solid(255, 255, 255, 255);
-    glGenVertexArrays(1, &vao2D_);
-    glGenBuffers(1, &vbo2D_);
-    glBindVertexArray(vao2D_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
-    FloatAttribute(0, 2, sizeof(Vertex2D), offsetof(Vertex2D, x));
-    FloatAttribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, u));
-    FloatAttribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, r));
-    glBindVertexArray(0);
     GLint most = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     maxSamples_ = static_cast<int>(most);
@@ -78,11 +43,7 @@ Renderer::Renderer(Window& window)
 }
 
 Renderer::~Renderer() {
-    if (active_ && GlContext::CurrentGeneration() != 0) {
-        DeleteMultisampleTarget();
-        glDeleteBuffers(1, &vbo2D_);
-        glDeleteVertexArrays(1, &vao2D_);
-    }
+    if (active_ && GlContext::CurrentGeneration() != 0) DeleteMultisampleTarget();
 }
 
 int Renderer::effectiveSamples() const {
@@ -147,10 +108,9 @@ glm::ivec2 Renderer::drawableSize() const {
 
 void Renderer::BeginFrame() {
     instances_->Clear();
-    batch_.clear();
-    clipStack_.clear();
-    batchTexture_ = nullptr;
-    stats_ = {};
+    batch2D_->Reset();
+    drawCalls3D_ = 0;
+    triangles3D_ = 0;
     text_.NextFrame();
     if (!active_) return;
     glm::ivec2 size = drawableSize();
@@ -217,55 +177,18 @@ void Renderer::DrawScene(Camera& camera) {
     if (size.x > 0 && size.y > 0) camera.SetViewport(size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // editable meshes may be wound either way
+    glDisable(GL_CULL_FACE);  // editable meshes may be wound either way; the batcher culls closed ones
+    glCullFace(GL_BACK);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Mesh* mesh : instances_->Prepare()) UploadMesh(*mesh);
-    stats_.drawCalls += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
-}
-
-void Renderer::Quad(const Rect& r, const Rect& uv, const glm::vec4& c, const Texture& tex) {
-    if (!active_ || r.width <= 0 || r.height <= 0) return;
-    if (batchTexture_ && batchTexture_ != &tex) Flush2D();
-    batchTexture_ = &tex;
-    // Texture rows are stored top first, so image v maps to 1 - v.
-    float u0 = uv.x, u1 = uv.x + uv.width, v0 = 1.0f - uv.y, v1 = 1.0f - (uv.y + uv.height);
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const Vertex2D a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
-        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
-    batch_.insert(batch_.end(), {a, b, d, a, d, e});
-    ++stats_.quads;
+    for (const Mesh* mesh : instances_->Prepare(camera.ViewProjectionMatrix(), size)) UploadMesh(*mesh);
+    drawCalls3D_ += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
+    triangles3D_ += instances_->drawnTriangles();
 }
 
 void Renderer::DrawRect(const Rect& rect, const glm::vec4& color) {
-    if (active_) Quad(rect, {0, 0, 1, 1}, color, *white_);
+    if (active_) batch2D_->Quad(rect, {0, 0, 1, 1}, color, batch2D_->white());
 }
-
-void Renderer::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& points, const Rect& rect,
-                   const glm::vec4& c, const Texture& tex) {
-    if (!active_ || points.size() < 2 || rect.width <= 0 || rect.height <= 0) return;
-    if (batchTexture_ && batchTexture_ != &tex) Flush2D();
-    batchTexture_ = &tex;
-    // uv from the position inside rect; texture rows are stored top first.
-    auto vertex = [&](const glm::vec2& p) {
-        float u = (p.x - rect.x) / rect.width, v = (p.y - rect.y) / rect.height;
-        return Vertex2D{p.x, p.y, u, 1.0f - v, c.r, c.g, c.b, c.a};
-    };
-    const Vertex2D mid = vertex(centre);
-    for (size_t i = 0; i + 1 < points.size(); ++i)
-        batch_.insert(batch_.end(), {mid, vertex(points[i]), vertex(points[i + 1])});
-    ++stats_.quads;
-}
-
-namespace {
-// Distance from the centre of a (half-size hw, hh) shape to its outline in direction (dx, dy), a unit vector.
-float Reach(Shape2D shape, float hw, float hh, float dx, float dy) {
-    if (shape == Shape2D::Ellipse) return 1.0f / std::sqrt((dx * dx) / (hw * hw) + (dy * dy) / (hh * hh));
-    float tx = std::abs(dx) > 1e-9f ? hw / std::abs(dx) : 1e30f;
-    float ty = std::abs(dy) > 1e-9f ? hh / std::abs(dy) : 1e30f;
-    return std::min(tx, ty);
-}
-}  // namespace
 
 void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius) {
     if (!active_ || rect.width <= 0 || rect.height <= 0) return;
@@ -273,68 +196,23 @@ void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color
         DrawRect(rect, color);
         return;
     }
-    const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
-    shapePoints_.clear();
-    if (shape == Shape2D::Ellipse) {
-        const int n = 64;
-        for (int i = 0; i <= n; ++i) {
-            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-            shapePoints_.push_back(centre +
-                                   glm::vec2(std::cos(a) * rect.width, std::sin(a) * rect.height) * 0.5f);
-        }
-    } else {
-        float r = std::clamp(cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
-        // Corner centres, counter-clockwise from the bottom right, each with a quarter arc.
-        const glm::vec2 corners[4] = {{rect.x + rect.width - r, rect.y + r},
-                                      {rect.x + rect.width - r, rect.y + rect.height - r},
-                                      {rect.x + r, rect.y + rect.height - r},
-                                      {rect.x + r, rect.y + r}};
-        const int steps = 8;
-        for (int k = 0; k < 4; ++k)
-            for (int i = 0; i <= steps; ++i) {
-                float a = 1.5707963f * (static_cast<float>(k) - 1.0f + static_cast<float>(i) / steps);
-                shapePoints_.push_back(corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
-            }
-        shapePoints_.push_back(shapePoints_.front());
-    }
-    Fan(centre, shapePoints_, rect, color, *white_);
+    if (shape == Shape2D::Ellipse)
+        EllipseOutline(rect, shapePoints_);
+    else
+        RoundedRectangleOutline(rect, cornerRadius, shapePoints_);
+    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, batch2D_->white());
 }
 
 void Renderer::DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
                               const Texture* texture, Shape2D shape, bool clockwise, float startDegrees) {
-    if (!active_ || rect.width <= 0 || rect.height <= 0) return;
-    fillAmount = std::clamp(fillAmount, 0.0f, 1.0f);
-    if (fillAmount <= 0.0f) return;
-    const Shape2D outline = shape == Shape2D::Ellipse ? Shape2D::Ellipse : Shape2D::Rectangle;
-    const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
-    const glm::vec2 centre(rect.x + hw, rect.y + hh);
-    const float start = glm::radians(startDegrees);
-    const float sweep = 6.2831853f * fillAmount * (clockwise ? -1.0f : 1.0f);
-    // Sample the outline finely, and exactly at the rectangle's corners, so the wedge is cut straight.
-    shapePoints_.clear();
-    const int n = 96;
-    auto add = [&](float a) {
-        float dx = std::cos(a), dy = std::sin(a);
-        shapePoints_.push_back(centre + glm::vec2(dx, dy) * Reach(outline, hw, hh, dx, dy));
-    };
-    const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
-                                   std::atan2(-hh, hw)};
-    for (int i = 0; i <= n; ++i) {
-        float a0 = start + sweep * static_cast<float>(i) / n;
-        add(a0);
-        if (i == n || outline != Shape2D::Rectangle) continue;
-        float a1 = start + sweep * static_cast<float>(i + 1) / n;
-        for (float c : cornerAngles)
-            for (int turn = -2; turn <= 2; ++turn) {
-                float ca = c + 6.2831853f * static_cast<float>(turn);
-                if ((ca - a0) * (ca - a1) < 0.0f) add(ca);
-            }
-    }
-    Fan(centre, shapePoints_, rect, color, texture ? *texture : *white_);
+    if (!active_) return;
+    RadialFillOutline(rect, fillAmount, shape, clockwise, startDegrees, shapePoints_);
+    if (shapePoints_.empty()) return;
+    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, texture ? *texture : batch2D_->white());
 }
 
 void Renderer::DrawTexture(const Rect& rect, const Texture& texture, const glm::vec4& tint, const Rect& uv) {
-    Quad(rect, uv, tint, texture);
+    batch2D_->Quad(rect, uv, tint, texture);
 }
 
 glm::ivec2 Renderer::DrawText(std::string_view text, const Rect& rect, int pixelSize, const glm::vec4& color,
@@ -347,63 +225,24 @@ glm::ivec2 Renderer::DrawText(std::string_view text, const Rect& rect, int pixel
     float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
     float y = row == 0 ? rect.y + rect.height - h : row == 1 ? rect.y + (rect.height - h) * 0.5f : rect.y;
     // Whole pixels keep glyphs crisp.
-    Quad({std::round(x), std::round(y), w, h}, {0, 0, 1, 1}, color, *e.texture);
+    batch2D_->Quad({std::round(x), std::round(y), w, h}, {0, 0, 1, 1}, color, *e.texture);
     return e.size;
 }
 
 void Renderer::PushClipRect(const Rect& rect) {
-    Flush2D();
-    clipStack_.push_back(clipStack_.empty() ? rect : Intersect(clipStack_.back(), rect));
+    batch2D_->PushClipRect(rect);
 }
 
 void Renderer::PopClipRect() {
-    Flush2D();
-    if (!clipStack_.empty()) clipStack_.pop_back();
+    batch2D_->PopClipRect();
 }
 
-void Renderer::ApplyClip() {
-    if (clipStack_.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    const Rect& c = clipStack_.back();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
-              static_cast<GLsizei>(std::ceil(c.width)), static_cast<GLsizei>(std::ceil(c.height)));
-}
-
-void Renderer::Flush2D() {
-    if (!active_ || batch_.empty()) {
-        batch_.clear();
-        batchTexture_ = nullptr;
-        return;
-    }
-    glm::ivec2 size = drawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ApplyClip();
-    shader2D_->Use();
-    glUniform2f(shader2D_->Uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
-    glUniform1i(shader2D_->Uniform("uTex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    batchTexture_->Bind();
-    glBindVertexArray(vao2D_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo2D_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
-    ++stats_.drawCalls;
-    batch_.clear();
-    batchTexture_ = nullptr;
+Renderer::Stats Renderer::stats() const {
+    return {drawCalls3D_ + batch2D_->drawCalls(), batch2D_->shapes(), triangles3D_};
 }
 
 void Renderer::EndFrame() {
-    Flush2D();
+    batch2D_->Flush();
     if (!drawingMultisampled_) return;
     Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,3 +1,4 @@
+// The renderer: one frame of a clear, the 3D draw list and the 2D pass, multisampled, with frame capture.
 #pragma once
 
 #include <memory>
@@ -11,25 +12,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Shape2D.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 class Window;
-class Shader;
+class Batcher2D;
 class InstanceBatcher;
-
-// A rectangle in drawable pixels; (x, y) is its bottom-left corner, y grows upwards.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(const glm::vec2& p) const {
-        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
-    }
-};
-
-// Built-in 2D shapes: the rectangle itself, the ellipse inscribed in it, or a rectangle with rounded corners.
-enum class Shape2D { Rectangle, Ellipse, RoundedRectangle };
 
 // Draws one frame: clear, the 3D draw list through a camera, then 2D quads and text on top. Everything is a
 // no-op when the window has no GL (null mode), so callers need not check.
@@ -105,20 +96,13 @@ public:
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
+        int triangles = 0;  // 3D, as submitted (culling may skip some)
     };
-    const Stats& stats() const { return stats_; }
+    // Since BeginFrame: 3D and 2D draw calls, 2D quads and shapes, and 3D triangles.
+    Stats stats() const;
 
 private:
-    struct Vertex2D {
-        float x, y, u, v, r, g, b, a;
-    };
     void UploadMesh(const Mesh& mesh);
-    void Quad(const Rect& rect, const Rect& uv, const glm::vec4& color, const Texture& tex);
-    // A convex fan around centre through points (closed when the last equals the first).
-    void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& points, const Rect& rect,
-             const glm::vec4& color, const Texture& tex);
-    void Flush2D();
-    void ApplyClip();
     // The multisampled framebuffer of the frame's size; false (and multisampling off for good) when the
     // driver cannot make it.
     bool PrepareMultisampleTarget(glm::ivec2 size);
@@ -128,18 +112,14 @@ private:
 
     Window& window_;
     bool active_ = false;
-    std::unique_ptr<Shader> shader2D_;
-    std::shared_ptr<Texture> white_;
-    unsigned vao2D_ = 0, vbo2D_ = 0;
     std::unique_ptr<InstanceBatcher> instances_;  // the 3D draw list
-    std::vector<Vertex2D> batch_;
+    std::unique_ptr<Batcher2D> batch2D_;
     std::vector<glm::vec2> shapePoints_;  // reused outline of the shape being drawn
-    const Texture* batchTexture_ = nullptr;
-    std::vector<Rect> clipStack_;
     TextCache text_;
     Image lastFrame_;
     std::vector<uint8_t> readScratch_;
-    Stats stats_;
+    int drawCalls3D_ = 0;
+    int triangles3D_ = 0;
 
     struct MultisampleTarget {
         unsigned fbo = 0, color = 0, depth = 0;

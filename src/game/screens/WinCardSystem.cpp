@@ -14,15 +14,6 @@
 #include "ui/CurrencyUISystem.h"
 
 namespace game {
-namespace {
-
-bool Clicked(const engine::Ref<kel::ButtonMono>& button) {
-    const kel::ButtonMono* mono = button.Get();
-    return mono != nullptr && mono->clicked;
-}
-
-}  // namespace
-
 void WinCardSystem::Update() {
     Q().For<WinCardComp>([&](WinCardComp& card) {
         if (card.filled) return;

@@ -32,10 +32,6 @@ engine::RectTransform* RectOf(engine::Component& c) {
     return dynamic_cast<engine::RectTransform*>(&c.GetGameObject().GetTransform());
 }
 
-bool Clicked(const engine::Ref<kel::ButtonMono>& b) {
-    return b && b->clicked;
-}
-
 // A row of the level list: its label and badge show the level's number.
 void FillRow(engine::GameObject& row, int level) {
     const std::string number = std::to_string(level);

@@ -33,6 +33,42 @@ TEST(Mesh, PrimitivesAreClosedWithOutwardNormalsAndConsistentWinding) {
     EXPECT_EQ(GetPrimitiveMesh(PrimitiveType::Cube).get(), GetPrimitiveMesh(PrimitiveType::Cube).get());
 }
 
+// Closed shapes may skip their back faces and the sphere has a coarse stand-in; copies keep both until they
+// change, when both go (an edited mesh may no longer be closed or look like its stand-in).
+TEST(Mesh, DrawingHintsLastUntilTheMeshChanges) {
+    const PrimitiveType closed[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                    PrimitiveType::Cylinder};
+    for (PrimitiveType t : closed) EXPECT_TRUE(CreatePrimitiveMesh(t)->closed()) << PrimitiveName(t);
+    for (PrimitiveType t : {PrimitiveType::Plane, PrimitiveType::Quad})
+        EXPECT_FALSE(CreatePrimitiveMesh(t)->closed()) << PrimitiveName(t);
+
+    auto sphere = CreatePrimitiveMesh(PrimitiveType::Sphere);
+    const Mesh* standIn = sphere->standIn();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->closed());
+    EXPECT_GT(sphere->standInBelowPixels(), 0.0f);
+    EXPECT_LT(standIn->triangles().size() * 3, sphere->triangles().size())
+        << "under a third of the triangles";
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(standIn->bounds().size()[i], 1.0f, 1e-4f);
+    EXPECT_EQ(CreatePrimitiveMesh(PrimitiveType::Cube)->standIn(), nullptr);
+
+    Mesh copy = *sphere;
+    EXPECT_TRUE(copy.closed());
+    EXPECT_EQ(copy.standIn(), standIn);
+    Mesh assigned;
+    assigned = *sphere;
+    EXPECT_TRUE(assigned.closed());
+    EXPECT_EQ(assigned.standIn(), standIn);
+    copy.EditVertices()[0].y += 0.1f;
+    copy.MarkModified();
+    EXPECT_FALSE(copy.closed());
+    EXPECT_EQ(copy.standIn(), nullptr);
+    EXPECT_EQ(copy.standInBelowPixels(), 0.0f);
+    assigned.SetColors(std::vector<glm::vec4>(assigned.vertexCount(), glm::vec4(1)));
+    EXPECT_FALSE(assigned.closed());
+    EXPECT_EQ(assigned.standIn(), nullptr);
+}
+
 TEST(Mesh, RecalculatedNormalsMatchBuiltInOnes) {
     auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
     auto original = cube->normals();

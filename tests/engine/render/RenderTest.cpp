@@ -158,7 +158,8 @@ TEST_F(RenderTest, EditedMeshIsUploadedAgainAndVertexColoursTexturesApply) {
     EXPECT_TRUE(Near(Px(img, ScreenOf({1, -1, 0})), {255, 255, 255, 255}));  // bottom right
 }
 
-// Renderers sharing a mesh are one instanced call, yet each keeps its own colour, lighting and vertex colours.
+// Renderers sharing a mesh are one instanced call, yet each keeps its own colour, lighting and vertex
+// colours.
 TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
     const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
     const auto& sphere = *GetPrimitiveMesh(PrimitiveType::Sphere);
@@ -194,8 +195,9 @@ TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
             << "at " << c.at.x << "," << c.at.y;
 }
 
-// A translucent item keeps its place in the submission order: opaque items are grouped only up to it, and what
-// is submitted after it and behind it stays hidden (it writes depth), as when every item was its own call.
+// A translucent item keeps its place in the submission order: opaque items are grouped only up to it, and
+// what is submitted after it and behind it stays hidden (it writes depth), as when every item was its own
+// call.
 TEST_F(RenderTest, TranslucentItemsKeepTheirPlaceInTheSubmissionOrder) {
     const auto& quad = *GetPrimitiveMesh(PrimitiveType::Quad);
     const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
@@ -247,6 +249,73 @@ TEST_F(RenderTest, TranslucentItemsKeepTheirPlaceInTheSubmissionOrder) {
         EXPECT_EQ(renderer->stats().drawCalls, c.calls);
         EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -3})), c.centre));
     }
+}
+
+// Pixels whose colour differs by more than tol in any channel.
+int DifferingPixels(const Image& a, const Image& b, int tol = 8) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!Near(PixelAt(a, x, y), PixelAt(b, x, y), tol)) ++n;
+    return n;
+}
+
+// Closed primitives drawn opaque skip the faces turned away (mirrored transforms too), and a small sphere
+// draws its coarse stand-in: the picture matches the same meshes drawn whole, stripped of their hints, but
+// for a few edge pixels.
+TEST_F(RenderTest, SkippedBackFacesAndStandInsLeaveThePictureAsItWas) {
+    renderer->lighting = Lighting{};  // lit, so a face seen from inside would show
+    renderer->lighting.direction = {0.3f, -0.6f, 0.7f};
+    const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                   PrimitiveType::Cylinder};
+    std::vector<Mesh> plain;  // the same shapes without drawing hints
+    for (PrimitiveType t : types) {
+        plain.push_back(*CreatePrimitiveMesh(t));
+        plain.back().MarkModified();
+        ASSERT_FALSE(plain.back().closed());
+        ASSERT_TRUE(GetPrimitiveMesh(t)->closed());
+    }
+    struct Item {
+        size_t type;
+        glm::mat4 model;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 12; ++i) {
+        const glm::vec3 at(-2.4f + 1.6f * static_cast<float>(i % 4), 3.0f - 2.5f * static_cast<float>(i / 4),
+                           0);
+        glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), at), 0.7f * static_cast<float>(i),
+                                  glm::normalize(glm::vec3(1, 2, 0.5f)));
+        const float mirror = i % 3 == 1 ? -1.0f : 1.0f;  // a third of them mirrored
+        items.push_back({static_cast<size_t>(i % 4), glm::scale(m, glm::vec3(mirror * 0.9f, 0.6f, 0.9f))});
+    }
+    // Small spheres, a dozen pixels across: their stand-in is drawn.
+    for (int i = 0; i < 4; ++i)
+        items.push_back({1, At({-2.0f + 1.3f * static_cast<float>(i), -4.5f, 0}, 0.1f)});
+    auto draw = [&](bool hinted) {
+        renderer->BeginFrame();
+        for (const Item& it : items)
+            renderer->Submit(hinted ? *GetPrimitiveMesh(types[it.type]) : plain[it.type], it.model,
+                             Mat({0.9f, 0.6f, 0.3f, 1}));
+        renderer->DrawScene(camera);
+        return renderer->ReadPixels();
+    };
+    const Image whole = draw(false);
+    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    const int wholeTriangles = renderer->stats().triangles;
+    const Image hinted = draw(true);
+    // Per shape: unmirrored and mirrored calls; the sphere's small ones are the stand-in's call.
+    EXPECT_EQ(renderer->stats().drawCalls, 9);
+    const int sphere = static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->triangles().size() / 3);
+    const int standIn =
+        static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->standIn()->triangles().size() / 3);
+    EXPECT_EQ(renderer->stats().triangles, wholeTriangles - 4 * (sphere - standIn));
+    EXPECT_LT(DifferingPixels(whole, hinted), 40) << "of " << whole.width * whole.height;
+
+    // From inside a closed mesh, or with the near plane cutting it, its far side is what shows.
+    items = {{0, At({0, 0, -10}, 6)}, {0, At({0.8f, 0, -9.8f}, 1)}};
+    const Image inside = draw(true);
+    EXPECT_EQ(DifferingPixels(draw(false), inside), 0);
+    EXPECT_FALSE(Near(Px(inside, {270, 480}), {0, 0, 0, 255}, 20)) << "the room's far wall";
 }
 
 TEST_F(RenderTest, QuadsDrawOverTheSceneInPixelSpaceAndRespectClipping) {
