@@ -461,12 +461,35 @@ void BM_ForOneEntity(benchmark::State& state) {
     }
 }
 
+// The same work without a world: one plain loop over a vector of one position, read through a pointer
+// the compiler cannot see through.
+void BM_ForOneEntityBaseline(benchmark::State& state) {
+    std::vector<Position> positions{{1, 2, 3}};
+    for (auto _ : state) {
+        Position* p = positions.data();
+        benchmark::DoNotOptimize(p);
+        const std::size_t n = positions.size();
+        for (std::size_t i = 0; i < n; ++i) p[i].x += kDt;
+        benchmark::ClobberMemory();
+    }
+}
+
 // --- ForEmptyWorld: the fixed cost of a filter and one For that finds nothing.
 void BM_ForEmptyWorld(benchmark::State& state) {
     RegisterOnce();
     kel::World world;
     for (auto _ : state) {
         kel::Q(world).For<Position>([](Position& p) { p.x += kDt; });
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ForEmptyWorldBaseline(benchmark::State& state) {
+    std::vector<Position> positions;
+    for (auto _ : state) {
+        std::vector<Position>* list = &positions;
+        benchmark::DoNotOptimize(list);
+        for (Position& p : *list) p.x += kDt;
         benchmark::ClobberMemory();
     }
 }
@@ -532,6 +555,8 @@ BENCHMARK(BM_AddRemove)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_AddRemoveBaseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Destroy)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_ForOneEntity)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_ForOneEntityBaseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_ForEmptyWorld)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_ForEmptyWorldBaseline)->ComputeStatistics("min", MinOf);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,15 @@
 // One null-mode frame of a board whose dogs all walk, beside a plain loop doing the dogs' per-frame maths.
+//
+// Where a frame's memory traffic goes, per walking dog (callgrind --cache-sim=yes --LL=524288,8,64
+// --toggle-collect='*MeasuredFrame*', 1,000 dogs, eight frames; data cache lines missed in a 32 KiB L1,
+// about the lines a dog touches): about 139 lines and 7,000 instructions. The step inside Bullet takes 64
+// (ten passes over the bodies: gravity, damping and prediction, bounds, islands, solver set-up and
+// write-back, integration, activation), pushing transforms into it 14 and reading bodies back 7; the two
+// animators 27 (their state, the child list and about ten child transforms written); the dog systems 22
+// (the dog's records, its body's velocity, its transform). Bullet's blocks and the world's records come
+// from a pool in creation order (engine/physics/BlockPool.h) and transforms from slabs of their own, so
+// what one dog touches lies in a few pages rather than across all of its objects' memory.
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,5 +1,8 @@
 #pragma once
 
+// DynamicArray<T>: a growable array of value records that hands out references to its slots, and its
+// enumerator.
+
 #include <bit>
 #include <climits>
 #include <cstddef>
@@ -115,9 +118,9 @@ public:
     void CopyTo(std::span<T> array, int arrayIndex) const {
         if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) > array.size() ||
             array.size() - static_cast<std::size_t>(arrayIndex) < static_cast<std::size_t>(count_))
-            throw std::out_of_range("DynamicArray::CopyTo: arrayIndex " + std::to_string(arrayIndex) +
-                                    " leaves no room for " + std::to_string(count_) +
-                                    " items in an array of " + std::to_string(array.size()));
+            throw std::out_of_range("DynamicArray::CopyTo: expected an arrayIndex leaving room for " +
+                                    std::to_string(count_) + " items in an array of " +
+                                    std::to_string(array.size()) + ", got " + std::to_string(arrayIndex));
         for (int i = 0; i < count_; ++i) array[static_cast<std::size_t>(arrayIndex + i)] = ConstSlot(i);
     }
 
@@ -151,16 +154,16 @@ public:
 private:
     int CheckSlot(int i) const {
         if (i < 0 || i >= capacity_)
-            throw std::out_of_range("DynamicArray: index " + std::to_string(i) + " outside the capacity " +
-                                    std::to_string(capacity_));
+            throw std::out_of_range("DynamicArray::operator[]: expected an index below the capacity " +
+                                    std::to_string(capacity_) + ", got " + std::to_string(i));
         return i;
     }
 
     void CheckUsed(int i, int limit, const char* operation) const {
         if (i < 0 || i >= limit)
-            throw std::out_of_range(std::string("DynamicArray::") + operation + ": index " +
-                                    std::to_string(i) + " outside 0.." + std::to_string(limit - 1) +
-                                    " (count " + std::to_string(count_) + ")");
+            throw std::out_of_range(std::string("DynamicArray::") + operation + ": expected an index in 0.." +
+                                    std::to_string(limit - 1) + " (count " + std::to_string(count_) +
+                                    "), got " + std::to_string(i));
     }
 
     // Block 0 holds the first firstBlockSize_ slots; block b >= 1 holds firstBlockSize_ << (b - 1) slots.
@@ -175,8 +178,8 @@ private:
 
     void Grow() {
         if (capacity_ > INT_MAX / 2)
-            throw std::length_error("DynamicArray: cannot grow beyond " + std::to_string(capacity_) +
-                                    " slots");
+            throw std::length_error("DynamicArray::Grow: expected room to grow, got a capacity of " +
+                                    std::to_string(capacity_) + " slots already");
         blocks_.push_back(std::make_unique<T[]>(static_cast<std::size_t>(capacity_)));
         capacity_ *= 2;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+// EasyCoroutine: a scene component that hosts routines for code that has no object of its own.
+
 #include <cstdint>
 #include <memory>
 #include <vector>

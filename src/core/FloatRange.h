@@ -1,5 +1,7 @@
 #pragma once
 
+// FloatRange: an edited range of floats with a random pick inside it.
+
 #include <random>
 
 #include "engine/FieldTable.h"

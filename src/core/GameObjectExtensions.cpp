@@ -22,8 +22,9 @@ engine::RectTransform* GameObjectExtensions::KelRectTransform(engine::GameObject
 
 void GameObjectExtensions::KelSetLayerApplyToChildren(engine::GameObject& go, int layer) {
     if (layer < 0 || layer > 31)
-        throw std::out_of_range("KelSetLayerApplyToChildren: layer " + std::to_string(layer) +
-                                " is outside 0..31");
+        throw std::out_of_range(
+            "GameObjectExtensions::KelSetLayerApplyToChildren: expected a layer in 0..31, got " +
+            std::to_string(layer));
     SetLayerDepthFirst(go.GetTransform(), layer);
 }
 

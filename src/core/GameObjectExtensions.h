@@ -1,5 +1,7 @@
 #pragma once
 
+// Scene-object helpers: the rectangle transform of an object, and setting a layer on a whole subtree.
+
 namespace engine {
 class GameObject;
 class RectTransform;

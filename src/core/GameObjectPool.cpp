@@ -11,7 +11,9 @@ GameObjectPool::GameObjectPool(engine::GameObject& prefab, int nInstance, int nC
 
 engine::GameObject& GameObjectPool::Prefab() const {
     engine::GameObject* object = prefab.Get();
-    if (object == nullptr) throw std::logic_error("GameObjectPool: the template object has been destroyed");
+    if (object == nullptr)
+        throw std::logic_error(
+            "GameObjectPool::Prefab: expected a live template object, got a destroyed one");
     return *object;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectPool: a last-in-first-out pool of inactive copies of one template object.
+
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+// GameTime: where the framework reads the current frame's game-time step.
+
 namespace kel {
 
 // Where the framework reads the game-time step of the current frame (waits, tweens, finger durations):

@@ -1,5 +1,7 @@
 #pragma once
 
+// IMGUIScaler: draws immediate-mode GUI into a virtual canvas scaled to fit the screen.
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// LineMath: projections of a point onto a line or a segment.
+
 #include <glm/vec3.hpp>
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// MonoEventListeners: subscribes a handler to an object's collision-enter relay.
+
 #include <cstdint>
 
 #include "core/CollisionRelays.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// NotificationManager: short text notes stacked on screen for a while, and the windows that show them.
+
 #include <string>
 #include <vector>
 

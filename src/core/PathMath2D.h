@@ -1,5 +1,7 @@
 #pragma once
 
+// PathMath2D: lengths of 2D polylines and walkers that move along them.
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +37,8 @@ struct PathMath2D {
     template <Path2D P>
     static float GetSegmentLength(const P& path, std::int32_t idx) {
         if (idx < 0 || static_cast<std::size_t>(idx) + 1 >= path.size())
-            throw std::out_of_range("segment " + std::to_string(idx) + " is outside a path of " +
-                                    std::to_string(path.size()) + " points");
+            throw std::out_of_range("PathMath2D::GetSegmentLength: expected a segment of a path of " +
+                                    std::to_string(path.size()) + " points, got " + std::to_string(idx));
         return glm::distance(glm::vec2(path[idx]), glm::vec2(path[idx + 1]));
     }
 
@@ -55,8 +57,9 @@ struct PathMath2D {
         RequireSegments(path);
         const auto last = static_cast<std::int32_t>(path.size()) - 1;
         if (pathWalker.currentIdx < 0 || pathWalker.currentIdx >= last)
-            throw std::out_of_range("walker segment " + std::to_string(pathWalker.currentIdx) +
-                                    " is outside a path of " + std::to_string(path.size()) + " points");
+            throw std::out_of_range("PathMath2D::Walk: expected a walker on a segment of a path of " +
+                                    std::to_string(path.size()) + " points, got segment " +
+                                    std::to_string(pathWalker.currentIdx));
         float a = pathWalker.currentDistanceToIdx + movement;
         std::int32_t idx = pathWalker.currentIdx;
         while (idx < last) {
@@ -123,7 +126,7 @@ private:
     template <Path2D P>
     static void RequireSegments(const P& path) {
         if (path.size() < 2)
-            throw std::invalid_argument("path must have at least 2 points, has " +
+            throw std::invalid_argument("PathMath2D: expected a path of at least 2 points, got " +
                                         std::to_string(path.size()));
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// PathWalker2D: a position on a 2D polyline, as a segment and a distance along it.
+
 #include <cstdint>
 
 #include <glm/vec2.hpp>

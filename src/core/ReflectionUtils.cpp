@@ -14,7 +14,8 @@ std::optional<engine::Json> ReflectionUtils::KelGet(const engine::ComponentType&
                                                     std::string_view fieldOrPropertyName) {
     // The field table reads the instance as its own type: another type would be read as the wrong layout.
     if (std::type_index(typeid(instance)) != type.Type())
-        throw std::invalid_argument("ReflectionUtils.KelGet: instance is not a '" + type.Name() + "'");
+        throw std::invalid_argument("ReflectionUtils::KelGet: expected an instance of '" + type.Name() +
+                                    "', got another type");
     const engine::FieldInfo* field = type.Fields().Find(fieldOrPropertyName);
     if (field == nullptr) return std::nullopt;
     return field->ToJson(type.FieldOwner(instance));

@@ -1,5 +1,7 @@
 #pragma once
 
+// ReflectionUtils: reading a component's field or property by name through its registered type.
+
 #include <optional>
 #include <string_view>
 

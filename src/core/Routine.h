@@ -1,5 +1,7 @@
 #pragma once
 
+// Routine: drives a step sequence one frame at a time, with timed waits.
+
 #include "core/StepSequence.h"
 
 namespace kel {

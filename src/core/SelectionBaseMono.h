@@ -1,5 +1,7 @@
 #pragma once
 
+// SelectionBaseMono and GetComponentInChildrenAttribute: editor-only markers with no effect at run time.
+
 #include "engine/Component.h"
 
 namespace kel {

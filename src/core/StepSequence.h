@@ -1,5 +1,7 @@
 #pragma once
 
+// StepSequence: a resumable step sequence written as a C++20 coroutine.
+
 #include <coroutine>
 #include <cstddef>
 #include <exception>

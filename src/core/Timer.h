@@ -1,5 +1,7 @@
 #pragma once
 
+// Timer: a count-up timer advanced by its owner.
+
 #include <string>
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The cheat registry: watched fields and callable methods of registered objects, with their shortcut keys.
+
 #include <functional>
 #include <string>
 #include <type_traits>

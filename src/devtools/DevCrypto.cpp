@@ -20,8 +20,12 @@ Bytes Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> 
 
 Bytes Aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                        std::span<const std::uint8_t> plain) {
-    if (key.size() != 32) throw std::invalid_argument("AES-256 key: expected 32 bytes");
-    if (iv.size() != 16) throw std::invalid_argument("AES-CBC IV: expected 16 bytes");
+    if (key.size() != 32)
+        throw std::invalid_argument("Aes256CbcEncrypt: expected a key of 32 bytes, got " +
+                                    std::to_string(key.size()));
+    if (iv.size() != 16)
+        throw std::invalid_argument("Aes256CbcEncrypt: expected an IV of 16 bytes, got " +
+                                    std::to_string(iv.size()));
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1)

@@ -45,7 +45,8 @@ struct RemoveEdge {
 class Archetype {
 public:
     BitSet componentBitSet;
-    ECSDynamicArray<Entity> entities{32};
+    // The slot index of each row's entity (a row's entity is alive, so its generation is its slot's).
+    ECSDynamicArray<int> entities{32};
     std::vector<std::unique_ptr<IComponentPool>> componentPools;  // ascending component id
     std::vector<int> componentIds;
     // componentPools by component id, up to the largest id held (none at the ids not held): the pool

@@ -68,6 +68,24 @@ public:
             return SetHalf(int(k / 64u), Half(int(k / 64u)) & ~(std::uint64_t{1} << (k % 64u)));
         Data()[k / 32u] &= ~(1u << (k % 32u));
     }
+    // Clears the set and sets exactly the given ids. An inline set's words are worked out in registers
+    // and written once: a read-modify-write of words just cleared waits on the clearing stores.
+    template <class... Ids>
+    void SetOnly(Ids... ids) {
+        (CheckId(ids), ...);
+        if (count_ > InlineWords) [[unlikely]] {
+            ClearAll();
+            (SetBit(ids), ...);
+            return;
+        }
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        ((low |= unsigned(ids) < 64u ? std::uint64_t{1} << (unsigned(ids) & 63u) : 0u,
+          high |= unsigned(ids) >= 64u ? std::uint64_t{1} << (unsigned(ids) & 63u) : 0u),
+         ...);
+        std::memcpy(inline_, &low, sizeof low);
+        std::memcpy(inline_ + 2, &high, sizeof high);
+    }
     void ClearAll() {
         if (count_ <= InlineWords) [[likely]] {
             std::fill_n(inline_, InlineWords, 0u);
@@ -110,6 +128,18 @@ public:
     }
 
     BitSet Clone() const { return *this; }
+    // Copies other's words into this set, in place when both have the same length (no allocation).
+    void Assign(const BitSet& other) {
+        if (count_ != other.count_) {
+            *this = other;
+            return;
+        }
+        if (count_ <= InlineWords) [[likely]] {
+            std::copy_n(other.inline_, InlineWords, inline_);
+            return;
+        }
+        std::copy_n(other.Heap(), count_, Heap());
+    }
     int NumberOfSetBits() const {
         int n = 0;
         for (auto word : Words()) n += std::popcount(word);

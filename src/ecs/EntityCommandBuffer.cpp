@@ -12,13 +12,15 @@ namespace {
 // answers true (the value goes in as new); a removal clears the bit.
 bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
     if (!world.IsEntityAlive(entityId)) return false;
-    BitSet& bits = world.entityDataList.items.items[std::size_t(entityId.idx)].componentBitSet;
+    // Only a changed bit needs a set of its own, ahead of the archetype until the move phase.
+    BitSet* bits = world.PendingBits(entityId.idx);
+    if ((bits ? *bits : world.ArchetypeBits(entityId.idx)).IsBitSet(componentId) == adds) return false;
+    if (!bits) bits = &world.NewBitsAhead(entityId.idx);
     if (!adds) {
-        bits.ClearBit(componentId);
+        bits->ClearBit(componentId);
         return false;
     }
-    if (bits.IsBitSet(componentId)) return false;
-    bits.SetBit(componentId);
+    bits->SetBit(componentId);
     return true;
 }
 
@@ -26,7 +28,7 @@ bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
 [[maybe_unused]] bool SlotMatchesArchetype(World& world, EntityId entityId) {
     if (!world.IsEntityAlive(entityId)) return true;  // a hook destroyed it
     const EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
-    return slot.archetype != nullptr && slot.archetype->componentBitSet.IsSame(slot.componentBitSet);
+    return slot.archetype != nullptr && slot.archetype->componentBitSet.IsSame(world.BitsOf(entityId.idx));
 }
 
 }  // namespace
@@ -103,6 +105,7 @@ void EntityCommandBuffer::ExecuteOperations() {
     changedEntities.numberOfItems = 0;
     destroyedEntities.numberOfItems = 0;
     for (auto* pool : usedOperationPools) pool->Reset();
+    w.SettleBits();
     finish.completed = true;
 }
 
@@ -115,6 +118,7 @@ void EntityCommandBuffer::ClearAfterPlayback() {
         if (pool) pool->Reset();
     for (auto& pool : removeOperationPoolMap)
         if (pool) pool->Reset();
+    world->SettleBits();
 }
 
 }  // namespace kel

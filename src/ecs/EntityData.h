@@ -2,22 +2,21 @@
 
 #include <climits>
 
-#include "ecs/BitSet.h"
 #include "ecs/ECSDynamicArray.h"
 
 namespace kel {
 
 class Archetype;
 
-// One entity slot. While free, generationId holds the complement of the last live generation (negative).
-// The fields are ordered so that the slot packs into 40 bytes (see docs/ecs.md, memory per entity).
+// One entity slot, 16 bytes. While free, generationId holds the complement of the last live generation
+// (negative). The slot's component bits are its archetype's (none without one); the few slots whose bits
+// run ahead of their archetype keep them in the world's PendingBitSets (World::BitsOf, docs/ecs.md).
 struct EntityData {
     int generationId = 0;
     int archetypeIdx = -1;
     Archetype* archetype = nullptr;
-    BitSet componentBitSet;  // kept across reuse of the slot
-    int flag = 0;
 };
+static_assert(sizeof(EntityData) == 16);
 
 // The slot list: slots are never removed; freed indices are reused last in, first out.
 class EntityDataList {

@@ -36,21 +36,27 @@ public:
 
     Filter(World& world, ComponentMask& componentMask, int tag,
            std::source_location caller = std::source_location::current())
-        : componentMask(&componentMask), world(&world), tag(tag) {
+        : componentMask(&componentMask),
+          world(&world),
+          tag(tag),
+          number_(++FilterExtensions::filtersStarted) {
         componentMask.excludeComponentSet.ClearAll();
         componentMask.includeComponentSet.ClearAll();
         if (World::EnableDebug) stackTrace = caller;
         if (tag != 0) Include<TagComp>();
+        typesOnly_ = tag == 0;
     }
 
     template <class T>
     Filter Include() {
         componentMask->IncludeComponent(ComponentInfo<T>::Id());
+        typesOnly_ = false;
         return *this;
     }
     template <class T>
     Filter Exclude() {
         componentMask->ExcludeComponent(ComponentInfo<T>::Id());
+        typesOnly_ = false;
         return *this;
     }
 
@@ -60,24 +66,52 @@ public:
         return query;
     }
 
+    // The query of a filter whose mask holds exactly Ts (no tag, nothing included or excluded before, the
+    // shared mask not reused by a later Q()): remembered per type set and world, so a For skips comparing
+    // masks. Worlds are told apart by serial, never by address.
+    template <class... Ts>
+    Query* KnownTypeSetQuery() {
+        TypeSetCache& cache = typeSetCache_<Ts...>;
+        if (cache.world != world->Serial()) [[unlikely]]
+            return nullptr;
+        if (World::EnableDebug && stackTrace) cache.query->AddCaller(*stackTrace);
+        return cache.query;
+    }
+    template <class... Ts>
+    Query& TypeSetQuery() {
+        Query& query = GetQuery();
+        typeSetCache_<Ts...> = TypeSetCache{world->Serial(), &query};
+        return query;
+    }
+    bool TypesOnly() const { return typesOnly_ && number_ == FilterExtensions::filtersStarted; }
+
     // Calls iterator for every matching entity with references to its T1 (, T2 (, T3)). The callable takes
     // (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...); with no types, (Entity) or
     // (Iteration&, Entity). Structural changes made by callbacks wait until the outermost iteration ends.
     template <class... Ts, class F>
     Filter For(F&& iterator) {
         static_assert(sizeof...(Ts) <= 3, "For takes at most three component types");
-        (componentMask->IncludeComponent(ComponentInfo<Ts>::Id()), ...);
+        // A second For on this filter (or its copy) has the first one's types in the mask too.
+        const bool typesOnly = TypesOnly();
+        typesOnly_ = false;
+        if (typesOnly)
+            componentMask->includeComponentSet.SetOnly(ComponentInfo<Ts>::Id()...);  // the mask is clear
+        else
+            (componentMask->IncludeComponent(ComponentInfo<Ts>::Id()), ...);
         constexpr int kind = std::is_invocable_v<F&, Iteration&, Entity, Ts&...>      ? 2
                              : std::is_invocable_v<F&, Entity, Ts&...>                ? 1
                              : (sizeof...(Ts) > 0 && std::is_invocable_v<F&, Ts&...>) ? 0
                                                                                       : -1;
         static_assert(kind >= 0,
                       "callback must take (Ts&...), (Entity, Ts&...) or (Iteration&, Entity, Ts&...)");
+        // A known query without archetypes visits nothing and nothing can be recorded: no lock.
+        Query* known = typesOnly ? KnownTypeSetQuery<Ts...>() : nullptr;
+        if (known && known->archetypes.empty()) return *this;
         LockGuard lock(*world);
         if (tag != 0)
-            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+            Run<kind, true, Ts...>(iterator, std::index_sequence_for<Ts...>{}, nullptr, false);
         else
-            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{});
+            Run<kind, false, Ts...>(iterator, std::index_sequence_for<Ts...>{}, known, typesOnly);
         lock.Release();
         return *this;
     }
@@ -140,11 +174,12 @@ private:
     static constexpr std::size_t LocalCounts = 8;
 
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I>
-    void Run(F& iterator, std::index_sequence<I...> seq) {
-        Query& query = GetQuery();
+    void Run(F& iterator, std::index_sequence<I...> seq, Query* known, bool typesOnly) {
+        Query& query = known ? *known : typesOnly ? TypeSetQuery<Ts...>() : GetQuery();
         // Counts are taken now: entities and archetypes that appear during the iteration are not visited.
         // Everything below is read by index, since callbacks may grow the query's lists.
         const std::size_t n = query.archetypes.size();
+        if (n == 0) return;
         if (n <= LocalCounts) [[likely]] {
             int counts[LocalCounts];
             for (std::size_t i = 0; i < n; ++i) counts[i] = query.archetypes[i]->Count();
@@ -161,45 +196,83 @@ private:
         Visit<Kind, Tagged, Ts...>(iterator, seq, query, n, [&](std::size_t i) { return buffer[base + i]; });
     }
 
+    template <class T>
+    static T* FirstChunk(Query::TabledPool& place, ComponentPool<T>& pool) {
+        if (!place.firstChunk) [[unlikely]]
+            place.firstChunk = pool.components.Chunk(0);
+        return static_cast<T*>(place.firstChunk);
+    }
+
+    // The handle of a row's entity: alive, so its generation is its slot's.
+    Entity EntityOf(int idx) const {
+        return Entity(world, idx, world->entityDataList.items.items[std::size_t(idx)].generationId);
+    }
+
+    struct TypeSetCache {
+        std::uint64_t world = 0;  // serial
+        Query* query = nullptr;
+    };
+    template <class... Ts>
+    static inline TypeSetCache typeSetCache_;
+
+    std::uint64_t number_;   // the filter's place among all started (FilterExtensions::filtersStarted)
+    bool typesOnly_ = true;  // nothing but For's types will be in the mask
+
     template <int Kind, bool Tagged, class... Ts, class F, std::size_t... I, class Counts>
     void Visit(F& iterator, std::index_sequence<I...>, Query& query, std::size_t n, const Counts& countOf) {
+        // Every T is included, so it has a place in the query's pool table when there is one.
+        const std::size_t stride = std::size_t(query.tabledTypes);
+        [[maybe_unused]] const std::size_t places[] = {
+            std::size_t(query.TablePlace(ComponentInfo<Ts>::Id()))..., 0};
         for (std::size_t i = 0; i < n; ++i) {
             Archetype* archetype = query.archetypes[i];
             const int count = countOf(i);
             if (count == 0) continue;
-            std::tuple<ComponentPool<Ts>*...> pools{archetype->GetComponentPool<Ts>()...};
+            // Read by index each time: a callback may grow the table.
+            [[maybe_unused]] Query::TabledPool* table =
+                stride ? query.tabledPools.data() + i * stride : nullptr;
+            std::tuple<ComponentPool<Ts>*...> pools{
+                table ? static_cast<ComponentPool<Ts>*>(table[places[I]].pool)
+                      : archetype->GetComponentPool<Ts>()...};
+            // A pool's first chunk is there once it has a row, and never moves: the table remembers it.
+            [[maybe_unused]] std::tuple<Ts*...> firstChunks{
+                table ? FirstChunk(table[places[I]], *std::get<I>(pools))
+                      : std::get<I>(pools)->components.Chunk(0)...};
             ComponentPool<TagComp>* tags = Tagged ? archetype->GetComponentPool<TagComp>() : nullptr;
             Iteration iteration;
-            for (int start = 0; start < count; start += ComponentPool<TagComp>::ChunkSize) {
-                const int chunk = start / ComponentPool<TagComp>::ChunkSize;
-                const int rows = std::min(ComponentPool<TagComp>::ChunkSize, count - start);
+            constexpr int chunkSize = ComponentPool<TagComp>::ChunkSize;
+            for (int start = 0, chunk = 0; start < count;) {
                 // Chunks never move, so their starts can be held across callbacks.
-                std::tuple<Ts*...> rowsOf{std::get<I>(pools)->components.Chunk(chunk)...};
+                std::tuple<Ts*...> rowsOf{chunk == 0 ? std::get<I>(firstChunks)
+                                                     : std::get<I>(pools)->components.Chunk(chunk)...};
                 const TagComp* tagRows = Tagged ? tags->components.Chunk(chunk) : nullptr;
-                // A full chunk gets a loop of constant length, which the compiler vectorises best.
-                auto visitRows = [&](auto rowCount) -> bool {
-                    for (int r = 0; r < int(rowCount); ++r) {
-                        if constexpr (Tagged)
-                            if (tagRows[r].tagHash != tag) continue;
-                        if constexpr (Kind == 0) {
-                            iterator(std::get<I>(rowsOf)[r]...);
-                        } else if constexpr (Kind == 1) {
-                            // A copy: the entity list may grow (and move) inside the callback.
-                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
-                            iterator(entity, std::get<I>(rowsOf)[r]...);
-                        } else {
-                            const Entity entity = archetype->entities.items[std::size_t(start + r)];
-                            iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
-                            if (iteration.done) return false;
-                        }
+                // Chunks carved from one block follow each other in every pool of the archetype (they
+                // grow in step): one loop runs over the whole stretch, as over a plain array.
+                int rows = std::min(chunkSize, count - start);
+                for (++chunk; start + rows < count; ++chunk) {
+                    const bool follows =
+                        ((std::get<I>(pools)->components.Chunk(chunk) == std::get<I>(rowsOf) + rows) &&
+                         ...) &&
+                        (!Tagged || tags->components.Chunk(chunk) == tagRows + rows);
+                    if (!follows) break;
+                    rows += std::min(chunkSize, count - start - rows);
+                }
+                for (int r = 0; r < rows; ++r) {
+                    if constexpr (Tagged)
+                        if (tagRows[r].tagHash != tag) continue;
+                    if constexpr (Kind == 0) {
+                        iterator(std::get<I>(rowsOf)[r]...);
+                    } else if constexpr (Kind == 1) {
+                        // A copy: the entity list may grow (and move) inside the callback.
+                        const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
+                        iterator(entity, std::get<I>(rowsOf)[r]...);
+                    } else {
+                        const Entity entity = EntityOf(archetype->entities.items[std::size_t(start + r)]);
+                        iterator(iteration, entity, std::get<I>(rowsOf)[r]...);
+                        if (iteration.done) return;
                     }
-                    return true;
-                };
-                const bool goOn =
-                    rows == ComponentPool<TagComp>::ChunkSize
-                        ? visitRows(std::integral_constant<int, ComponentPool<TagComp>::ChunkSize>{})
-                        : visitRows(rows);
-                if (!goOn) return;
+                }
+                start += rows;
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 
@@ -14,6 +15,8 @@ class World;
 class FilterExtensions {
 public:
     static inline std::unique_ptr<ComponentMask> cachedComponentMask;
+    // Counts the filters started: a filter whose number is no longer the latest has seen its mask reused.
+    static inline std::uint64_t filtersStarted = 0;
 
     // Inline (defined in Filter.h, which World.h includes): a filter's set-up is part of every For's cost.
     static inline Filter Q(World& world, int tag = 0,

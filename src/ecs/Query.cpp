@@ -7,8 +7,16 @@
 
 namespace kel {
 
+Query::Query(ComponentMask mask) : componentMask(std::move(mask)) {
+    const int included = componentMask.includeComponentSet.NumberOfSetBits();
+    if (included < 1 || included > MaxTabledTypes) return;
+    for (int id : componentMask.includeComponentSet.Iterate()) tabledIds[tabledTypes++] = id;
+}
+
 void Query::AddArchetype(Archetype& archetype) {
     archetypes.push_back(&archetype);
+    for (int k = 0; k < tabledTypes; ++k)
+        tabledPools.push_back(TabledPool{archetype.GetComponentPool(tabledIds[k]), nullptr});
     if (OnNewArchetype) OnNewArchetype(archetype);
 }
 

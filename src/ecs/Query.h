@@ -22,7 +22,25 @@ public:
     std::function<void(Archetype&)> OnNewArchetype;
     std::map<std::string, std::string> callers;  // filled only while World::EnableDebug is on
 
-    explicit Query(ComponentMask componentMask) : componentMask(std::move(componentMask)) {}
+    // A query of one to three included types keeps each archetype's pools of those types (ascending id,
+    // tabledTypes a row, rows in archetype order), so a For reaches its pools without searching them.
+    static constexpr int MaxTabledTypes = 3;
+    int tabledTypes = 0;
+    int tabledIds[MaxTabledTypes] = {};
+    struct TabledPool {
+        IComponentPool* pool;
+        void* firstChunk;  // the pool's chunk 0, remembered by the first For that visits a row
+    };
+    std::vector<TabledPool> tabledPools;
+
+    explicit Query(ComponentMask componentMask);
+
+    // The place of componentId in a row of tabledPools, or -1.
+    int TablePlace(int componentId) const {
+        for (int k = 0; k < tabledTypes; ++k)
+            if (tabledIds[k] == componentId) return k;
+        return -1;
+    }
 
     void AddArchetype(Archetype& archetype);
     std::string ToString() const;

@@ -31,3 +31,7 @@ public:
 };
 
 }  // namespace kel
+
+// Get<T> calls into the manager, so it is defined beside SystemManager; included here so that every user of
+// SystemBase has the definition.
+#include "ecs/SystemManager.h"

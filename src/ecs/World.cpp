@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ecs/BitSetFactory.h"
 #include "ecs/ComponentIdManager.h"
 #include "ecs/Filter.h"
 #include "ecs/FilterExtensions.h"
@@ -22,11 +23,24 @@ int CheckedEntityCapacity(int entityCapacity) {
     return entityCapacity;
 }
 
+std::uint64_t worldsMade = 0;
+
 }  // namespace
 
 World::World(int entityCapacity)
-    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4), entityCommandBuffer(*this) {
+    : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4),
+      entityCommandBuffer(*this),
+      serial_(++worldsMade) {
     ComponentIdManager::Init();
+    emptyBits_ = BitSetFactory::CreateComponentBitSet();
+    scratchBits_ = BitSetFactory::CreateComponentBitSet();
+}
+
+void World::SettleBits() {
+    pendingBits_.DropUnless([&](int idx, const BitSet& bits) {
+        const Archetype* archetype = entityDataList.items.items[std::size_t(idx)].archetype;
+        return !bits.IsSame(archetype ? archetype->componentBitSet : emptyBits_);
+    });
 }
 
 void World::DestroyEntity(EntityId entityId) {
@@ -44,10 +58,20 @@ void World::DestroyEntity(EntityId entityId) {
                 archetype->componentPools[k]->SwapAndRemove(row);
         });
     }
+    // A freed slot's bits are all clear; a pending set left over is dropped at the next settling.
+    if (BitSet* pending = pendingBits_.Find(entityId.idx)) pending->ClearAll();
     entityDataList.Free(entityId.idx);
 }
 
 void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
+    // A caller that set the slot's bits ahead (the scene binding) moves it to their archetype now; in a
+    // playback the sets are settled at its end.
+    struct Settle {
+        World& world;
+        ~Settle() {
+            if (!world.pendingBits_.Empty() && !world.entityCommandBuffer.IsPlayingBack()) world.SettleBits();
+        }
+    } settle{*this};
     EntityData& slot = entityDataList[entityId.idx];
     Archetype* old = slot.archetype;
     if (old == &newArchetype) return;
@@ -93,21 +117,23 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     KEL_ASSERT(IsEntityAlive(entityId));  // the playback skips the others
     EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype* from = slot.archetype;
-    const bool added = changedComponentId >= 0 && slot.componentBitSet.IsBitSet(changedComponentId);
+    // Not held past a hook: only the bit-set phase and the scene binding add pending sets.
+    const BitSet& bits = BitsOf(entityId.idx);
+    const bool added = changedComponentId >= 0 && bits.IsBitSet(changedComponentId);
     if (added) {
         // The edge's target is from plus the id and equals the bits: every pool of from is kept, and
         // the added type gets a plain row for the value phase to write, as in ChangeArchetype.
-        if (const AddEdge* edge = FindAddEdge(slot, changedComponentId)) [[likely]] {
+        if (const AddEdge* edge = FindAddEdge(slot, bits, changedComponentId)) [[likely]] {
             const int oldRow = AppendRow(entityId, slot, *edge->target);
             if (from) MoveKeptRows(*edge, *from, oldRow);
             edge->newPool->AddComponent();
             return;
         }
     } else if (changedComponentId >= 0 && from) {
-        if (const RemoveEdge* edge = FindRemoveEdge(slot, changedComponentId)) [[likely]]
+        if (const RemoveEdge* edge = FindRemoveEdge(slot, bits, changedComponentId)) [[likely]]
             return MoveAlongRemoveEdge(entityId, *edge);
         Archetype* to = Archetype::Edge(from->removeEdges, changedComponentId);
-        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) {
+        if (to && to->componentBitSet.IsSame(bits)) {
             if (to != from) ChangeArchetype(entityId, *to);
             return;
         }
@@ -115,9 +141,9 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     bool isNew = false;
     Archetype* found = nullptr;
     if (added) {
-        found = &LookUpAddArchetype(slot, changedComponentId, isNew);
+        found = &LookUpAddArchetype(slot, bits, changedComponentId, isNew);
     } else {
-        found = &archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+        found = &archetypeMap.GetArchetype(bits, isNew);
         // Remember the step only when it is exactly from minus the id.
         if (changedComponentId >= 0 && from && found != from &&
             from->componentBitSet.IsBitSet(changedComponentId) &&
@@ -129,8 +155,8 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
     if (isNew) UpdateQueries(*found);
 }
 
-Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew) {
-    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+Archetype& World::LookUpAddArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(bits, isNew);
     // Only an exact one-id step gets a plan: then every pool of the source is kept.
     Archetype* from = slot.archetype;
     const int fromCount = from ? int(from->componentIds.size()) : 0;
@@ -141,9 +167,9 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, int componentId, bool& is
     return found;
 }
 
-Archetype& World::LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
-                                  bool& isNew) {
-    Archetype& found = archetypeMap.GetArchetype(slot.componentBitSet, isNew);
+Archetype& World::LookUpArchetype(EntityData& slot, const BitSet& bits, std::vector<Archetype*>& edges,
+                                  int componentId, bool& isNew) {
+    Archetype& found = archetypeMap.GetArchetype(bits, isNew);
     if (slot.archetype)
         RememberRemoveStep(*slot.archetype, componentId, found);
     else
@@ -180,7 +206,8 @@ Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
 }
 
 Archetype& World::AddComponentIds(EntityId entityId, std::span<const int> componentIds) {
-    BitSet& bits = entityDataList[entityId.idx].componentBitSet;
+    // The bits run ahead of the slot's archetype until ChangeArchetype settles them.
+    BitSet& bits = BitsAhead(entityId.idx);
     for (int id : componentIds) bits.SetBit(id);
     Archetype& archetype = CreateArchetype(bits);
     ChangeArchetype(entityId, archetype);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 #include <span>
@@ -14,6 +15,7 @@
 #include "ecs/Entity.h"
 #include "ecs/EntityCommandBuffer.h"
 #include "ecs/EntityData.h"
+#include "ecs/PendingBitSets.h"
 #include "ecs/Query.h"
 #include "ecs/TypeName.h"
 
@@ -96,6 +98,34 @@ public:
     // values are the caller's to write, in row archetypeIdx of the archetype returned.
     Archetype& AddComponentIds(EntityId entityId, std::span<const int> componentIds);
 
+    // The component bits of slot idx: its archetype's (all clear without one), or its pending set while
+    // they run ahead of its archetype (in a playback, between its bit-set and move phases; or set by a
+    // caller that moves the entity next). Valid until the next structural change.
+    const BitSet& BitsOf(int idx) {
+        if (!pendingBits_.Empty()) [[unlikely]]
+            if (const BitSet* pending = pendingBits_.Find(idx)) return *pending;
+        return ArchetypeBits(idx);
+    }
+    // The bits of slot idx to change ahead of a move: its pending set, made from its bits when it has none.
+    // The set is dropped once the entity sits in the archetype of exactly those bits (after
+    // ChangeArchetype, or at the end of a playback).
+    BitSet& BitsAhead(int idx) {
+        if (BitSet* pending = pendingBits_.Find(idx)) return *pending;
+        return NewBitsAhead(idx);
+    }
+    // BitsAhead of a slot known to have no pending set.
+    BitSet& NewBitsAhead(int idx) { return pendingBits_.Insert(idx, ArchetypeBits(idx)); }
+    // The pending set of slot idx, or null.
+    BitSet* PendingBits(int idx) { return pendingBits_.Find(idx); }
+    // The bits of slot idx's archetype (all clear without one), whether or not its own run ahead.
+    const BitSet& ArchetypeBits(int idx) {
+        const Archetype* archetype = entityDataList[idx].archetype;
+        return archetype ? archetype->componentBitSet : emptyBits_;
+    }
+    // Drops the pending sets that equal their slot's archetype's.
+    void SettleBits();
+    int PendingBitsCount() const { return pendingBits_.Count(); }
+
     Query& GetQuery(const ComponentMask& componentMaskRef) {
         // Most frames run the same filter again and again: try the last query before hashing.
         if (lastQuery_ && lastQuery_->componentMask.Equals(componentMaskRef)) [[likely]]
@@ -106,16 +136,30 @@ public:
 
     Filter Q(int tag = 0, std::source_location caller = std::source_location::current());
 
+    // Unique over the process's worlds (a later world may live at a freed world's address): the key of the
+    // per-type-set query caches of For.
+    std::uint64_t Serial() const { return serial_; }
+
 private:
     // AddComponent of a live entity whose bit for T is set: overwrite, or move when the bit is ahead.
     template <class T>
     [[gnu::noinline]] void AddComponentOther(EntityId entityId, const T& componentValue);
     // AddComponent with T's bit already set, when no edge applies: through the archetype map.
     template <class T>
-    [[gnu::noinline]] void AddComponentByMap(EntityId entityId, const T& componentValue);
+    [[gnu::noinline]] void AddComponentByMap(EntityId entityId, const T& componentValue, const BitSet& bits);
+
+    // The bits slot idx is to have after a change: its pending set, else a scratch copy of its
+    // archetype's (valid until the next structural change).
+    BitSet& NextBits(int idx) {
+        if (!pendingBits_.Empty())
+            if (BitSet* pending = pendingBits_.Find(idx)) return *pending;
+        const Archetype* archetype = entityDataList.items.items[std::size_t(idx)].archetype;
+        scratchBits_.Assign(archetype ? archetype->componentBitSet : emptyBits_);
+        return scratchBits_;
+    }
 
     // The archetype of the slot's (already changed) bit set after removing componentId.
-    Archetype& NextRemoveArchetype(EntityData& slot, int componentId, bool& isNew) {
+    Archetype& NextRemoveArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew) {
         // Entities without an archetype share the root table. An edge is taken only when it is the
         // archetype of exactly the slot's bits: bits changed by a playback that has not moved the entity
         // yet, or set directly by the scene binding, must not follow the shortcut.
@@ -123,18 +167,19 @@ private:
         Archetype* from = slot.archetype;
         auto& edges = from ? from->removeEdges : rootRemoveEdges_;
         Archetype* to = Archetype::Edge(edges, componentId);
-        if (to && to->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+        if (to && to->componentBitSet.IsSame(bits)) [[likely]]
             return *to;
-        return LookUpArchetype(slot, edges, componentId, isNew);
+        return LookUpArchetype(slot, bits, edges, componentId, isNew);
     }
-    Archetype& LookUpArchetype(EntityData& slot, std::vector<Archetype*>& edges, int componentId,
-                               bool& isNew);
+    Archetype& LookUpArchetype(EntityData& slot, const BitSet& bits, std::vector<Archetype*>& edges,
+                               int componentId, bool& isNew);
     // The plan for removing componentId from the slot's archetype, when its target is the archetype of
     // exactly the slot's (already changed) bits; else none.
-    [[gnu::always_inline]] const RemoveEdge* FindRemoveEdge(const EntityData& slot, int componentId) const {
+    [[gnu::always_inline]] const RemoveEdge* FindRemoveEdge(const EntityData& slot, const BitSet& bits,
+                                                            int componentId) const {
         const RemoveEdge* edge =
             slot.archetype ? Archetype::Edge(slot.archetype->removePlans, componentId) : nullptr;
-        if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+        if (edge && edge->target->componentBitSet.IsSame(bits)) [[likely]]
             return edge;
         return nullptr;
     }
@@ -146,39 +191,40 @@ private:
     void RememberRemoveStep(Archetype& from, int componentId, Archetype& found);
     // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
     // the slot's (already changed) bits; else none (same rule as above).
-    [[gnu::always_inline]] const AddEdge* FindAddEdge(const EntityData& slot, int componentId) const {
+    [[gnu::always_inline]] const AddEdge* FindAddEdge(const EntityData& slot, const BitSet& bits,
+                                                      int componentId) const {
         const AddEdge* edge =
             Archetype::Edge(slot.archetype ? slot.archetype->addEdges : rootAddEdges_, componentId);
-        if (edge && edge->target->componentBitSet.IsSame(slot.componentBitSet)) [[likely]]
+        if (edge && edge->target->componentBitSet.IsSame(bits)) [[likely]]
             return edge;
         return nullptr;
     }
     // The archetype of the slot's bits after adding componentId, through the map; records the edge when
     // the target is the slot's archetype plus componentId.
-    Archetype& LookUpAddArchetype(EntityData& slot, int componentId, bool& isNew);
-    // Points the slot at a new last row of target holding the entity's handle; answers the old row.
+    Archetype& LookUpAddArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew);
+    // Points the slot at a new last row of target holding the entity's slot index; answers the old row.
     [[gnu::always_inline]] int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
         const int oldRow = slot.archetypeIdx;
-        target.entities.Add() = Entity(this, entityId.idx, entityId.generationId);
+        target.entities.Add() = entityId.idx;
         slot.archetype = &target;
         slot.archetypeIdx = target.entities.numberOfItems - 1;
         return oldRow;
     }
-    // Every removal of an archetype row goes through here: the last handle takes the row's place (the
-    // vacated element cleared), then losePools() lets the pools that still hold the row give it up (reset
-    // hooks may run and act on the world), then the entity whose handle now sits in the row is pointed at
-    // it. Pools whose value moved to another archetype have given up the row already.
+    // Every removal of an archetype row goes through here: the last row's slot index takes the row's place
+    // (the vacated element set to -1), then losePools() lets the pools that still hold the row give it up
+    // (reset hooks may run and act on the world), then the entity whose index now sits in the row is
+    // pointed at it. Pools whose value moved to another archetype have given up the row already.
     template <class LosePools>
     [[gnu::always_inline]] void RemoveRow(Archetype& archetype, int row, LosePools&& losePools) {
         auto& list = archetype.entities;
         KEL_ASSERT(row >= 0 && row < list.numberOfItems);
         const int last = --list.numberOfItems;
         list.items[std::size_t(row)] = list.items[std::size_t(last)];
-        list.items[std::size_t(last)] = Entity{};
+        list.items[std::size_t(last)] = -1;
         losePools();
         KEL_ASSERT(archetype.RowsMatch());
         if (row != last)
-            entityDataList.items.items[std::size_t(list.items[std::size_t(row)].id.idx)].archetypeIdx = row;
+            entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
     }
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
@@ -199,6 +245,10 @@ private:
     std::vector<AddEdge> rootAddEdges_;                // archetypes reached by a first component, by its id
     std::vector<Archetype*> rootRemoveEdges_;
     Query* lastQuery_ = nullptr;
+    std::uint64_t serial_;
+    PendingBitSets pendingBits_;
+    BitSet emptyBits_;    // the bits of a slot without archetype
+    BitSet scratchBits_;  // NextBits of a slot without pending set
     Query* queryCache_[QueryCacheSize] = {};
 };
 

@@ -23,23 +23,26 @@ T* World::GetInjection() const {
 
 template <class T>
 void World::AddComponent(EntityId entityId, T componentValue) {
-    // The common case inline: unlocked, alive, a new type, a known edge. The rest is out of line.
+    // The common case inline: unlocked, alive, no bits ahead of any archetype, a new type, a known edge.
+    // The rest is out of line.
     const int id = ComponentInfo<T>::Id();
     if (componentOperationLock > 0) [[unlikely]]
         return entityCommandBuffer.AddComponent<T>(entityId, componentValue);
     if (!IsEntityAlive(entityId)) [[unlikely]]
         return;
-    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
-    if (slot.componentBitSet.IsBitSet(id)) [[unlikely]]
+    if (!pendingBits_.Empty()) [[unlikely]]
         return AddComponentOther<T>(entityId, componentValue);
-    slot.componentBitSet.SetBit(id);
-    const AddEdge* edge = FindAddEdge(slot, id);
+    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
+    Archetype* old = slot.archetype;
+    if (old && old->componentBitSet.IsBitSet(id)) [[unlikely]]
+        return AddComponentOther<T>(entityId, componentValue);
+    // The slot's bits are its archetype's, and an add edge leads to exactly those bits and T.
+    const AddEdge* edge = Archetype::Edge(old ? old->addEdges : rootAddEdges_, id);
     if (!edge) [[unlikely]]
-        return AddComponentByMap<T>(entityId, componentValue);
+        return AddComponentOther<T>(entityId, componentValue);
     // Read before the Assign hook runs: it may add edges and so move the edge lists.
     auto* pool = static_cast<ComponentPool<T>*>(edge->newPool);
     KEL_ASSERT(pool != nullptr);
-    Archetype* old = slot.archetype;
     const int oldRow = AppendRow(entityId, slot, *edge->target);
     if (old) MoveKeptRows(*edge, *old, oldRow);  // the root's targets hold the added type only
     pool->AppendNewComponent(componentValue);
@@ -49,23 +52,25 @@ void World::AddComponent(EntityId entityId, T componentValue) {
 template <class T>
 void World::AddComponentOther(EntityId entityId, const T& componentValue) {
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
-    if (slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) {
+    const BitSet& bits = BitsOf(entityId.idx);
+    if (bits.IsBitSet(ComponentInfo<T>::Id())) {
         if (ComponentPool<T>* pool = slot.archetype ? slot.archetype->GetComponentPool<T>() : nullptr) {
             (*pool)[slot.archetypeIdx] = componentValue;
             return;
         }
         // The bit is ahead of the entity's archetype (a playback has set it but not moved the entity
         // yet, or the scene binding is setting it up): there is no row to overwrite, so move it now.
-    } else {
-        slot.componentBitSet.SetBit(ComponentInfo<T>::Id());
+        return AddComponentByMap<T>(entityId, componentValue, bits);
     }
-    AddComponentByMap<T>(entityId, componentValue);
+    BitSet& next = NextBits(entityId.idx);
+    next.SetBit(ComponentInfo<T>::Id());
+    AddComponentByMap<T>(entityId, componentValue, next);
 }
 
 template <class T>
-void World::AddComponentByMap(EntityId entityId, const T& componentValue) {
+void World::AddComponentByMap(EntityId entityId, const T& componentValue, const BitSet& bits) {
     bool isNew = false;
-    Archetype& archetype = LookUpAddArchetype(entityDataList.items.items[std::size_t(entityId.idx)],
+    Archetype& archetype = LookUpAddArchetype(entityDataList.items.items[std::size_t(entityId.idx)], bits,
                                               ComponentInfo<T>::Id(), isNew);
     ChangeArchetype(entityId, archetype);
     archetype.GetComponentPool<T>()->SetNewComponent(entityDataList[entityId.idx].archetypeIdx,
@@ -82,19 +87,28 @@ void World::RemoveComponent(EntityId entityId) {
     }
     if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
-    if (!slot.componentBitSet.IsBitSet(id)) return;
-    slot.componentBitSet.ClearBit(id);
-    if (const RemoveEdge* edge = FindRemoveEdge(slot, id)) [[likely]]
+    if (pendingBits_.Empty()) [[likely]] {
+        // The slot's bits are its archetype's, and a remove plan leads to exactly those bits less T.
+        Archetype* archetype = slot.archetype;
+        if (!archetype || !archetype->componentBitSet.IsBitSet(id)) return;
+        if (const RemoveEdge* edge = Archetype::Edge(archetype->removePlans, id)) [[likely]]
+            return MoveAlongRemoveEdge(entityId, *edge);
+    } else if (!BitsOf(entityId.idx).IsBitSet(id)) {
+        return;
+    }
+    BitSet& bits = NextBits(entityId.idx);
+    bits.ClearBit(id);
+    if (const RemoveEdge* edge = FindRemoveEdge(slot, bits, id)) [[likely]]
         return MoveAlongRemoveEdge(entityId, *edge);
     bool isNew = false;
-    Archetype& archetype = NextRemoveArchetype(slot, id, isNew);
+    Archetype& archetype = NextRemoveArchetype(slot, bits, id, isNew);
     ChangeArchetype(entityId, archetype);
     if (isNew) UpdateQueries(archetype);
 }
 
 template <class T>
 bool World::HasComponent(EntityId entity) {
-    return entityDataList[entity.idx].componentBitSet.IsBitSet(ComponentInfo<T>::Id());
+    return BitsOf(entity.idx).IsBitSet(ComponentInfo<T>::Id());
 }
 
 template <class T>
@@ -132,8 +146,8 @@ template <class T>
 void AddComponentOperation<T>::Execute(World& world, EntityId entityId, bool newComponent) {
     if (!world.IsEntityAlive(entityId)) return;
     EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
-    if (!slot.componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
-    // After the moves a living entity with T's bit sits in an archetype with T, at a row it holds.
+    // After the move phase every changed entity sits in the archetype of its bits, at a row it holds.
+    if (!slot.archetype || !slot.archetype->componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
     ComponentPool<T>* pool = slot.archetype->GetComponentPool<T>();
     KEL_ASSERT(pool != nullptr && slot.archetypeIdx < pool->Count());
     T& row = pool->components.Item(slot.archetypeIdx);

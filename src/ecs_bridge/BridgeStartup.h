@@ -1,5 +1,7 @@
 #pragma once
 
+// Start-up of the bridge: registers its scene component types and installs its storage hook.
+
 namespace kel {
 
 // Registers the bridge's scene component types (marker, pool manager, TagSerialized) with the engine.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Nearest and farthest entity of a filter by world position.
+
 #include <functional>
 
 #include <glm/vec3.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Entity accessors: the transform and scene object of an entity, the entity of an object, entity arrays.
+
 #include <span>
 #include <vector>
 

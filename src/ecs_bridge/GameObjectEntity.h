@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectEntity: the marker that makes a scene object take part in the entity world.
+
 #include <cstdint>
 #include <memory>
 #include <string>

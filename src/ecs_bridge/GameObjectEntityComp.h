@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectEntityComp: the component that ties an entity to its scene object's marker.
+
 #include "engine/Ref.h"
 
 namespace kel {

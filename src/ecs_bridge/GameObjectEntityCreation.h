@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectEntityCreation: binds marked scene objects to new entities and clones templates into a world.
+
 #include <array>
 #include <span>
 #include <vector>

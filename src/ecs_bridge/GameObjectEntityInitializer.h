@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectEntityInitializer: a component called once after its object has been bound to an entity.
+
 #include "ecs/Entity.h"
 #include "engine/Component.h"
 

@@ -23,13 +23,17 @@ GameObjectEntity& GameObjectEntityPool::GetGameObject(bool& newInstance) {
         return *view;
     }
     engine::GameObject* original = template_.Get();
-    if (original == nullptr) throw std::logic_error("GameObjectEntityPool: the template object is gone");
+    if (original == nullptr)
+        throw std::logic_error(
+            "GameObjectEntityPool::GetGameObject: expected a live template object, got a destroyed one");
     engine::GameObject& clone = engine::Instantiate(*original);
     auto* view = clone.GetComponent<GameObjectEntity>();
     if (view == nullptr) {
         engine::Destroy(clone);
-        throw std::logic_error("GameObjectEntityPool: template '" + original->GetName() +
-                               "' has no GameObjectEntity on its root");
+        throw std::logic_error(
+            "GameObjectEntityPool::GetGameObject: expected a GameObjectEntity on the template's root, got "
+            "none on '" +
+            original->GetName() + "'");
     }
     view->pool = weak_from_this();
     newInstance = true;

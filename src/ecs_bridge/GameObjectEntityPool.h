@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObjectEntityPool: parked scene objects of one template, reused last parked first.
+
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// PoolManager: the entity pools of one scene, by template.
+
 #include <memory>
 #include <unordered_map>
 

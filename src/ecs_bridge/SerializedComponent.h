@@ -1,5 +1,7 @@
 #pragma once
 
+// SerializedComponent<T>: the edited scene component that yields one ECS component when its object is bound.
+
 #include <string>
 #include <utility>
 

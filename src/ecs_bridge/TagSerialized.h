@@ -1,5 +1,7 @@
 #pragma once
 
+// TagSerialized: edits an entity's tag by name.
+
 #include <string>
 
 #include "ecs/Tag.h"

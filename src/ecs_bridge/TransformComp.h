@@ -1,5 +1,7 @@
 #pragma once
 
+// TransformComp: the weak handle of a bound entity to its scene object's transform.
+
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// WorldLifetime: tells whether a remembered world still exists.
+
 #include <cstdint>
 
 #include "ecs/Entity.h"

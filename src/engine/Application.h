@@ -1,5 +1,7 @@
 #pragma once
 
+// Application: what the program knows about itself and the machine.
+
 #include <filesystem>
 #include <string>
 

@@ -37,8 +37,9 @@ bool AssetStore::IsSafeContentPath(std::string_view contentPath) noexcept {
 std::filesystem::path AssetStore::Resolve(std::string_view contentPath) const {
     if (!IsSafeContentPath(contentPath))
         throw std::invalid_argument(
-            "'" + std::string(contentPath) +
-            "' is not a relative content path (no leading '/', no '..' or empty parts)");
+            "AssetStore::Resolve: expected a relative content path (no leading '/', no '..' or empty parts), "
+            "got '" +
+            std::string(contentPath) + "'");
     return root_ / std::filesystem::path(std::string(contentPath));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// AssetStore and Resources: templates and content files by content path, loaded once per run.
+
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Component: the base of every scene component, with its callbacks and enabled state.
+
 #include <cstdint>
 #include <string>
 

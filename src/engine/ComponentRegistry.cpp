@@ -8,7 +8,9 @@
 namespace engine {
 
 std::unique_ptr<Component> ComponentType::Create() const {
-    if (!create_) throw std::invalid_argument("component type '" + name_ + "' cannot be created");
+    if (!create_)
+        throw std::invalid_argument("ComponentType::Create: expected a type that can be created, got '" +
+                                    name_ + "'");
     std::unique_ptr<Component> c(create_());
     c->type_ = this;
     return c;
@@ -32,14 +34,16 @@ private:
 Json ComponentType::GetField(const Component& c, std::string_view field) const {
     const FieldInfo* f = fields_->Find(field);
     if (!f)
-        throw std::out_of_range("component type '" + name_ + "' has no field '" + std::string(field) + "'");
+        throw std::out_of_range("ComponentType::GetField: expected a field of '" + name_ + "', got '" +
+                                std::string(field) + "'");
     return f->ToJson(FieldOwner(c));
 }
 
 void ComponentType::SetField(Component& c, std::string_view field, const Json& value) const {
     const FieldInfo* f = fields_->Find(field);
     if (!f)
-        throw std::out_of_range("component type '" + name_ + "' has no field '" + std::string(field) + "'");
+        throw std::out_of_range("ComponentType::SetField: expected a field of '" + name_ + "', got '" +
+                                std::string(field) + "'");
     ToolContext ctx(name_);
     const JsonPath root;
     f->FromJson(FieldOwner(c), value, root.Child(f->Name()), ctx);
@@ -62,15 +66,17 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
 
 ComponentType& ComponentRegistry::Add(std::string name, std::type_index type, bool& created) {
     created = false;
-    if (name.empty()) throw std::invalid_argument("a component type needs a name");
+    if (name.empty())
+        throw std::invalid_argument("ComponentRegistry::Add: expected a type name, got an empty one");
     if (auto it = byType_.find(type); it != byType_.end()) {
         if (it->second->name_ != name)
-            throw std::invalid_argument("component type '" + it->second->name_ +
-                                        "' cannot be registered again as '" + name + "'");
+            throw std::invalid_argument("ComponentRegistry::Add: expected the type's name '" +
+                                        it->second->name_ + "' again, got '" + name + "'");
         return *it->second;
     }
     if (byName_.count(name) != 0)
-        throw std::invalid_argument("component type name '" + name + "' is already taken by another type");
+        throw std::invalid_argument("ComponentRegistry::Add: expected a name no other type has, got '" +
+                                    name + "'");
     types_.push_back(std::unique_ptr<ComponentType>(new ComponentType(name, type)));
     ComponentType* t = types_.back().get();
     byName_.emplace(std::move(name), t);

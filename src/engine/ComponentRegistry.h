@@ -1,5 +1,7 @@
 #pragma once
 
+// The component registry: each type's scene-file name, execution order, callbacks, fields and factory.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -38,7 +38,8 @@ std::int64_t NowTicks() {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    if (gCurrent != nullptr) throw std::logic_error("an engine is already running");
+    if (gCurrent != nullptr)
+        throw std::logic_error("Engine::Engine: expected no other engine, got one running already");
     if (config_.contentRoot.empty()) {
         const char* env = std::getenv("PAWPATH_CONTENT_DIR");
         config_.contentRoot =
@@ -48,7 +49,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (config_.dataDir.empty())
         config_.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "pawpath");
     if (!(config_.fixedFrameTime > 0.0f))
-        throw std::invalid_argument("fixedFrameTime must be greater than 0");
+        throw std::invalid_argument("Engine::Engine: expected a fixedFrameTime greater than 0, got " +
+                                    std::to_string(config_.fixedFrameTime));
     RegisterBuiltinComponents();
     if (config_.loadProjectSettings) {
         const auto project = config_.contentRoot / "project.json";
@@ -83,7 +85,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    if (gCurrent == nullptr) throw std::logic_error("no engine is running");
+    if (gCurrent == nullptr) throw std::logic_error("Engine::Get: expected a running engine, got none");
     return *gCurrent;
 }
 
@@ -162,7 +164,9 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunFrame() {
-    if (inFrame_) throw std::logic_error("RunFrame called from inside a frame");
+    if (inFrame_)
+        throw std::logic_error(
+            "Engine::RunFrame: expected a call between frames, got one from inside a frame");
     inFrame_ = true;
     ForEachSubsystem("BeginFrame", [](Subsystem& s) { s.BeginFrame(); });
     AdvanceTime();
@@ -213,7 +217,9 @@ void Engine::BetweenFrames() {
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
-    if (inFrame_) throw std::logic_error("a scene can only become active between frames");
+    if (inFrame_)
+        throw std::logic_error(
+            "Engine::ActivateScene: expected a call between frames, got one from inside a frame");
     activating_ = true;
     Scene& old = lifecycle_->ActiveScene();
     ForEachSubsystem("SceneUnloading", [&old](Subsystem& s) { s.SceneUnloading(old); });

@@ -1,5 +1,7 @@
 #pragma once
 
+// Engine: the platform runtime that owns the scenes, time, the subsystems and the frame loop.
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>

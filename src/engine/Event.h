@@ -1,5 +1,7 @@
 #pragma once
 
+// Event: a small handler list that handlers may change while it runs.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

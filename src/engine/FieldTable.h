@@ -1,5 +1,7 @@
 #pragma once
 
+// Field tables: how the fields of a component or record are read from and written to scene files.
+
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The frame pacer's arithmetic: how long to sleep before the next frame.
+
 #include <cstdint>
 
 namespace engine {

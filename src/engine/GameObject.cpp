@@ -36,13 +36,16 @@ const std::string& GameObject::GetTag() const noexcept {
 void GameObject::SetTag(std::string_view tag) {
     const std::string* t = ProjectSettings::Instance().FindTag(tag);
     if (!t)
-        throw std::invalid_argument("tag '" + std::string(tag) + "' is not defined in the project settings");
+        throw std::invalid_argument(
+            "GameObject::SetTag: expected a tag defined in the project settings, got '" + std::string(tag) +
+            "'");
     tag_ = t;
 }
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= ProjectSettings::kLayerCount)
-        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+        throw std::out_of_range("GameObject::SetLayer: expected a layer in 0..31, got " +
+                                std::to_string(layer));
     layer_ = layer;
 }
 

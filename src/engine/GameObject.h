@@ -1,5 +1,7 @@
 #pragma once
 
+// GameObject: a scene object with its components, tag, layer and activation.
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// LayerMask: names and bit masks of the 32 layers.
+
 #include <string>
 #include <string_view>
 #include <utility>

@@ -44,7 +44,9 @@ void Lifecycle::RemoveFromScene(GameObject& go) {
 GameObject& Lifecycle::CreateObject(Scene& scene, std::string name, const ComponentType* transformType) {
     const ComponentType& tt = transformType ? *transformType : TypeOf<Transform>();
     if (!tt.IsTransform() || !tt.CanCreate())
-        throw std::invalid_argument("component type '" + tt.Name() + "' cannot serve as a transform");
+        throw std::invalid_argument(
+            "Lifecycle::CreateObject: expected a transform type that can be created, got '" + tt.Name() +
+            "'");
     std::unique_ptr<Component> t = tt.Create();
     auto* go = new GameObject(std::move(name));
     go->transform_ = static_cast<Transform*>(t.get());
@@ -56,12 +58,12 @@ GameObject& Lifecycle::CreateObject(Scene& scene, std::string name, const Compon
 
 Component& Lifecycle::AddComponent(GameObject& go, const ComponentType& type) {
     if (type.IsTransform())
-        throw std::invalid_argument("object '" + go.name_ + "' already has a transform; cannot add '" +
-                                    type.Name() + "'");
+        throw std::invalid_argument("Lifecycle::AddComponent: expected a type other than a transform, got '" +
+                                    type.Name() + "' for '" + go.name_ +
+                                    "', which has its transform already");
     if (!type.CanCreate())
-        throw std::invalid_argument("component type '" + type.Name() +
-                                    "' cannot be created (abstract or no default "
-                                    "constructor)");
+        throw std::invalid_argument("Lifecycle::AddComponent: expected a type that can be created, got '" +
+                                    type.Name() + "' (abstract or no default constructor)");
     std::unique_ptr<Component> c = type.Create();
     Component& ref = *c;
     go.AttachComponent(std::move(c));
@@ -81,8 +83,8 @@ void Lifecycle::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) 
 void Lifecycle::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
     if (parent == child.parent_) return;
     if (parent && parent->IsChildOf(child))
-        throw std::invalid_argument("cannot make '" + child.GetName() + "' a child of its own descendant '" +
-                                    parent->GetName() + "'");
+        throw std::invalid_argument("Lifecycle::SetParent: expected a parent outside '" + child.GetName() +
+                                    "', got its descendant '" + parent->GetName() + "'");
     glm::vec3 wp{}, ws{};
     glm::quat wr{};
     if (worldPositionStays) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Lifecycle: creation, activation, cloning, destruction and callback dispatch of scene objects.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,7 +105,6 @@ private:
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void AddToScene(GameObject& go, Scene& scene);
     void RemoveFromScene(GameObject& go);
-    void FreeObject(GameObject& go);
     // Destroys every object of the scene, a few rounds while callbacks create more; true once it is empty.
     bool DestroyAllIn(Scene& scene);
 

@@ -34,8 +34,9 @@ GameObject& Lifecycle::Clone(const GameObject& originalRoot, Scene& scene, Trans
     for (GameObject* o : originals)
         for (const auto& c : o->components_)
             if (!c->type_->CanCreate())
-                throw std::invalid_argument("cannot clone '" + originalRoot.name_ + "': component type '" +
-                                            c->type_->Name() + "' cannot be created");
+                throw std::invalid_argument(
+                    "Lifecycle::Clone: expected component types that can be created, got '" +
+                    c->type_->Name() + "' in '" + originalRoot.name_ + "'");
     const std::uint64_t epoch = ++cloneEpoch_;
     auto copiesLease = objectScratch_.Acquire();
     std::vector<GameObject*>& copies = copiesLease.Items();

@@ -1,5 +1,7 @@
 #pragma once
 
+// LoadError: a file that cannot be used, named with the JSON pointer of the place and what was expected.
+
 #include <stdexcept>
 #include <string>
 #include <string_view>

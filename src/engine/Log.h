@@ -1,5 +1,7 @@
 #pragma once
 
+// Log: the application's log stream and its subscribers.
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Object: the base of scene objects and components, with its handle in the process-wide handle table.
+
 #include <cstdint>
 
 namespace engine {

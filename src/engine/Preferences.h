@@ -1,5 +1,7 @@
 #pragma once
 
+// Preferences: stored integer, float and text values by key, kept in one file of the data folder.
+
 #include <filesystem>
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ProjectSettings: layers, tags and the ordered scene list of the build.
+
 #include <array>
 #include <deque>
 #include <filesystem>

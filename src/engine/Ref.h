@@ -1,5 +1,7 @@
 #pragma once
 
+// Ref<T>: a weak handle to a scene object or component.
+
 #include <cstddef>
 #include <type_traits>
 

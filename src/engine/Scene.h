@@ -1,5 +1,7 @@
 #pragma once
 
+// Scene: the objects of one loaded scene, in load order.
+
 #include <memory>
 #include <string>
 #include <vector>

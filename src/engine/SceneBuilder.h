@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneBuilder: builds the objects of a scene or template file, a few per step.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -185,8 +185,9 @@ int SceneManager::SceneCountInBuildSettings() {
 const std::string& SceneManager::GetScenePathByBuildIndex(int buildIndex) {
     const auto& list = ProjectSettings::Instance().Scenes();
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= list.size())
-        throw std::out_of_range("build index " + std::to_string(buildIndex) + " (the build has " +
-                                std::to_string(list.size()) + " scenes)");
+        throw std::out_of_range("SceneManager::GetScenePathByBuildIndex: expected a build index below " +
+                                std::to_string(list.size()) + " (the build's scene count), got " +
+                                std::to_string(buildIndex));
     return list[static_cast<std::size_t>(buildIndex)];
 }
 

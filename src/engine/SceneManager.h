@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneManager: loads scenes by path or build index, at once or in the background.
+
 #include <cstddef>
 #include <deque>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Screen orientation: the orientation the application asks the screen for.
+
 namespace engine {
 
 // The orientation the application asks the screen for. The desktop window is always upright, so here it is

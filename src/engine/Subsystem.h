@@ -1,5 +1,7 @@
 #pragma once
 
+// Subsystem: a plug-in of the frame loop and the hooks the engine calls on it.
+
 namespace engine {
 
 class Engine;

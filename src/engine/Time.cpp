@@ -22,7 +22,9 @@ float Time::FixedDeltaTime() {
     return S().fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
-    if (!(seconds > 0.0f)) throw std::invalid_argument("fixed delta time must be greater than 0");
+    if (!(seconds > 0.0f))
+        throw std::invalid_argument("Time::SetFixedDeltaTime: expected seconds greater than 0, got " +
+                                    std::to_string(seconds));
     S().fixedDeltaTime = seconds;
 }
 double Time::GameTime() {
@@ -46,7 +48,9 @@ float Time::TimeScale() {
     return S().timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    if (!(scale >= 0.0f)) throw std::invalid_argument("time scale must be 0 or more");
+    if (!(scale >= 0.0f))
+        throw std::invalid_argument("Time::SetTimeScale: expected a scale of 0 or more, got " +
+                                    std::to_string(scale));
     S().timeScale = scale;
 }
 std::int64_t Time::FrameCount() {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Time: frame timing, read through static accessors while an engine runs.
+
 #include <cstdint>
 
 namespace engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Transform: position, rotation and scale of a scene object relative to its parent.
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,12 @@ namespace engine {
 class Transform : public Component {
 public:
     Transform() = default;
+
+    // Transforms of this exact class come from slabs of their own, one after another in the order objects
+    // are made, so the transforms a frame walks (an animated rig, a board of dogs) share pages and lines
+    // instead of lying between every other part of their objects. Subclasses use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Parent and children
     Transform* GetParent() const noexcept { return parent_; }
@@ -73,11 +81,13 @@ private:
     void AttachChild(Transform& child, std::size_t index);
     void DetachChild(Transform& child) noexcept;
 
+    // What a frame reads and writes side by side (world poses walk parents; animators and physics write
+    // poses), so a pose read costs one or two cache lines rather than two or three.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

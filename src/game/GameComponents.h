@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's part of the component registration list, and the game's registration and preparation.
+
 #include "ecs/ComponentIdManager.h"
 #include "framework/FrameworkComponents.h"
 #include "game/dogs/DogComponents.h"

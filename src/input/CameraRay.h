@@ -1,5 +1,7 @@
 #pragma once
 
+// The camera seam of the finger kit: rays through screen points.
+
 #include <glm/vec2.hpp>
 
 #include "engine/render/Geometry.h"

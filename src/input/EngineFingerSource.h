@@ -1,5 +1,7 @@
 #pragma once
 
+// EngineFingerSource: the platform's pointers as finger facts.
+
 #include "input/FingerSource.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// FakeInput: synthetic fingers for tutorials.
+
 #include <glm/vec2.hpp>
 
 #include "input/Finger.h"

@@ -32,7 +32,7 @@ glm::vec3 Finger::HitY(const glm::vec2& screenPos, float y, const ICameraRays* c
 glm::vec3 Finger::HitPlane(const glm::vec2& screenPos, const Plane& plane, const ICameraRays* camera) {
     if (camera == nullptr && mainCamera_ != nullptr) camera = mainCamera_();
     if (camera == nullptr)
-        throw std::invalid_argument("Finger::HitPlane: no camera given and no main camera");
+        throw std::invalid_argument("Finger::HitPlane: expected a camera or a main camera, got neither");
     return HitPlane(camera->ScreenPointToRay(screenPos), plane);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Finger: one finger in one frame, with its plane hits.
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// FingerInput: this frame's fingers for all game code.
+
 #include "input/Finger.h"
 #include "input/FingerManagerState.h"
 #include "input/FingerSource.h"

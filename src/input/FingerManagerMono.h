@@ -1,5 +1,7 @@
 #pragma once
 
+// FingerManagerMono: the one object that reads the pointers every frame.
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "input/FingerManagerState.h"

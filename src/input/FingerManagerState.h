@@ -1,5 +1,7 @@
 #pragma once
 
+// FingerManagerState: the finger records of the current frame and the last state of every touch.
+
 #include <vector>
 
 #include "input/Finger.h"

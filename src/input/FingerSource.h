@@ -1,5 +1,7 @@
 #pragma once
 
+// IFingerSource: the per-frame facts the finger records are built from.
+
 #include <glm/vec2.hpp>
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The input kit's part of the component registration list.
+
 #include "ecs/ComponentIdManager.h"
 #include "input/JoyStickComp.h"
 

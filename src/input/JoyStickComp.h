@@ -1,5 +1,7 @@
 #pragma once
 
+// JoyStickComp: an on-screen joystick on a canvas, its frame, base and knob.
+
 #include <glm/vec2.hpp>
 
 #include "engine/Ref.h"

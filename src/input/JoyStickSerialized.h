@@ -1,5 +1,7 @@
 #pragma once
 
+// JoyStickSerialized: the edited joystick, turned into a JoyStickComp at binding.
+
 #include "ecs_bridge/SerializedComponent.h"
 #include "engine/FieldTable.h"
 #include "input/JoyStickComp.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// SwipeDetector: turns fast finger movement into a swipe direction.
+
 #include "input/Finger.h"
 
 namespace kel {

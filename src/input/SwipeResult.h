@@ -1,5 +1,7 @@
 #pragma once
 
+// SwipeResult: the direction a swipe detector reports.
+
 #include <glm/vec2.hpp>
 
 #include "input/SwipeDetector.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// AnimatorComp: an entity's animator, and its edited counterpart.
+
 #include "ecs_bridge/SerializedComponent.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimatorComponent.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CoroutineComp: a routine carried by its own entity.
+
 #include <memory>
 
 #include "core/Routine.h"

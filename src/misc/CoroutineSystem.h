@@ -1,5 +1,7 @@
 #pragma once
 
+// CoroutineSystem: steps the routines carried by entities once per frame.
+
 #include <utility>
 
 #include "core/StepSequence.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The destruction rules as components: by lifetime, by leaving the view, together with a partner.
+
 #include <glm/vec3.hpp>
 
 #include "ecs/Entity.h"

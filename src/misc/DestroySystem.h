@@ -1,5 +1,7 @@
 #pragma once
 
+// DestroySystem: destroys entities by rule after all frame updates.
+
 #include "ecs/SystemBase.h"
 #include "misc/MainCameraView.h"
 

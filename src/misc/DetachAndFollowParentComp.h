@@ -1,5 +1,7 @@
 #pragma once
 
+// DetachAndFollowParentComp: a follower of its former parent, and its edited counterpart.
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// MainCameraView: the main camera's view planes and the box-in-view test.
+
 #include <array>
 
 #include <glm/vec3.hpp>

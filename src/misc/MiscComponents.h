@@ -1,5 +1,7 @@
 #pragma once
 
+// The entity-routine and destruction kit's part of the component registration list.
+
 #include "ecs/ComponentIdManager.h"
 #include "misc/AnimatorComp.h"
 #include "misc/CoroutineComp.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Atomic file writes through a temporary file, and bounded reads.
+
 #include <cstdint>
 #include <filesystem>
 #include <string>

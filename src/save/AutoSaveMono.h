@@ -1,5 +1,7 @@
 #pragma once
 
+// AutoSaveMono: writes every loaded save-data object on focus loss, pause and quit.
+
 #include "engine/Component.h"
 #include "save/SaveUtils.h"
 

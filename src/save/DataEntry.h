@@ -1,5 +1,7 @@
 #pragma once
 
+// DataEntry<T>: a named, typed game-save value with a default.
+
 #include <string>
 #include <utility>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// EntryData<T>: one stored game-save value as JSON, read strictly.
+
 #include <concepts>
 #include <limits>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #pragma once
 
+// GameSave: typed access to the game save's entries.
+
 #include <exception>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// GameSaveData: the game save's entries, each held with its type.
+
 #include <memory>
 #include <string>
 #include <typeindex>

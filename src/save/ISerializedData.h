@@ -1,5 +1,7 @@
 #pragma once
 
+// ISerializedData: what SaveUtils needs of every save-data object.
+
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// InvalidCastError: a value read as another type than the one it holds.
+
 #include <string>
 #include <typeinfo>
 #include <utility>

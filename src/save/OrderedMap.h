@@ -1,5 +1,7 @@
 #pragma once
 
+// OrderedMap: a hash map that enumerates in insertion order.
+
 #include <cstddef>
 #include <functional>
 #include <stdexcept>

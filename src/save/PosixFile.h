@@ -1,5 +1,7 @@
 #pragma once
 
+// Small helpers of the save store's POSIX file code: an owned descriptor and errno as an exception.
+
 #include <unistd.h>
 
 #include <filesystem>

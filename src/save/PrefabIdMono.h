@@ -1,5 +1,7 @@
 #pragma once
 
+// PrefabIdMono: the identifier of the template object it sits on.
+
 #include <string>
 
 #include "engine/Component.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// PrefabLookUpMono: template objects by identifier.
+
 #include <string>
 #include <vector>
 

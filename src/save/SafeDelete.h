@@ -1,5 +1,7 @@
 #pragma once
 
+// RemoveTree: removes a folder and everything below it without following links out of it.
+
 #include <filesystem>
 #include <string>
 

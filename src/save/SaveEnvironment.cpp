@@ -25,7 +25,8 @@ void SaveEnvironment::Set(SaveEnvironment environment) {
 
 const SaveEnvironment& SaveEnvironment::Get() {
     if (!IsSetFlag())
-        throw std::logic_error("[SaveUtils] no data folder set: call SaveEnvironment::Set at start-up");
+        throw std::logic_error(
+            "SaveEnvironment::Get: expected a data folder set by SaveEnvironment::Set at start-up, got none");
     return Current();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// SaveEnvironment: what the save store needs from the application, set once at start-up.
+
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Strict readers and writers of the members of a save document.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// SaveSettingsAttribute: a save-data type's folder, file names and backup ring size.
+
 #include <concepts>
 #include <cstdint>
 #include <string_view>

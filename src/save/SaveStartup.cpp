@@ -64,7 +64,9 @@ void SaveUtils::Instantiate() {
 
 engine::GameObject* PrefabLookUpMono::GetPrefab(const std::string& prefabId) const {
     const engine::Ref<engine::GameObject>* prefab = prefabDictionary.Find(prefabId);
-    if (prefab == nullptr) throw std::out_of_range("[PrefabLookUpMono] no prefab with id '" + prefabId + "'");
+    if (prefab == nullptr)
+        throw std::out_of_range("PrefabLookUpMono::GetPrefab: expected a known prefab id, got '" + prefabId +
+                                "'");
     return prefab->Get();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The save store's start-up hook and the registration of its components.
+
 namespace engine {
 class Engine;
 }

@@ -149,7 +149,8 @@ ISerializedData& SaveUtils::LoadInto(std::type_index type, const SaveSettingsAtt
 void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
     const SaveSettingsAttribute* settings = serializedDataObject.SaveSettings();
     if (settings == nullptr)
-        throw std::invalid_argument("[SaveUtils] the save-data type has no save settings");
+        throw std::invalid_argument(
+            "SaveUtils::RawSave: expected a save-data type with save settings, got one without");
 
     const fs::path directory = GetDirectory(settings->fileName);
     fs::create_directories(directory);

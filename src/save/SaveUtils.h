@@ -1,5 +1,7 @@
 #pragma once
 
+// SaveUtils: save-data objects loaded once per run and written as JSON files with backups.
+
 #include <concepts>
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,7 @@
 #pragma once
 
+// SerializedData<T>: the base of every save-data type, with the header of each save file.
+
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// SerializedDictionary: a hash map stored as two parallel lists.
+
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -45,7 +47,8 @@ public:
 
     const V& At(const K& key) const {
         if (const V* value = this->Find(key)) return *value;
-        throw std::out_of_range("SerializedDictionary: key not found" + KeyText(key));
+        throw std::out_of_range(
+            "SerializedDictionary::At: expected a key that is present, got one that is not" + KeyText(key));
     }
 
     // The serialised form; kept in step only by the two hooks above.

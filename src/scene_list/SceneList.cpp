@@ -30,8 +30,8 @@ int32_t SceneList::GetSceneCount() const {
 SceneNode* SceneList::GetScene(int32_t sceneNo) {
     const int32_t count = GetSceneCount();
     if (sceneNo < 1 || sceneNo > count)
-        throw std::out_of_range("SceneList '" + GetGameObject().GetName() + "': no level " +
-                                std::to_string(sceneNo) + " in a list of " + std::to_string(count));
+        throw std::out_of_range("SceneList::GetScene: expected a level from 1 to " + std::to_string(count) +
+                                " in '" + GetGameObject().GetName() + "', got " + std::to_string(sceneNo));
     auto* node = GetTransform()
                      .GetChild(static_cast<std::size_t>(sceneNo - 1))
                      .GetGameObject()

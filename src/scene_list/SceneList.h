@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneList: level numbers to scenes, with later levels repeating past the end.
+
 #include <cstdint>
 #include <string>
 #include <vector>

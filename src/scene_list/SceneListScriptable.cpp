@@ -19,8 +19,10 @@ const std::string& SceneListScriptable::GetScene(int32_t levelNo, int32_t repeat
     static const std::string kEmpty;
     const auto count = static_cast<int32_t>(scenes.size());
     if (levelNo < 0 || count == 0)
-        throw std::out_of_range("SceneListScriptable: no level " + std::to_string(levelNo) +
-                                " in a list of " + std::to_string(count));
+        throw std::out_of_range(
+            "SceneListScriptable::GetScene: expected a level of 0 or more in a list that is not empty, got "
+            "level " +
+            std::to_string(levelNo) + " in a list of " + std::to_string(count));
     const auto& ref = scenes[static_cast<std::size_t>(RepeatedIndex(levelNo, count, repeatStartLevel))];
     return ref ? ref->scenePath : kEmpty;
 }
@@ -33,8 +35,9 @@ std::shared_ptr<SceneListScriptable> SceneListScriptable::ChangeLevelOrder(
     for (std::size_t i = 0; i < newOrder.size(); ++i) {
         const int32_t from = newOrder[i];
         if (from < 0 || static_cast<std::size_t>(from) >= scenes.size())
-            throw std::out_of_range("SceneListScriptable::ChangeLevelOrder: newOrder[" + std::to_string(i) +
-                                    "] = " + std::to_string(from) + " has no scene");
+            throw std::out_of_range("SceneListScriptable::ChangeLevelOrder: expected scene indices below " +
+                                    std::to_string(scenes.size()) + ", got newOrder[" + std::to_string(i) +
+                                    "] = " + std::to_string(from));
         const auto& source = scenes[static_cast<std::size_t>(from)];
         copy->scenes.push_back(
             std::make_shared<SceneRef>(SceneRef{source ? source->scenePath : std::string()}));

@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneListScriptable: the level list as a project asset.
+
 #include <cstdint>
 #include <memory>
 #include <string>

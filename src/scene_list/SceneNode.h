@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneNode: one level of a SceneList.
+
 #include <cstdint>
 
 #include "engine/Component.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneRef: a scene named by its content path.
+
 #include <string>
 
 #include "engine/FieldTable.h"

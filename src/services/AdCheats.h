@@ -1,5 +1,7 @@
 #pragma once
 
+// The advert service's developer cheats.
+
 namespace kel {
 
 // The advert service's developer cheats: I shows an interstitial, R a rewarded advert, B the banner, H hides

@@ -1,5 +1,7 @@
 #pragma once
 
+// AdEditorHandler: simulated adverts as pop-ups for development mode.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

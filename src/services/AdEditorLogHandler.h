@@ -1,5 +1,7 @@
 #pragma once
 
+// AdEditorLogHandler: a development advert handler that only logs.
+
 #include "services/Handler.h"
 #include "services/IAdHandler.h"
 

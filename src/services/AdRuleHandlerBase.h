@@ -1,5 +1,7 @@
 #pragma once
 
+// AdRuleHandlerBase: decides whether the next interstitial is skipped.
+
 #include "engine/Component.h"
 
 namespace kel {

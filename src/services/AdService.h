@@ -1,5 +1,7 @@
 #pragma once
 
+// AdService: the one entry point for interstitials, rewarded adverts and the banner.
+
 #include <functional>
 #include <memory>
 

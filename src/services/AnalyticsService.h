@@ -1,5 +1,7 @@
 #pragma once
 
+// AnalyticsService: hands every event to the active analytics handlers.
+
 #include <vector>
 
 #include "engine/Ref.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CommonKeys: the parameter keys every analytics event uses.
+
 #include <string>
 
 #include "services/ParameterMapKey.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// ComponentRoutines: routines a component runs as its own.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// DeviceAdHandler: the advert handler outside development mode, with nothing ever ready.
+
 #include "services/Handler.h"
 #include "services/IAdHandler.h"
 

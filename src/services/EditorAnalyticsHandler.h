@@ -1,5 +1,7 @@
 #pragma once
 
+// EditorAnalyticsHandler: a development analytics handler that logs each event.
+
 #include "services/Handler.h"
 #include "services/IAnalyticsHandler.h"
 

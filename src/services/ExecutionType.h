@@ -1,5 +1,7 @@
 #pragma once
 
+// ExecutionType: where a service handler runs.
+
 #include <cstdint>
 
 #include "engine/FieldTable.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// FakeAdPopup: keeps a simulated advert pop-up above everything and across scene loads.
+
 #include "engine/Component.h"
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Handler: the base of every service back end.
+
 #include "engine/Component.h"
 #include "services/ExecutionType.h"
 

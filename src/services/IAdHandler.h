@@ -1,5 +1,7 @@
 #pragma once
 
+// IAdHandler: an advert back end.
+
 #include <functional>
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// IAnalyticsHandler: an analytics back end.
+
 namespace kel {
 
 class ParameterMap;

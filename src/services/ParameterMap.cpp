@@ -36,7 +36,8 @@ const std::string& ParameterMap::GetKey(int32_t hash) {
     auto& registry = Registry();
     auto it = registry.hashToKey.find(hash);
     if (it == registry.hashToKey.end())
-        throw std::out_of_range("ParameterMap: no key with identifier " + std::to_string(hash));
+        throw std::out_of_range("ParameterMap::GetKey: expected the identifier of a known key, got " +
+                                std::to_string(hash));
     return it->second;
 }
 

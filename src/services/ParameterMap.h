@@ -1,5 +1,7 @@
 #pragma once
 
+// ParameterMap: typed keys to values describing an event or a placement.
+
 #include <any>
 #include <charconv>
 #include <cstdint>
@@ -44,10 +46,12 @@ public:
     const T& Get(const ParameterMapKey<T>& key) const {
         const Entry* entry = FindEntry(key.hash);
         if (entry == nullptr)
-            throw std::out_of_range("ParameterMap: key '" + GetKey(key.hash) + "' not present");
+            throw std::out_of_range("ParameterMap::Get: expected key '" + GetKey(key.hash) +
+                                    "' to be present, got no value");
         const T* value = std::any_cast<T>(&entry->value);
         if (value == nullptr)
-            throw InvalidCastError("ParameterMap: key '" + GetKey(key.hash) + "' holds another type");
+            throw InvalidCastError("ParameterMap::Get: expected key '" + GetKey(key.hash) +
+                                   "' to hold the asked type, got another");
         return *value;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ParameterMapKey<T>: a typed key of a ParameterMap.
+
 #include <cstdint>
 #include <string_view>
 

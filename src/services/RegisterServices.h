@@ -1,5 +1,7 @@
 #pragma once
 
+// Registration of the service kit's component types.
+
 namespace kel {
 
 // Registers the service kit's component types so that templates can name them (idempotent). Handlers carry

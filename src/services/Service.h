@@ -1,5 +1,7 @@
 #pragma once
 
+// Service<T>: the base of every service component, reached through T::Instance().
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ public:
         if (cachedInstance) return;
         ServiceProvider* provider = ServiceProvider::Instance();
         if (provider == nullptr)
-            throw std::logic_error("[ServiceProvider] no service provider to look up a service in");
+            throw std::logic_error(
+                "Service::LoadInstance: expected a service provider to look the service up in, got none");
         cachedInstance = provider->GetService<T>();
     }
 
@@ -47,8 +50,8 @@ public:
     H& GetHandler() const {
         auto handlers = GetHandlers<H>();
         if (handlers.empty())
-            throw std::out_of_range("[Service] " + GetGameObject().GetName() +
-                                    " has no handler of the wanted kind");
+            throw std::out_of_range("Service::GetHandler: expected a handler of the wanted kind below '" +
+                                    GetGameObject().GetName() + "', got none");
         return *handlers.front();
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ServiceProvider: the root of the service hierarchy, built once per run.
+
 #include <functional>
 #include <string_view>
 

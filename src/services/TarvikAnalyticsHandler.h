@@ -1,5 +1,7 @@
 #pragma once
 
+// TarvikAnalyticsHandler: forwards the level events to the analytics SDK.
+
 #include <functional>
 #include <string>
 #include <unordered_map>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TarvikSdk: the analytics SDK of this platform, writing events and reading remote parameters as files.
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

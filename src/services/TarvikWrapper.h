@@ -1,5 +1,7 @@
 #pragma once
 
+// TarvikWrapper: a static facade over the analytics SDK.
+
 #include <cstdint>
 #include <string>
 

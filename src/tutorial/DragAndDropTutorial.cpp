@@ -88,7 +88,7 @@ void DragAndDropTutorial::ForceInput() {
             return;
         }
     }
-    throw std::out_of_range("DragAndDropTutorial: forceInputState " +
+    throw std::out_of_range("DragAndDropTutorial::ForceInput: expected a forceInputState of 0 to 2, got " +
                             std::to_string(static_cast<std::int32_t>(forceInputState)));
 }
 

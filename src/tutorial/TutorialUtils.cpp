@@ -65,7 +65,9 @@ void TutorialUtils::MoveHand(World& world, const glm::vec2& screenPos) {
 
 HighlightUIComp TutorialUtils::HighlightCanvas(World& world) {
     ComponentRef<HighlightUIComp> ref = world.Q().Singleton<HighlightUIComp>();
-    if (ref.IsEmpty()) throw std::logic_error("HighlightCanvas: the world has no HighlightUIComp");
+    if (ref.IsEmpty())
+        throw std::logic_error(
+            "TutorialUtils::HighlightCanvas: expected a HighlightUIComp in the world, got none");
     return ref.ref1();
 }
 

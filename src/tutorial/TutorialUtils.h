@@ -41,7 +41,8 @@ public:
     template <class T>
     static void DisableComp(const std::string& id, Entity entity) {
         if (disabledComps.contains(id))
-            throw std::invalid_argument("disabled component \"" + id + "\" is already kept");
+            throw std::invalid_argument("TutorialUtils::DisableComp: expected an id not kept yet, got \"" +
+                                        id + "\"");
         disabledComps.emplace(id, std::any(entity.GetComponent<T>()));
         entity.RemoveComponent<T>();
     }
@@ -49,7 +50,9 @@ public:
     template <class T>
     static void EnableComp(const std::string& id, Entity entity) {
         auto it = disabledComps.find(id);
-        if (it == disabledComps.end()) throw std::out_of_range("no disabled component \"" + id + "\"");
+        if (it == disabledComps.end())
+            throw std::out_of_range(
+                "TutorialUtils::EnableComp: expected the id of a disabled component, got \"" + id + "\"");
         T value = std::any_cast<T>(it->second);
         disabledComps.erase(it);
         entity.AddComponent<T>(value);

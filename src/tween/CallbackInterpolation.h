@@ -1,5 +1,7 @@
 #pragma once
 
+// CallbackInterpolation: a zero-length tween step that calls back.
+
 #include <functional>
 
 #include "tween/IInterpolation.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Easing: the easing curves of tween steps (a smooth stop).
+
 namespace kel {
 
 struct Easing {

@@ -15,11 +15,11 @@ namespace {
 // A runner handed back for a handle that cannot carry it would be freed before the caller adds a step.
 void RequireLive(Entity entity) {
     if (entity.world == nullptr)
-        throw std::invalid_argument("EntityTweenExtensions.Tween: entity " + entity.ToString() +
-                                    " has no world");
+        throw std::invalid_argument("EntityTweenExtensions::Tween: expected an entity in a world, got " +
+                                    entity.ToString() + " with none");
     if (!entity.IsAlive())
-        throw std::invalid_argument("EntityTweenExtensions.Tween: entity " + entity.ToString() +
-                                    " is not alive");
+        throw std::invalid_argument("EntityTweenExtensions::Tween: expected a live entity, got " +
+                                    entity.ToString());
 }
 
 }  // namespace
@@ -45,8 +45,9 @@ TweenRunner& EntityTweenExtensions::Tween(Entity entity, bool isLocal) {
     RequireLive(entity);
     engine::Transform* transform = entity.GetComponent<TransformComp>().transform.Get();
     if (transform == nullptr)
-        throw std::invalid_argument("EntityTweenExtensions.Tween: the transform of entity " +
-                                    std::to_string(entity.id.idx) + " is gone");
+        throw std::invalid_argument(
+            "EntityTweenExtensions::Tween: expected an entity with a live transform, got " +
+            std::to_string(entity.id.idx) + " whose transform is gone");
     return Tween(entity, *transform, isLocal);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// EntityTweenExtensions: tweens started on an entity's transform.
+
 #include "ecs/Entity.h"
 #include "engine/Transform.h"
 #include "tween/TweenRunner.h"

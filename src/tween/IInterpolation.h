@@ -1,5 +1,7 @@
 #pragma once
 
+// IInterpolation: one timed step of a tween.
+
 #include "tween/TweenState.h"
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// JumpInterpolation: a tween step that moves along a parabola.
+
 #include <glm/vec3.hpp>
 
 #include "tween/IInterpolation.h"

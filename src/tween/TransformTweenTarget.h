@@ -1,5 +1,7 @@
 #pragma once
 
+// TransformTweenTarget: a scene object's transform as a tween target, held weakly.
+
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "tween/TweenTarget.h"

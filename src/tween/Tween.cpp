@@ -13,7 +13,8 @@ Tween::Tween(int initialCapacity) {
 
 void Tween::AddInterpolation(TweenState& startState, float duration,
                              std::shared_ptr<IInterpolation> interpolation) {
-    if (!interpolation) throw std::invalid_argument("Tween::AddInterpolation: interpolation is null");
+    if (!interpolation)
+        throw std::invalid_argument("Tween::AddInterpolation: expected an interpolation, got null");
     if (dynamic_cast<GenericInterpolation*>(interpolation.get()) == nullptr)
         interpolation->Update(startState, 1.0f);
     interpolations.push_back(std::move(interpolation));

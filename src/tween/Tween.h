@@ -1,5 +1,7 @@
 #pragma once
 
+// Tween: one chain of timed steps and callbacks, played in order.
+
 #include <functional>
 #include <memory>
 #include <vector>

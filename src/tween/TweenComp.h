@@ -1,5 +1,7 @@
 #pragma once
 
+// TweenComp: an entity's tween, and the tween kit's part of the registration list.
+
 #include <memory>
 
 #include "ecs/ComponentIdManager.h"

@@ -14,7 +14,8 @@ constexpr int StepListCapacity = 6;
 
 TweenRunner::TweenRunner(std::shared_ptr<ITweenTarget> targetTransform, bool isLocal)
     : targetTransform(std::move(targetTransform)) {
-    if (!this->targetTransform) throw std::invalid_argument("TweenRunner: targetTransform is null");
+    if (!this->targetTransform)
+        throw std::invalid_argument("TweenRunner::TweenRunner: expected a targetTransform, got null");
     if (this->targetTransform->IsAlive()) tweenSetupState = TweenState::Read(*this->targetTransform, isLocal);
     RunningTween& running = runningTweens.Add();
     running.tween = kel::Tween(StepListCapacity);

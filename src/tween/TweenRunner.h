@@ -1,5 +1,7 @@
 #pragma once
 
+// TweenRunner: drives tweens on one transform.
+
 #include <functional>
 #include <memory>
 

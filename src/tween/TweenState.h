@@ -1,5 +1,7 @@
 #pragma once
 
+// TweenState: a pose that a tween reads and writes.
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// TweenSystem: advances every entity's tween by the frame's game time.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

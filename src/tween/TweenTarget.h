@@ -1,5 +1,7 @@
 #pragma once
 
+// ITweenTarget: the transform a tween animates.
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// BarUISystem: moves progress bars' fills and lights their points.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

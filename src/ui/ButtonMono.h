@@ -1,5 +1,7 @@
 #pragma once
 
+// ButtonMono: a scene component that reads a click flag directly.
+
 #include <cstdint>
 #include <utility>
 #include <vector>

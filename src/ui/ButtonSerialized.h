@@ -1,5 +1,7 @@
 #pragma once
 
+// The edited button and toggle button, and the hooks they put on the toolkit buttons.
+
 #include <cstdint>
 #include <span>
 #include <string>

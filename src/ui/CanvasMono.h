@@ -1,5 +1,7 @@
 #pragma once
 
+// CanvasMono: a canvas's sorting order, camera mode and input switch.
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

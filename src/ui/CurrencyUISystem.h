@@ -1,5 +1,7 @@
 #pragma once
 
+// CurrencyUISystem: spawns the particles that carry currency amounts to their counters.
+
 #include <cstdint>
 #include <string>
 

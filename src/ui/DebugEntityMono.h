@@ -1,5 +1,7 @@
 #pragma once
 
+// DebugEntityMono: a developer's window onto an entity's components.
+
 #include <string>
 
 #include "ecs/Entity.h"

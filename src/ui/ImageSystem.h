@@ -1,5 +1,7 @@
 #pragma once
 
+// ImageSystem: shows the sprite and colour of each changed entity's state.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

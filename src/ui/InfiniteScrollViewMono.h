@@ -1,5 +1,7 @@
 #pragma once
 
+// InfiniteScrollViewMono: an endless scroll view that makes and destroys items as they scroll.
+
 #include <cstdint>
 #include <functional>
 #include <string>

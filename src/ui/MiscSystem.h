@@ -1,5 +1,7 @@
 #pragma once
 
+// MiscSystem: shows and hides the objects of active toggles.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// PageButtonSystem: page buttons that slide a pager to their page.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// PagedScrollViewMono: a horizontal pager of full-screen pages over a scroll rect.
+
 #include <cstdint>
 #include <vector>
 

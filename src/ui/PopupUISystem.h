@@ -1,5 +1,7 @@
 #pragma once
 
+// PopupUISystem: keeps the top popup active and closes popups.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// SelectionGroupSystem: radio-button groups.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The UI kit's parts of the component registration list: its core components, then the kit's others.
+
 #include "ecs/ComponentIdManager.h"
 #include "ui/BarComps.h"
 #include "ui/CurrencyComps.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The UI kit's core components: UI states, buttons, toggles, selection groups, texts and images.
+
 #include <string>
 #include <vector>
 

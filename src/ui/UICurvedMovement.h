@@ -1,5 +1,7 @@
 #pragma once
 
+// UICurvedMovement: a tween step that flies along a Bezier curve in the screen plane.
+
 #include <array>
 
 #include <glm/vec2.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+// UIMath: conversions between screen pixels, canvases and rectangles.
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The edited counterparts of the UI kit's core components.
+
 #include <vector>
 
 #include "ecs_bridge/EntityAccessors.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// UISystem: the UI kit's frame, its updates and its one-frame event clean-up.
+
 #include "ecs/SystemBase.h"
 
 namespace kel {

@@ -113,11 +113,11 @@ TEST(DynamicArrayTest, BadIndexesThrowOutOfRangeNamingTheIndex) {
         void (*call)(kel::DynamicArray<int>&);
         const char* index;
     } cases[] = {
-        {"slot past the capacity", [](kel::DynamicArray<int>& a) { a[4] = 0; }, "index 4"},
-        {"negative slot", [](kel::DynamicArray<int>& a) { (void)a[-1]; }, "index -1"},
-        {"RemoveAt past the count", [](kel::DynamicArray<int>& a) { a.RemoveAt(3); }, "index 3"},
-        {"RemoveAt negative", [](kel::DynamicArray<int>& a) { a.RemoveAt(-2); }, "index -2"},
-        {"Insert past the end", [](kel::DynamicArray<int>& a) { a.Insert(4, 0); }, "index 4"},
+        {"slot past the capacity", [](kel::DynamicArray<int>& a) { a[4] = 0; }, "got 4"},
+        {"negative slot", [](kel::DynamicArray<int>& a) { (void)a[-1]; }, "got -1"},
+        {"RemoveAt past the count", [](kel::DynamicArray<int>& a) { a.RemoveAt(3); }, "got 3"},
+        {"RemoveAt negative", [](kel::DynamicArray<int>& a) { a.RemoveAt(-2); }, "got -2"},
+        {"Insert past the end", [](kel::DynamicArray<int>& a) { a.Insert(4, 0); }, "got 4"},
     };
     for (const auto& c : cases) {
         kel::DynamicArray<int> array = Abc();  // count 3, capacity 4

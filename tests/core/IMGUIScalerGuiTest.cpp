@@ -91,11 +91,11 @@ TEST(IMGUIScalerGui, ACallbackAnsweringTrueRemovesTheScalerAndItsPass) {
         ++calls;
         return true;
     }));
-    EXPECT_EQ(screen.gui.passCount(), 1u);
+    EXPECT_EQ(screen.gui.PassCount(), 1u);
     screen.GuiFrame();
     screen.engine->RunFrame();  // the destruction takes effect at the end of a frame
     EXPECT_FALSE(scaler);
-    EXPECT_EQ(screen.gui.passCount(), 0u);
+    EXPECT_EQ(screen.gui.PassCount(), 0u);
     screen.GuiFrame();
     EXPECT_EQ(calls, 1);
 }

@@ -219,7 +219,7 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     World world;
     // The scene binding's path: bits set directly, then one move, values written, constructors called.
     Entity e = world.CreateEntity();
-    auto& bits = world.entityDataList[e.id.idx].componentBitSet;
+    kel::BitSet& bits = world.BitsAhead(e.id.idx);
     bits.SetBit(Id(C{}));
     bits.SetBit(Id(A{}));
     kel::Archetype& archetype = world.CreateArchetype(bits);
@@ -242,7 +242,7 @@ TEST(Archetype, PoolsInIdOrderAndConstructors) {
     Entity plain = world.CreateEntity();
     plain.AddComponent<A>();
     Entity early = world.CreateEntity();
-    world.entityDataList[early.id.idx].componentBitSet.SetBit(Id(C{}));
+    world.BitsAhead(early.id.idx).SetBit(Id(C{}));
     early.AddComponent<A>({2});
     EXPECT_EQ(world.entityDataList[early.id.idx].archetype->ToString(), "A,C");
     ExpectConsistent(world);
@@ -384,6 +384,7 @@ TEST(Archetype, AddComponentIdsSetsAnEntityUpAtOnce) {
         const auto& slot = world.entityDataList[e.id.idx];
         EXPECT_EQ(slot.archetype, &archetype);
         EXPECT_EQ(archetype.ToString(), "A,B");
+        EXPECT_EQ(world.PendingBitsCount(), 0);  // the bits set ahead are the archetype's now
         archetype.GetComponentPool<B>()->SetNewComponent(slot.archetypeIdx, B{7});
     });
     EXPECT_TRUE(e.HasComponent<A>());

@@ -285,3 +285,30 @@ TEST(EntityCommandBuffer, ImmediateChangeFromAHookDuringMovesFindsTheRightArchet
         ExpectConsistent(world);
     }
 }
+
+TEST(EntityCommandBuffer, BitsAheadOfTheMoveAreSeenByHooksAndSettledAfterwards) {
+    // The slots keep no bits of their own: between the bit-set and move phases the world holds the changed
+    // sets. A reset hook run by x's move sees y's recorded addition and removal before y has moved.
+    HookedFixture hooks;
+    World world;
+    static Entity watched;
+    static std::vector<bool> seen;
+    seen.clear();
+    kel::ComponentPool<Hooked>::Reset = [](Hooked&) {
+        seen.push_back(watched.HasComponent<B>());
+        seen.push_back(watched.HasComponent<A>());
+    };
+    Entity x = world.CreateEntity();
+    x.AddComponent<Hooked>();
+    Entity y = world.CreateEntity();
+    y.AddComponent<A>();
+    watched = y;
+    InsideIteration(world, [&] {
+        x.RemoveComponent<Hooked>();
+        y.AddComponent<B>({1});
+        y.RemoveComponent<A>();
+    });
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), "B");
+    ExpectConsistent(world);
+}

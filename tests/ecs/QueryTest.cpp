@@ -190,9 +190,9 @@ TEST(Filter, NestedIterationsKeepTheirOwnCountsAtAnyArchetypeCount) {
             Q(world).For<A>([&](A&) { ++innerCalls; });
             // Binding is immediate: one more entity with A in the first archetype, every time.
             Entity bound = world.CreateEntity();
-            auto& slot = world.entityDataList[bound.id.idx];
-            slot.componentBitSet.SetBit(kel::ComponentInfo<A>::Id());
-            world.ChangeArchetype(bound.id, world.CreateArchetype(slot.componentBitSet));
+            kel::BitSet& bits = world.BitsAhead(bound.id.idx);
+            bits.SetBit(kel::ComponentInfo<A>::Id());
+            world.ChangeArchetype(bound.id, world.CreateArchetype(bits));
         });
         EXPECT_EQ(outerCalls, archetypes) << archetypes << " archetypes";
         // The k-th inner iteration sees the originals and the k - 1 entities bound before it.
@@ -244,11 +244,11 @@ TEST(Filter, EntitiesBoundDuringAnIterationAreNotVisited) {
         if (outerCalls > 1) return;
         for (bool withB : {false, true}) {
             Entity bound = world.CreateEntity();
-            auto& slot = world.entityDataList[bound.id.idx];
-            slot.componentBitSet.SetBit(kel::ComponentInfo<A>::Id());
+            kel::BitSet& bits = world.BitsAhead(bound.id.idx);
+            bits.SetBit(kel::ComponentInfo<A>::Id());
             // Once into a new archetype {A, C}, once into {A, B}, which the outer iteration visits later.
-            slot.componentBitSet.SetBit(withB ? kel::ComponentInfo<B>::Id() : kel::ComponentInfo<C>::Id());
-            world.ChangeArchetype(bound.id, world.CreateArchetype(slot.componentBitSet));
+            bits.SetBit(withB ? kel::ComponentInfo<B>::Id() : kel::ComponentInfo<C>::Id());
+            world.ChangeArchetype(bound.id, world.CreateArchetype(bits));
             world.GetComponent<A>(bound.id).value = 100;
         }
         int innerCalls = 0;
@@ -322,4 +322,67 @@ TEST(Filter, EveryQStartsFromAnEmptyMask) {
     int calls = 0;
     Q(world).For<A>([&](A&) { ++calls; });
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Filter, TypeOnlyFiltersFindTheQueryOfTheirWorldAndTheirWholeMask) {
+    // A For over its own types alone remembers its query per type set: another world, a world made where
+    // a destroyed one lived, a second For on the same filter and a filter with more in its mask must each
+    // still get their own query.
+    auto count = [](World& world) {
+        int n = 0;
+        Q(world).For<A>([&](A&) { ++n; });
+        return n;
+    };
+    World one;
+    Make(one, 1);
+    {
+        World two;
+        Make(two, 1);
+        Make(two, 2);
+        EXPECT_EQ(count(one), 1);
+        EXPECT_EQ(count(two), 2);
+        EXPECT_EQ(count(one), 1);
+    }
+    {
+        World three;  // may sit where `two` was
+        EXPECT_EQ(count(three), 0);
+        Make(three, 5, true);
+        EXPECT_EQ(count(three), 1);
+    }
+    Make(one, 2, true);
+    int a = 0;
+    int ab = 0;
+    Q(one).For<A>([&](A&) { ++a; }).For<B>([&](B&) { ++ab; });
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(ab, 1);  // the second For also includes A
+    int withB = 0;
+    Q(one).Include<B>().For<A>([&](A&) { ++withB; });
+    EXPECT_EQ(withB, 1);
+    EXPECT_EQ(count(one), 2);
+}
+
+TEST(Filter, LongArchetypesAreVisitedRowByRowAcrossChunksAndBlocks) {
+    // 1,000 rows span chunk blocks of 1, 3 and 12 chunks: every row once, in order, with its own values,
+    // and an early stop past the first blocks stops there.
+    World world;
+    std::vector<Entity> made;
+    for (int i = 0; i < 1000; ++i) {
+        made.push_back(world.CreateEntity());
+        made.back().AddComponent<A>({i});
+        made.back().AddComponent<B>({2 * i});
+    }
+    int next = 0;
+    Q(world).For<A, B>([&](Entity e, A& a, B& b) {
+        EXPECT_EQ(a.value, next);
+        EXPECT_EQ(b.value, 2 * next);
+        EXPECT_EQ(e, made[std::size_t(next)]);
+        ++next;
+    });
+    EXPECT_EQ(next, 1000);
+    int visited = 0;
+    Q(world).For<B>([&](Iteration& it, Entity, B& b) {
+        ++visited;
+        if (b.value == 2 * 700) it.done = true;
+    });
+    EXPECT_EQ(visited, 701);
 }

@@ -10,14 +10,16 @@ namespace ecs_test {
 inline void ExpectConsistent(kel::World& world) {
     for (auto& archetype : world.archetypeMap.archetypes) {
         for (int r = 0; r < archetype->Count(); ++r) {
-            const kel::Entity e = archetype->entities.items[std::size_t(r)];
-            ASSERT_TRUE(e.IsAlive());
-            const auto& slot = world.entityDataList[e.id.idx];
+            const int idx = archetype->entities.items[std::size_t(r)];
+            const auto& slot = world.entityDataList[idx];
+            ASSERT_GE(slot.generationId, 0) << "row " << r << " holds a free slot";
             ASSERT_EQ(slot.archetype, archetype.get());
             ASSERT_EQ(slot.archetypeIdx, r);
-            ASSERT_TRUE(slot.componentBitSet.IsSame(archetype->componentBitSet)) << archetype->ToString();
+            ASSERT_TRUE(world.BitsOf(idx).IsSame(archetype->componentBitSet)) << archetype->ToString();
         }
     }
+    // No set is left ahead of its archetype after a complete operation.
+    ASSERT_EQ(world.PendingBitsCount(), 0);
 }
 
 }  // namespace ecs_test

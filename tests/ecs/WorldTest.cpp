@@ -86,7 +86,6 @@ TEST(World, GrowsPastItsStartingCapacity) {
         ASSERT_TRUE(entities[std::size_t(i)].IsAlive());
         EXPECT_EQ(entities[std::size_t(i)].GetComponent<A>().value, i);
     }
-    EXPECT_EQ(world.entityDataList.items.items[64].componentBitSet.WordCount(), 1);
 }
 
 TEST(World, StartingSizes) {
@@ -124,17 +123,17 @@ TEST(World, DestroyKeepsArchetypeRowsDense) {
     // An earlier row: the last entity moves in and its slot learns its new row.
     e[0].Destroy();
     EXPECT_EQ(archetype->Count(), 2);
-    EXPECT_EQ(archetype->entities.items[0], e[2]);
+    EXPECT_EQ(archetype->entities.items[0], e[2].id.idx);
     EXPECT_EQ(world.entityDataList[2].archetypeIdx, 0);
     EXPECT_EQ(e[2].GetComponent<A>().value, 20);
     EXPECT_EQ(e[1].GetComponent<A>().value, 10);
-    EXPECT_EQ(archetype->entities.items[2].world, nullptr);  // the vacated handle is cleared
+    EXPECT_EQ(archetype->entities.items[2], -1);  // the vacated row is cleared
     EXPECT_EQ((*archetype->GetComponentPool<A>()).Count(), 2);
     // The freed slot is reset.
     const auto& freed = world.entityDataList[0];
     EXPECT_EQ(freed.archetype, nullptr);
     EXPECT_EQ(freed.archetypeIdx, -1);
-    EXPECT_EQ(freed.componentBitSet.NumberOfSetBits(), 0);
+    EXPECT_EQ(world.BitsOf(0).NumberOfSetBits(), 0);
 }
 
 TEST(World, OperationsOnDeadIdsAreIgnored) {

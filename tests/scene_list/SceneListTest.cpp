@@ -163,7 +163,7 @@ TEST_F(SceneListEngine, NumbersWithoutAChildThrowAndAChildWithoutANodeIsNone) {
     try {
         empty.GetScene(1);
     } catch (const std::out_of_range& e) {
-        EXPECT_NE(std::string(e.what()).find("no level 1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("got 1"), std::string::npos) << e.what();
     }
 }
 

@@ -6,17 +6,11 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/InstanceList.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace engine {
-
-namespace {
-std::vector<AnimatorComponent*>& Live() {
-    static std::vector<AnimatorComponent*> v;
-    return v;
-}
-}  // namespace
 
 std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& contentPath) {
     static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
@@ -35,16 +29,15 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::stri
 }
 
 AnimatorComponent::AnimatorComponent() {
-    Live().push_back(this);
+    InstanceList<AnimatorComponent>::Join(this);
 }
 
 AnimatorComponent::~AnimatorComponent() {
-    auto& v = Live();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    InstanceList<AnimatorComponent>::Leave(this);
 }
 
 const std::vector<AnimatorComponent*>& AnimatorComponent::All() {
-    return Live();
+    return InstanceList<AnimatorComponent>::Items();
 }
 
 void AnimatorComponent::Awake() {
@@ -108,7 +101,7 @@ void AnimatorComponent::SetLocalScale(int child, const glm::vec3& value) {
 
 void AnimationSubsystem::AfterUpdate() {
     const float dt = Time::DeltaTime();
-    for (AnimatorComponent* a : Live())
+    for (AnimatorComponent* a : AnimatorComponent::All())
         if (a->HasAwoken() && a->IsActiveAndEnabled() && !a->IsDestroyRequested())
             a->GetAnimator().Update(dt);
 }

@@ -21,8 +21,6 @@ public:
     AnimatorComponent();
     ~AnimatorComponent() override;
 
-    std::string controller;  // content path of a controller file, read at wake-up
-
     void Awake() override;
 
     float GetSpeed() const { return animator_.speed; }
@@ -57,13 +55,20 @@ public:
 private:
     Transform* Child(int index);
     void ResolveChildren();
+    static constexpr std::uint64_t kNeverResolved = ~std::uint64_t{0};
+    // What every frame reads comes first, next to the component's flags, so an animator costs a frame
+    // one or two cache lines fewer.
     Animator animator_;
-    std::vector<Ref<Transform>> children_;
     // children_ resolved, redone only after some object was freed: a frame then reads these pointers
     // instead of one handle-table slot per animated child.
     std::vector<Transform*> resolved_;
     std::uint64_t resolvedAt_ = kNeverResolved;
-    static constexpr std::uint64_t kNeverResolved = ~std::uint64_t{0};
+
+public:
+    std::string controller;  // content path of a controller file, read at wake-up
+
+private:
+    std::vector<Ref<Transform>> children_;
 };
 
 // Advances every awake, active animator after the components' Update.

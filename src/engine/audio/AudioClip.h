@@ -1,5 +1,7 @@
 #pragma once
 
+// AudioClip: sound samples as floats, loaded from WAV files.
+
 #include <memory>
 #include <string>
 #include <vector>

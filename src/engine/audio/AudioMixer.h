@@ -1,5 +1,7 @@
 #pragma once
 
+// AudioMixer: mixes every audio source into one output device, or silently without one.
+
 #include <SDL2/SDL_audio.h>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// AudioSource: plays one clip at a time through a mixer.
+
 #include <memory>
 
 #include "engine/audio/AudioClip.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// AudioSourceComponent and AudioSubsystem: scene audio sources, clips by name, and the mixer's frame hook.
+
 #include <memory>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ClipSynth: the game's sounds made in code (tap, bark, button, jingle).
+
 #include <cstdint>
 #include <memory>
 

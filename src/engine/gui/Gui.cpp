@@ -54,7 +54,7 @@ const char* CStr(std::string_view text) {
 }
 
 void ApplyFontScale() {
-    if (S().context) ImGui::SetWindowFontScale(S().scale * kUnitFontSize / S().context->atlasFontSize());
+    if (S().context) ImGui::SetWindowFontScale(S().scale * kUnitFontSize / S().context->AtlasFontSize());
 }
 
 void ApplyStyle() {

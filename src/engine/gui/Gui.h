@@ -1,5 +1,7 @@
 #pragma once
 
+// Gui: immediate-mode widget functions (boxes, labels, buttons, text fields) in GUI units.
+
 #include <span>
 #include <string>
 #include <string_view>

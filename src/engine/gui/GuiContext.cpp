@@ -79,7 +79,7 @@ void GuiContext::RemovePass(PassId id) {
     if (current_ != this) std::erase_if(passes_, [](const std::shared_ptr<Pass>& p) { return p->removed; });
 }
 
-size_t GuiContext::passCount() const {
+size_t GuiContext::PassCount() const {
     size_t n = 0;
     for (const auto& p : passes_) n += p->removed ? 0 : 1;
     return n;

@@ -1,5 +1,7 @@
 #pragma once
 
+// GuiContext: the Dear ImGui context of one window and the GUI passes it runs each frame.
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,13 +31,13 @@ public:
     GuiContext(const GuiContext&) = delete;
     GuiContext& operator=(const GuiContext&) = delete;
 
-    bool active() const { return context_ != nullptr; }
+    bool IsActive() const { return context_ != nullptr; }
 
     using PassId = int;
     // Passes run in the order they were added. Removing (even from inside a pass) takes effect at once.
     PassId AddPass(std::function<void()> pass);
     void RemovePass(PassId id);
-    size_t passCount() const;
+    size_t PassCount() const;
 
     // One GUI frame: new frame, every pass, then draw. Call after the scene and 2D drawing, before Present.
     void Frame();
@@ -46,12 +48,12 @@ public:
     // True when the pointer is over a GUI window or widget (the game should ignore the press).
     bool WantsPointer() const;
     // The pointer as the GUI sees it, in drawable pixels from the top-left.
-    glm::vec2 pointer() const { return pointer_; }
+    glm::vec2 Pointer() const { return pointer_; }
 
     // The context whose frame is running, or null outside Frame().
     static GuiContext* Current() { return current_; }
     // Pixel height of the GUI font atlas.
-    float atlasFontSize() const { return baseFontSize_; }
+    float AtlasFontSize() const { return baseFontSize_; }
 
 private:
     void OnEvent(const union SDL_Event& e);

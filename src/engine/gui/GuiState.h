@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the GUI: the root window and per-pass state between GuiContext and the Gui functions.
+
 namespace engine {
 class GuiContext;
 }

@@ -42,8 +42,8 @@ glm::vec2 Input::NormalizedToPixels(float x, float y) const {
 
 const Touch& Input::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount())
-        throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) + " out of range (" +
-                                std::to_string(TouchCount()) + " touches)");
+        throw std::out_of_range("Input::GetTouch: expected an index below the touch count " +
+                                std::to_string(TouchCount()) + ", got " + std::to_string(index));
     return touches_[static_cast<std::size_t>(index)];
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Input: this frame's touches, mouse, keys and screen size, fed by the platform's events.
+
 #include <SDL2/SDL_events.h>
 
 #include <bitset>

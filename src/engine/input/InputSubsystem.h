@@ -1,5 +1,7 @@
 #pragma once
 
+// InputSubsystem: retires each frame's input at the end of the frame.
+
 #include "engine/Subsystem.h"
 
 namespace engine {

@@ -4,15 +4,12 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/InstanceList.h"
 #include "engine/Time.h"
 
 namespace engine {
 
 namespace {
-std::vector<ParticleSystemComponent*>& Live() {
-    static std::vector<ParticleSystemComponent*> v;
-    return v;
-}
 // The systems that may have something to emit or move: a frame walks these, not every idle emitter of
 // every dog. Joined by Play, left when the simulation finds the effect at rest.
 std::vector<ParticleSystemComponent*>& Busy() {
@@ -52,12 +49,11 @@ void Describe(FieldTable<ParticleSettings>& t) {
 }
 
 ParticleSystemComponent::ParticleSystemComponent() {
-    Live().push_back(this);
+    InstanceList<ParticleSystemComponent>::Join(this);
 }
 
 ParticleSystemComponent::~ParticleSystemComponent() {
-    auto& v = Live();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    InstanceList<ParticleSystemComponent>::Leave(this);
     if (busy_) {
         auto& b = Busy();
         b.erase(std::remove(b.begin(), b.end(), this), b.end());
@@ -65,7 +61,7 @@ ParticleSystemComponent::~ParticleSystemComponent() {
 }
 
 const std::vector<ParticleSystemComponent*>& ParticleSystemComponent::All() {
-    return Live();
+    return InstanceList<ParticleSystemComponent>::Items();
 }
 
 void ParticleSystemComponent::Awake() {

@@ -9,18 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
-
-namespace {
-
-float AngleAboutZ(const Transform& t) {
-    return glm::radians(t.GetEulerAngles().z);
-}
-
-}  // namespace
 
 Colliders2D::Box Collider2D::Describe() const {
     const Transform& t = GetTransform();
@@ -78,7 +71,8 @@ void Collider2D::AttachShape(PhysicsSubsystem& physics) {
         }
     } catch (const std::exception& e) {
         // A bad size leaves the collider to the look-ups only.
-        Log::Error("[Physics2D] {} on object '{}': {}", GetType().Name(), GetGameObject().GetName(), e.what());
+        Log::Error("[Physics2D] {} on object '{}': {}", GetType().Name(), GetGameObject().GetName(),
+                   e.what());
         shape_ = Shape2DId::None;
         return;
     }

@@ -2,6 +2,8 @@
 
 // Internal to pawpath_physics: poses of transforms.
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -13,6 +15,11 @@ inline Pose WorldPose(const Transform& t) {
 
 inline bool SamePose(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation == b.rotation;
+}
+
+// The rotation about Z (radians) that the 2D world works with.
+inline float AngleAboutZ(const Transform& t) {
+    return glm::radians(t.GetEulerAngles().z);
 }
 
 // b expressed in the frame of a.

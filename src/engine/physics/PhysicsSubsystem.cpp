@@ -211,14 +211,6 @@ void PhysicsSubsystem::FixedStep(float dt) {
     sim2D_.DeliverContacts();
 }
 
-namespace {
-
-float AngleAboutZ(const Transform& t) {
-    return glm::radians(t.GetEulerAngles().z);
-}
-
-}  // namespace
-
 void PhysicsSubsystem::Sync2D() {
     // Kinematic and static bodies follow their transforms, and so does any body code moved.
     for (Rigidbody2D* b : bodies2D_) {
@@ -289,7 +281,8 @@ void PhysicsSubsystem::Deliver2D(const Contact2DEvent& e, Phase phase) {
                 else
                     listener->OnCollisionExit2D(c);
             } catch (const std::exception& ex) {
-                Log::Exception("[Physics2D] collision handler of object '{}': {}", object.GetName(), ex.what());
+                Log::Exception("[Physics2D] collision handler of object '{}': {}", object.GetName(),
+                               ex.what());
             }
         }
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -18,14 +19,15 @@ std::atomic<std::uint64_t> gLibraryAllocations{0};
 
 void* CountedAlloc(std::size_t size) {
     gLibraryAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    return BlockPool::Shared().Allocate(size);
 }
 
 void CountedFree(void* block) {
-    std::free(block);
+    BlockPool::Shared().Free(block);
 }
 
-// Plain malloc and free underneath, so blocks taken before this runs are freed correctly after it.
+// The pool hands blocks it does not own to free, so blocks taken from malloc before this runs are freed
+// correctly after it.
 void CountLibraryAllocations() {
     static const bool installed = (btAlignedAllocSetCustom(&CountedAlloc, &CountedFree), true);
     (void)installed;
@@ -242,6 +244,12 @@ void PhysicsWorld::Impl::ApplyBodyKind(BodyRec& b) {
     rb.setAngularFactor(FreeAxes(b.constraints, RigidbodyConstraints::FreezeRotationX,
                                  RigidbodyConstraints::FreezeRotationY,
                                  RigidbodyConstraints::FreezeRotationZ));
+    // A body that cannot turn keeps a zero angular velocity, so its gyroscopic impulse is zero: the solver
+    // need not work it out for every such body every step.
+    const bool turns =
+        (b.constraints & RigidbodyConstraints::FreezeRotation) != RigidbodyConstraints::FreezeRotation;
+    rb.setFlags(turns ? rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                      : rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 void PhysicsWorld::Impl::RefreshBodyShape(BodyRec& b) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -41,7 +42,13 @@ enum ObjectKind : int { kQueryObject = 0, kStaticObject = 1, kBodyObject = 2 };
 
 struct BodyRec;
 
-struct ColliderRec {
+// The records live in the physics pool beside the library's blocks of the same bodies.
+struct PooledRecord {
+    static void* operator new(std::size_t size) { return BlockPool::Shared().Allocate(size); }
+    static void operator delete(void* block) noexcept { BlockPool::Shared().Free(block); }
+};
+
+struct ColliderRec : PooledRecord {
     ColliderId id = ColliderId::None;
     ShapeDesc shapeDesc;
     glm::vec3 center{0.0f};
@@ -60,7 +67,7 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;  // static colliders only
 };
 
-struct BodyRec {
+struct BodyRec : PooledRecord {
     BodyId id = BodyId::None;
     std::uint64_t userData = 0;
     btCompoundShape compound{true, 0};

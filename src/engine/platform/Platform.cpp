@@ -23,7 +23,8 @@ Platform* g_current = nullptr;
 }
 
 Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
-    if (g_current) throw std::logic_error("Platform: one platform exists already");
+    if (g_current)
+        throw std::logic_error("Platform::Platform: expected no other platform, got one that exists already");
 
     WindowSettings ws;
     ws.mode = options_.mode;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Platform: the engine with every platform subsystem plugged in, in frame order.
+
 #include <memory>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// PlatformFrame: the first subsystem of every frame, pumping window events into the input.
+
 #include <vector>
 
 #include "engine/Subsystem.h"

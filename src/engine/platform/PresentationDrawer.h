@@ -1,5 +1,7 @@
 #pragma once
 
+// PresentationDrawer: draws the particles and the widget draw list over the scene's meshes.
+
 #include <memory>
 #include <string>
 #include <unordered_map>

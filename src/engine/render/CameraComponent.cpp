@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/InstanceList.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
 namespace {
-std::vector<CameraComponent*>& Enabled() {
-    static std::vector<CameraComponent*> cameras;
-    return cameras;
-}
+using EnabledCameras = InstanceList<CameraComponent>;
 glm::ivec2& Screen() {
     static glm::ivec2 size{540, 960};
     return size;
@@ -20,15 +18,15 @@ glm::ivec2& Screen() {
 }  // namespace
 
 void CameraComponent::OnEnable() {
-    Enabled().push_back(this);
+    EnabledCameras::Join(this);
 }
 
 void CameraComponent::OnDisable() {
-    std::erase(Enabled(), this);
+    EnabledCameras::Leave(this);
 }
 
 CameraComponent* CameraComponent::main() {
-    for (CameraComponent* c : Enabled())
+    for (CameraComponent* c : EnabledCameras::Items())
         if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }

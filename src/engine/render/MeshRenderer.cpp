@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/InstanceList.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderFields.h"
@@ -11,17 +12,6 @@
 namespace engine {
 
 namespace {
-// Enabled renderers in enabling order. A disabled one leaves a hole that is closed up later (on the next
-// read, or once holes are half the list), so disabling is O(1): erasing from a board's thousands of renderers
-// made every dog that left, and every level unload, quadratic.
-struct RendererList {
-    std::vector<MeshRenderer*> items;
-    std::size_t holes = 0;
-};
-RendererList& Renderers() {
-    static RendererList list;
-    return list;
-}
 std::vector<Light*>& Lights() {
     static std::vector<Light*> list;
     return list;
@@ -40,31 +30,13 @@ Mesh& MeshRenderer::EditableMesh() {
 }
 
 void MeshRenderer::OnEnable() {
-    RendererList& list = Renderers();
-    listIndex_ = list.items.size();
-    list.items.push_back(this);
+    List::Join(this);
 }
 void MeshRenderer::OnDisable() {
-    RendererList& list = Renderers();
-    if (listIndex_ >= list.items.size() || list.items[listIndex_] != this) return;
-    list.items[listIndex_] = nullptr;
-    listIndex_ = kNotListed;
-    if (++list.holes * 2 > list.items.size()) CloseHoles();
-}
-void MeshRenderer::CloseHoles() {
-    RendererList& list = Renderers();
-    std::size_t out = 0;
-    for (MeshRenderer* r : list.items) {
-        if (!r) continue;
-        r->listIndex_ = out;
-        list.items[out++] = r;
-    }
-    list.items.resize(out);
-    list.holes = 0;
+    List::Leave(this);
 }
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
-    if (Renderers().holes != 0) CloseHoles();
-    return Renderers().items;
+    return List::Items();
 }
 
 void Light::OnEnable() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/InstanceList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -28,10 +29,11 @@ public:
     static const std::vector<MeshRenderer*>& Enabled();
 
 private:
-    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-    static void CloseHoles();
     const Mesh* copiedFrom_ = nullptr;
-    std::size_t listIndex_ = kNotListed;  // place in the enabled list
+    // Place in the enabled list. A board has thousands of renderers, so disabling one leaves a hole (O(1)):
+    // erasing made every dog that left, and every level unload, quadratic.
+    std::size_t listIndex_ = static_cast<std::size_t>(-1);
+    using List = InstanceList<MeshRenderer, &MeshRenderer::listIndex_>;
 };
 
 // The scene's directional light (registered as "Light"): shines along its object's forward axis (+Z) with

@@ -1,5 +1,7 @@
 #pragma once
 
+// Button: a pressable widget with its tints per state.
+
 #include <glm/vec4.hpp>
 
 #include "engine/widgets/EventList.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Canvas: the root of a widget tree, its scaling, camera and screen-to-canvas mapping.
+
 #include <memory>
 #include <optional>
 #include <string>

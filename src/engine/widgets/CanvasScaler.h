@@ -1,5 +1,7 @@
 #pragma once
 
+// CanvasScaler: how canvas units map to screen pixels.
+
 #include <glm/vec2.hpp>
 
 namespace engine {

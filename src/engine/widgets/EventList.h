@@ -1,5 +1,7 @@
 #pragma once
 
+// EventList: a list of widget event handlers invoked in the order they were added.
+
 #include <cstdint>
 #include <functional>
 #include <utility>

@@ -1,5 +1,7 @@
 #pragma once
 
+// EventSystem: turns pointers into presses, clicks and drags on widgets.
+
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Graphic: what a widget shows, the base of UIImage and Text.
+
 #include <glm/vec4.hpp>
 
 namespace engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rectangle placement: axis-aligned rectangles and a widget's placement inside its parent.
+
 #include <glm/vec2.hpp>
 
 namespace engine {

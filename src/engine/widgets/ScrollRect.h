@@ -1,5 +1,7 @@
 #pragma once
 
+// ScrollRect: a viewport with draggable content.
+
 #include <cstdint>
 
 #include <glm/vec2.hpp>

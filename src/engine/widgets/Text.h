@@ -1,5 +1,7 @@
 #pragma once
 
+// Text: a widget's text element with its font, size and alignment.
+
 #include <string>
 
 #include "engine/widgets/Graphic.h"

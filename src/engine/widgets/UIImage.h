@@ -1,5 +1,7 @@
 #pragma once
 
+// UIImage: a widget's image with its shape, type and fill.
+
 #include <algorithm>
 #include <string>
 

@@ -42,8 +42,8 @@ void UINode::DestroyChild(UINode& child) {
     auto it =
         std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end())
-        throw std::invalid_argument("UINode::DestroyChild: '" + child.name + "' is not a child of '" + name +
-                                    "'");
+        throw std::invalid_argument("UINode::DestroyChild: expected a child of '" + name + "', got '" +
+                                    child.name + "'");
     children_.erase(it);
 }
 
@@ -60,14 +60,16 @@ void UINode::SetCanvasRecursive(Canvas* canvas) {
 }
 
 void UINode::SetParent(UINode& newParent, int siblingIndex) {
-    if (!parent_) throw std::invalid_argument("UINode::SetParent: '" + name + "' is a canvas root");
+    if (!parent_)
+        throw std::invalid_argument("UINode::SetParent: expected a node below a canvas root, got the root '" +
+                                    name + "'");
     if (&newParent.canvas_->System() != &canvas_->System())
-        throw std::invalid_argument("UINode::SetParent: '" + newParent.name +
-                                    "' belongs to another widget system");
+        throw std::invalid_argument("UINode::SetParent: expected a parent in the same widget system, got '" +
+                                    newParent.name + "' of another");
     for (const UINode* n = &newParent; n; n = n->parent_)
         if (n == this)
-            throw std::invalid_argument("UINode::SetParent: '" + newParent.name + "' is '" + name +
-                                        "' or below it");
+            throw std::invalid_argument("UINode::SetParent: expected a parent outside '" + name + "', got '" +
+                                        newParent.name + "', which is it or below it");
     auto& from = parent_->children_;
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& c) { return c.get() == this; });
     std::unique_ptr<UINode> self = std::move(*it);
@@ -103,13 +105,15 @@ void UINode::SetAsLastSibling() {
 }
 
 UIImage& UINode::AddImage() {
-    if (text_) throw std::invalid_argument("UINode::AddImage: '" + name + "' already has a text");
+    if (text_)
+        throw std::invalid_argument("UINode::AddImage: expected a node without a text, got '" + name + "'");
     if (!image_) image_ = std::make_unique<UIImage>();
     return *image_;
 }
 
 Text& UINode::AddText() {
-    if (image_) throw std::invalid_argument("UINode::AddText: '" + name + "' already has an image");
+    if (image_)
+        throw std::invalid_argument("UINode::AddText: expected a node without an image, got '" + name + "'");
     if (!text_) text_ = std::make_unique<Text>();
     return *text_;
 }

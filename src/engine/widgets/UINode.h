@@ -1,5 +1,7 @@
 #pragma once
 
+// UINode: one widget object in a widget tree.
+
 #include <cstdint>
 #include <memory>
 #include <string>

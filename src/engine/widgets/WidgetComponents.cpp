@@ -4,31 +4,12 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/widgets/WidgetLive.h"
+#include "engine/InstanceList.h"
 #include "engine/widgets/WidgetSubsystem.h"
 
 namespace engine {
 
-namespace widgetlive {
-std::vector<RectTransform*>& Rects() {
-    static std::vector<RectTransform*> v;
-    return v;
-}
-std::vector<CanvasComponent*>& Canvases() {
-    static std::vector<CanvasComponent*> v;
-    return v;
-}
-std::vector<ScrollRectComponent*>& Scrolls() {
-    static std::vector<ScrollRectComponent*> v;
-    return v;
-}
-}  // namespace widgetlive
-
 namespace {
-template <class T>
-void Drop(std::vector<T*>& v, T* p) {
-    v.erase(std::remove(v.begin(), v.end(), p), v.end());
-}
 UINode* LiveNode(std::uint64_t id) {
     WidgetSubsystem* ws = WidgetSubsystem::Current();
     return ws && id ? ws->Widgets().Find(id) : nullptr;
@@ -36,21 +17,21 @@ UINode* LiveNode(std::uint64_t id) {
 }  // namespace
 
 RectTransform::RectTransform() {
-    widgetlive::Rects().push_back(this);
+    InstanceList<RectTransform>::Join(this);
 }
 
 RectTransform::~RectTransform() {
-    Drop(widgetlive::Rects(), this);
+    InstanceList<RectTransform>::Leave(this);
     UINode* node = LiveNode(node_);
     if (node && node->Parent()) node->Parent()->DestroyChild(*node);
 }
 
 CanvasComponent::CanvasComponent() {
-    widgetlive::Canvases().push_back(this);
+    InstanceList<CanvasComponent>::Join(this);
 }
 
 CanvasComponent::~CanvasComponent() {
-    Drop(widgetlive::Canvases(), this);
+    InstanceList<CanvasComponent>::Leave(this);
     WidgetSubsystem* ws = WidgetSubsystem::Current();
     if (ws && canvas_) ws->Widgets().DestroyCanvas(*canvas_);
 }
@@ -73,10 +54,10 @@ void ButtonComponent::Click() {
 }
 
 ScrollRectComponent::ScrollRectComponent() {
-    widgetlive::Scrolls().push_back(this);
+    InstanceList<ScrollRectComponent>::Join(this);
 }
 ScrollRectComponent::~ScrollRectComponent() {
-    Drop(widgetlive::Scrolls(), this);
+    InstanceList<ScrollRectComponent>::Leave(this);
 }
 
 ScrollRect* ScrollRectComponent::Live() const {

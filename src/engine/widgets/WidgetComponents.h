@@ -1,5 +1,8 @@
 #pragma once
 
+// The widget components of scene objects: rect transforms, canvases, images, texts, buttons, scroll rects,
+// layouts.
+
 #include <cstdint>
 #include <optional>
 #include <string>

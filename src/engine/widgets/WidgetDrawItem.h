@@ -1,5 +1,7 @@
 #pragma once
 
+// WidgetDrawItem: one widget thing to draw, in draw order.
+
 #include <cstdint>
 
 #include <glm/vec4.hpp>

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/InstanceList.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/widgets/WidgetComponents.h"
-#include "engine/widgets/WidgetLive.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ WidgetSubsystem::WidgetSubsystem() : WidgetSubsystem(Input::Main()) {}
 
 WidgetSubsystem::~WidgetSubsystem() {
     if (g_current == this) g_current = nullptr;
-    for (CanvasComponent* cc : widgetlive::Canvases())
+    for (CanvasComponent* cc : InstanceList<CanvasComponent>::Items())
         if (cc->canvas_ && &cc->canvas_->System() == &widgets_) cc->canvas_ = nullptr;
 }
 
@@ -69,7 +69,7 @@ void WidgetSubsystem::Sync() {
     ++pass_;
     widgets_.SetScreenSize(static_cast<float>(input_.ScreenWidth()),
                            static_cast<float>(input_.ScreenHeight()));
-    for (CanvasComponent* cc : widgetlive::Canvases()) {
+    for (CanvasComponent* cc : InstanceList<CanvasComponent>::Items()) {
         if (!cc->HasAwoken() || cc->IsDestroyRequested()) continue;
         if (!IsRootCanvas(*cc)) {
             // A canvas under another canvas is laid out as a plain widget of the outer one.
@@ -100,14 +100,14 @@ void WidgetSubsystem::Sync() {
         SyncChildren(go.GetTransform(), c.Root(), sibling);
     }
     // Rectangles no longer under a canvas lose their widgets.
-    for (RectTransform* rt : widgetlive::Rects()) {
+    for (RectTransform* rt : InstanceList<RectTransform>::Items()) {
         if (rt->node_ == 0 || rt->seenPass_ == pass_) continue;
         DestroyNode(rt->node_);
         rt->node_ = 0;
         rt->written_ = false;
     }
     // Scroll rects name their content and viewport by node, known only now.
-    for (ScrollRectComponent* sc : widgetlive::Scrolls()) {
+    for (ScrollRectComponent* sc : InstanceList<ScrollRectComponent>::Items()) {
         UINode* node = widgets_.Find(sc->node_);
         if (!node || !node->GetScrollRect()) continue;
         ScrollRect& sr = *node->GetScrollRect();
@@ -272,7 +272,7 @@ void WidgetSubsystem::SyncParts(GameObject& go, UINode& node) {
 }
 
 void WidgetSubsystem::WriteBack() {
-    for (RectTransform* rt : widgetlive::Rects()) {
+    for (RectTransform* rt : InstanceList<RectTransform>::Items()) {
         if (rt->seenPass_ != pass_) continue;
         UINode* node = widgets_.Find(rt->node_);
         if (!node) continue;

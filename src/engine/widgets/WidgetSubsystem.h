@@ -1,5 +1,7 @@
 #pragma once
 
+// WidgetSubsystem: mirrors the scene's widget components into a widget system each frame and back.
+
 #include <cstdint>
 #include <vector>
 

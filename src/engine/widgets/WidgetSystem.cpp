@@ -22,7 +22,8 @@ void WidgetSystem::DestroyCanvas(Canvas& canvas) {
     auto it =
         std::find_if(canvases_.begin(), canvases_.end(), [&](const auto& c) { return c.get() == &canvas; });
     if (it == canvases_.end())
-        throw std::invalid_argument("WidgetSystem::DestroyCanvas: '" + canvas.name + "' is not here");
+        throw std::invalid_argument("WidgetSystem::DestroyCanvas: expected a canvas of this system, got '" +
+                                    canvas.name + "'");
     canvases_.erase(it);
     SortCanvases();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// WidgetSystem: all canvases of the running game with layout, draw order, hit tests and pointer events.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Autoplay: a bot that plays the levels as a person would.
+
 #include <ostream>
 #include <string>
 #include <vector>

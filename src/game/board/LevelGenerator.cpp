@@ -285,7 +285,8 @@ Level GeneratePatterned(int number, std::uint64_t seed) {
 
 LevelSpec SpecFor(int number) {
     if (number < 1)
-        throw std::invalid_argument("level number " + std::to_string(number) + ": expected 1 or more");
+        throw std::invalid_argument("SpecFor: expected a level number of 1 or more, got " +
+                                    std::to_string(number));
     LevelSpec spec;
     if (number == 1) return spec;  // the tutorial board: 3 x 4, three dogs, one holding up another
     spec.pattern = PatternFor(number);
@@ -352,7 +353,8 @@ Level GenerateLevel(int number, std::uint64_t seed) {
 
 std::vector<Level> GenerateLevels(int count, std::uint64_t seed) {
     if (count < 1)
-        throw std::invalid_argument("level count " + std::to_string(count) + ": expected 1 or more");
+        throw std::invalid_argument("GenerateLevels: expected a level count of 1 or more, got " +
+                                    std::to_string(count));
     std::vector<Level> levels;
     levels.reserve(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) levels.push_back(GenerateLevel(n, seed));

@@ -38,8 +38,8 @@ void CustomSceneManager::LoadLastUnlockedLevel() {
 
 void CustomSceneManager::LoadLevel(int32_t levelNo) {
     if (levelNo < 1)
-        throw std::out_of_range("CustomSceneManager::LoadLevel: level " + std::to_string(levelNo) +
-                                "; levels start at 1");
+        throw std::out_of_range("CustomSceneManager::LoadLevel: expected a level of 1 or more, got " +
+                                std::to_string(levelNo));
     CustomSceneManager& manager = Instance();
     engine::GameObject* listObject = manager.sceneList.Get();
     auto* list = listObject ? listObject->GetComponent<kel::SceneList>() : nullptr;
@@ -49,8 +49,9 @@ void CustomSceneManager::LoadLevel(int32_t levelNo) {
             "SceneList");
     kel::SceneNode* node = list->GetSceneRepeat(levelNo, kRepeatStartLevel);
     if (!node)
-        throw std::out_of_range("CustomSceneManager::LoadLevel: the list entry for level " +
-                                std::to_string(levelNo) + " has no SceneNode");
+        throw std::out_of_range(
+            "CustomSceneManager::LoadLevel: expected a SceneNode on the list entry for level " +
+            std::to_string(levelNo) + ", got none");
     currentLevelNo_ = levelNo;
     SceneLoaderMono::LoadScene(node->sceneRef.scenePath);
 }

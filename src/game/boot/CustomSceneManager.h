@@ -1,5 +1,7 @@
 #pragma once
 
+// CustomSceneManager: opens levels by number and keeps the highest level reached.
+
 #include <cstdint>
 #include <limits>
 #include <string_view>

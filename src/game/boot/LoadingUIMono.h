@@ -1,5 +1,7 @@
 #pragma once
 
+// LoadingUIMono: the loading screen and its progress bar.
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/widgets/WidgetComponents.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// PreloadMono: the boot scene's start, which opens the level the player has reached.
+
 #include <cstdint>
 #include <functional>
 #include <optional>

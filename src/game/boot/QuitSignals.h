@@ -1,5 +1,7 @@
 #pragma once
 
+// Quit signals: SIGINT and SIGTERM turned into the engine's normal quit.
+
 namespace engine {
 class Engine;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// EndRun: the one way a run ends, with the game save written.
+
 #include <string>
 
 namespace engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// SceneLoaderMono: a throw-away loader that loads a scene in the background behind the loading screen.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's start-up: registration of every scene component type and the start of the services.
+
 #include <cstdint>
 #include <optional>
 #include <string>

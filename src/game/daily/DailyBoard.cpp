@@ -19,12 +19,12 @@ std::uint64_t DateNumber(const std::string& date) {
     for (std::size_t i = 0; shaped && i < date.size(); ++i) {
         if (i == 4 || i == 7) continue;
         if (date[i] < '0' || date[i] > '9')
-            throw std::invalid_argument("daily board: expected a date YYYY-MM-DD, got \"" + date + "\"");
+            throw std::invalid_argument("MakeDailyBoard: expected a date YYYY-MM-DD, got \"" + date + "\"");
         n = n * 10 + static_cast<std::uint64_t>(date[i] - '0');
     }
     const std::uint64_t month = n / 100 % 100, day = n % 100;
     if (!shaped || month < 1 || month > 12 || day < 1 || day > 31)
-        throw std::invalid_argument("daily board: expected a date YYYY-MM-DD, got \"" + date + "\"");
+        throw std::invalid_argument("MakeDailyBoard: expected a date YYYY-MM-DD, got \"" + date + "\"");
     return n;
 }
 

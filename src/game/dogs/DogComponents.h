@@ -1,5 +1,7 @@
 #pragma once
 
+// The dog components: the dog record, its spawn, sounds, walk, jump back, hit and tap state.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// DogRandom: the dogs' seeded random numbers.
+
 #include <cstdint>
 #include <random>
 

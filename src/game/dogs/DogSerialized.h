@@ -1,5 +1,7 @@
 #pragma once
 
+// The edited dog components and the checks of what the dog systems rely on.
+
 #include <string>
 
 #include "ecs_bridge/SerializedComponent.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// DogTint: the colours of a dog's model, its skin and its hit tint.
+
 #include <glm/vec4.hpp>
 
 #include "engine/render/Material.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelDogData: the dog scene data of the level files, checked as the game checks it when it binds a dog.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MoveSystem: the dogs' behaviour from tap to walk, jump back and hit tint.
+
 #include <string_view>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// TempSystem: a test object whose cubes follow the finger.
+
 #include "ecs/SystemBase.h"
 
 namespace game {

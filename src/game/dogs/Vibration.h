@@ -1,5 +1,7 @@
 #pragma once
 
+// Vibration: the game's front to the device's haptics.
+
 #include "core/Timer.h"
 #include "save/DataEntry.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// HintBoard: the running level's dogs as the hint query sees them.
+
 #include <vector>
 
 #include "ecs/Entity.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// HintUIComp: the HUD's hint button and the canvas the hint points with.
+
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "ui/ButtonMono.h"

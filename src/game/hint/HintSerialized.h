@@ -1,5 +1,7 @@
 #pragma once
 
+// HintSerialized: the edited counterpart of the hint component.
+
 #include "ecs_bridge/SerializedComponent.h"
 #include "game/hint/HintComponents.h"
 

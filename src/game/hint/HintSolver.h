@@ -1,5 +1,7 @@
 #pragma once
 
+// HintSolver: which dog can leave now, from where the dogs stand.
+
 #include <vector>
 
 #include <glm/vec2.hpp>

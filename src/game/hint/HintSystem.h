@@ -1,5 +1,7 @@
 #pragma once
 
+// HintSystem: the hint button and the idle nudge that point the tutorial hand at a dog that can leave.
+
 #include <memory>
 #include <optional>
 

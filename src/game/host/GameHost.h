@@ -1,5 +1,7 @@
 #pragma once
 
+// GameHost: the game's runtime without a window, for tests, benchmarks and headless runs.
+
 #include <memory>
 #include <string>
 

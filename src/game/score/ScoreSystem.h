@@ -1,5 +1,7 @@
 #pragma once
 
+// ScoreSystem: counts the level's taps and bumps.
+
 #include "ecs/SystemBase.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #pragma once
 
+// StarRating: the stars of a cleared level and the best rating per level.
+
 #include <cstdint>
 
 // The star rating of a cleared level and the best rating per level in the game save.

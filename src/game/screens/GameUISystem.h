@@ -1,5 +1,7 @@
 #pragma once
 
+// The in-game HUD, the level-end screens and the particle entities' systems.
+
 #include "ecs/SystemBase.h"
 
 namespace game {

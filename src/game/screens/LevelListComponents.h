@@ -1,5 +1,7 @@
 #pragma once
 
+// The level list's components: the HUD button that opens it and the popup template.
+
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "ui/ButtonMono.h"

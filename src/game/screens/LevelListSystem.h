@@ -1,5 +1,7 @@
 #pragma once
 
+// LevelListSystem: the level list popup over an endless scroll view.
+
 #include "ecs/SystemBase.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The screens' components: HUD, continue and restart buttons, settings panel, particles.
+
 #include <glm/vec4.hpp>
 
 #include "engine/Ref.h"

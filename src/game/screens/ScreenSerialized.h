@@ -1,5 +1,7 @@
 #pragma once
 
+// The edited counterparts of the screens' components.
+
 #include "ecs_bridge/SerializedComponent.h"
 #include "game/screens/LevelListComponents.h"
 #include "game/screens/ScreenComponents.h"

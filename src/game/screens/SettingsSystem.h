@@ -1,5 +1,7 @@
 #pragma once
 
+// SettingsSystem: the settings panel with its vibration and sound switches.
+
 #include "core/Routine.h"
 #include "ecs/SystemBase.h"
 #include "save/DataEntry.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// UiSounds: the menu's own sounds, played on sources that outlive scenes.
+
 namespace game {
 
 // The menu's own sounds (synthesised clips such as "synth:button" and "synth:jingle"), played on sources that

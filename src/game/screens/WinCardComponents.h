@@ -1,5 +1,7 @@
 #pragma once
 
+// WinCardComp: the level-complete card's read-outs, and its edited counterpart.
+
 #include "ecs_bridge/SerializedComponent.h"
 #include "engine/Ref.h"
 #include "engine/widgets/WidgetComponents.h"

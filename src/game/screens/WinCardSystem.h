@@ -1,5 +1,7 @@
 #pragma once
 
+// WinCardSystem: fills the level-complete card and plays the end screens' sounds.
+
 #include "ecs/SystemBase.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #pragma once
 
+// UiShowcaseMono: drives the UI kit's showcase screen.
+
 #include <memory>
 #include <vector>
 

@@ -21,7 +21,7 @@ protected:
         renderer = std::make_unique<Renderer>(*window);
         renderer->clearColor = {1, 0, 0, 1};
         gui = std::make_unique<GuiContext>(*window);
-        ASSERT_TRUE(gui->active());
+        ASSERT_TRUE(gui->IsActive());
     }
     void TearDown() override {
         gui.reset();
@@ -235,7 +235,7 @@ TEST_F(GuiTest, PassesRunInOrderAndCanBeRemovedFromInside) {
     Frame();
     Frame();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 3}));
-    EXPECT_EQ(gui->passCount(), 2u);
+    EXPECT_EQ(gui->PassCount(), 2u);
     EXPECT_FALSE(Gui::Available());
     EXPECT_FALSE(Gui::Button({0, 0, 10, 10}, "outside a pass"));
 }
@@ -243,7 +243,7 @@ TEST_F(GuiTest, PassesRunInOrderAndCanBeRemovedFromInside) {
 TEST(GuiNull, InertWithoutGL) {
     Window window({RunMode::Null});
     GuiContext gui(window);
-    EXPECT_FALSE(gui.active());
+    EXPECT_FALSE(gui.IsActive());
     bool ran = false;
     gui.AddPass([&] { ran = true; });
     gui.Frame();
