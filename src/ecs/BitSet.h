@@ -70,14 +70,13 @@ public:
     }
     // Clears the set and sets exactly the given ids. An inline set's words are worked out in registers
     // and written once: a read-modify-write of words just cleared waits on the clearing stores.
+    // Forced inline with its rare case out of line: with SetBit inlined into that case GCC stopped
+    // inlining SetOnly into For, which doubled a For's fixed cost.
     template <class... Ids>
-    void SetOnly(Ids... ids) {
+    [[gnu::always_inline]] void SetOnly(Ids... ids) {
         (CheckId(ids), ...);
-        if (count_ > InlineWords) [[unlikely]] {
-            ClearAll();
-            (SetBit(ids), ...);
-            return;
-        }
+        if (count_ > InlineWords) [[unlikely]]
+            return SetOnlyOnHeap(ids...);
         std::uint64_t low = 0;
         std::uint64_t high = 0;
         ((low |= unsigned(ids) < 64u ? std::uint64_t{1} << (unsigned(ids) & 63u) : 0u,
@@ -85,6 +84,11 @@ public:
          ...);
         std::memcpy(inline_, &low, sizeof low);
         std::memcpy(inline_ + 2, &high, sizeof high);
+    }
+    template <class... Ids>
+    [[gnu::noinline]] void SetOnlyOnHeap(Ids... ids) {
+        ClearAll();
+        (SetBit(ids), ...);
     }
     void ClearAll() {
         if (count_ <= InlineWords) [[likely]] {
