@@ -309,6 +309,80 @@ void BM_Create2FreshWorld(benchmark::State& state) {
     PerEntity(state, kBatch);
 }
 
+// The same growth in plain vectors that start empty: a slot per entity and the two values.
+void BM_Create2FreshWorldBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        auto slots = std::make_unique<std::vector<int>>();
+        auto positions = std::make_unique<std::vector<Position>>();
+        auto velocities = std::make_unique<std::vector<Velocity>>();
+        for (int i = 0; i < kBatch; ++i) {
+            slots->push_back(i);
+            positions->push_back({float(i), 0, 0});
+            velocities->push_back(StartVelocity(i));
+        }
+        benchmark::DoNotOptimize(slots->data());
+        benchmark::DoNotOptimize(positions->data());
+        benchmark::DoNotOptimize(velocities->data());
+        state.PauseTiming();
+        slots.reset();
+        positions.reset();
+        velocities.reset();
+        state.ResumeTiming();
+    }
+    PerEntity(state, kBatch);
+}
+
+// Plain tables for the add + remove baselines: entities as rows of one vector of structs per component
+// set, a row index per entity, and the same swap-and-pop an archetype does.
+struct PlainTables {
+    struct Row2 {
+        Position p;
+        Velocity v;
+        int entity;
+    };
+    struct Row3 {
+        Position p;
+        Velocity v;
+        Marker m;
+        int entity;
+    };
+    std::vector<Row2> without;
+    std::vector<Row3> with;
+    std::vector<int> rowOf;
+
+    PlainTables() {
+        without.reserve(kBatch);
+        with.reserve(kBatch);
+        for (int i = 0; i < kBatch; ++i) {
+            without.push_back({{float(i), 0, 0}, StartVelocity(i), i});
+            rowOf.push_back(i);
+        }
+    }
+    template <class From>
+    void RemoveRow(std::vector<From>& from, int r) {
+        const int last = int(from.size()) - 1;
+        if (r != last) {
+            from[std::size_t(r)] = from.back();
+            rowOf[std::size_t(from[std::size_t(r)].entity)] = r;
+        }
+        from.pop_back();
+    }
+    void Add(int e) {
+        const int r = rowOf[std::size_t(e)];
+        const Row2& row = without[std::size_t(r)];
+        with.push_back({row.p, row.v, {1}, e});
+        rowOf[std::size_t(e)] = int(with.size()) - 1;
+        RemoveRow(without, r);
+    }
+    void Remove(int e) {
+        const int r = rowOf[std::size_t(e)];
+        const Row3& row = with[std::size_t(r)];
+        without.push_back({row.p, row.v, e});
+        rowOf[std::size_t(e)] = int(without.size()) - 1;
+        RemoveRow(with, r);
+    }
+};
+
 // --- DeferredAddRemove: one iteration adds Marker to every entity, the next removes it.
 void BM_DeferredAddRemove(benchmark::State& state) {
     RegisterOnce();
@@ -317,6 +391,23 @@ void BM_DeferredAddRemove(benchmark::State& state) {
     for (auto _ : state) {
         kel::Q(world).For<Position>([](kel::Entity e, Position&) { e.AddComponent<Marker>({1}); });
         kel::Q(world).For<Marker>([](kel::Entity e, Marker&) { e.RemoveComponent<Marker>(); });
+    }
+    PerEntity(state, kBatch);
+}
+
+// The plain tables: a pass over the rows records the entities, then the records are played back.
+void BM_DeferredAddRemoveBaseline(benchmark::State& state) {
+    PlainTables tables;
+    std::vector<int> records;
+    records.reserve(kBatch);
+    for (auto _ : state) {
+        for (const auto& row : tables.without) records.push_back(row.entity);
+        for (int e : records) tables.Add(e);
+        records.clear();
+        for (const auto& row : tables.with) records.push_back(row.entity);
+        for (int e : records) tables.Remove(e);
+        records.clear();
+        benchmark::ClobberMemory();
     }
     PerEntity(state, kBatch);
 }
@@ -330,6 +421,17 @@ void BM_AddRemove(benchmark::State& state) {
     for (auto _ : state) {
         for (const kel::Entity& e : entities) e.AddComponent<Marker>({1});
         for (const kel::Entity& e : entities) e.RemoveComponent<Marker>();
+    }
+    PerEntity(state, kBatch);
+}
+
+// The plain tables, in entity order.
+void BM_AddRemoveBaseline(benchmark::State& state) {
+    PlainTables tables;
+    for (auto _ : state) {
+        for (int e = 0; e < kBatch; ++e) tables.Add(e);
+        for (int e = 0; e < kBatch; ++e) tables.Remove(e);
+        benchmark::ClobberMemory();
     }
     PerEntity(state, kBatch);
 }
@@ -446,8 +548,11 @@ BENCHMARK(BM_Iterate2FragmentedBaseline)->Arg(1000000)->ComputeStatistics("min",
 BENCHMARK(BM_Create2)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2Baseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2FreshWorld)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Create2FreshWorldBaseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_DeferredAddRemove)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_DeferredAddRemoveBaseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_AddRemove)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_AddRemoveBaseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Destroy)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_ForOneEntity)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_ForOneEntityBaseline)->ComputeStatistics("min", MinOf);

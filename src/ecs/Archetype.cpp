@@ -1,6 +1,7 @@
 #include "ecs/Archetype.h"
 
 #include "ecs/ComponentIdManager.h"
+#include "ecs/EcsAssert.h"
 
 namespace kel {
 
@@ -13,6 +14,9 @@ Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
         componentPools.push_back(ComponentIdManager::GetComponentPoolType(id)());
         componentIds.push_back(id);
     }
+    if (!componentIds.empty()) poolsById.resize(std::size_t(componentIds.back()) + 1, nullptr);
+    for (std::size_t k = 0; k < componentIds.size(); ++k)
+        poolsById[std::size_t(componentIds[k])] = componentPools[k].get();
 }
 
 void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, int componentId,
@@ -21,11 +25,14 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
     AddEdge edge;
     edge.target = &target;
     edge.newPool = target.GetComponentPool(componentId);
+    KEL_ASSERT(edge.newPool != nullptr);
     if (from) {
         edge.moveCount = int(from->componentIds.size());
         edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
-        for (std::size_t j = 0; j < from->componentIds.size(); ++j)
+        for (std::size_t j = 0; j < from->componentIds.size(); ++j) {
             edge.moves[j] = {target.GetComponentPool(from->componentIds[j]), from->componentPools[j].get()};
+            KEL_ASSERT(edge.moves[j].to != nullptr);  // the target holds every type of the source
+        }
     }
     edges[std::size_t(componentId)] = std::move(edge);
 }
@@ -36,10 +43,13 @@ void Archetype::SetRemoveEdge(Archetype& from, int componentId, Archetype& targe
     RemoveEdge edge;
     edge.target = &target;
     edge.lostPool = from.GetComponentPool(componentId);
+    KEL_ASSERT(edge.lostPool != nullptr);
     edge.moveCount = int(target.componentIds.size());
     edge.moves = std::make_unique<AddEdge::Move[]>(target.componentIds.size());
-    for (std::size_t j = 0; j < target.componentIds.size(); ++j)
+    for (std::size_t j = 0; j < target.componentIds.size(); ++j) {
         edge.moves[j] = {target.componentPools[j].get(), from.GetComponentPool(target.componentIds[j])};
+        KEL_ASSERT(edge.moves[j].from != nullptr);  // the source holds every type of the target
+    }
     edges[std::size_t(componentId)] = std::move(edge);
 }
 
@@ -47,6 +57,12 @@ void Archetype::ConstructNewEntity(int entityIdx) {
     // Index loop: a constructor may register another one.
     for (std::size_t i = 0; i < entityConstructors.size(); ++i)
         entityConstructors[i]->Construct(*this, entityIdx);
+}
+
+bool Archetype::RowsMatch() const {
+    for (const auto& pool : componentPools)
+        if (pool->Count() != entities.numberOfItems) return false;
+    return true;
 }
 
 std::string Archetype::ToString() const {

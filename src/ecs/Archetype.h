@@ -49,6 +49,9 @@ public:
     ECSDynamicArray<int> entities{32};
     std::vector<std::unique_ptr<IComponentPool>> componentPools;  // ascending component id
     std::vector<int> componentIds;
+    // componentPools by component id, up to the largest id held (none at the ids not held): the pool
+    // look-up without a scan of componentIds.
+    std::vector<IComponentPool*> poolsById;
     std::vector<IEntityConstructor*> entityConstructors;  // not owned
     // Archetypes reached before by adding or removing one component id, by that id: a shortcut past the
     // map for repeated structural changes. Filled only with archetypes the map returned for that exact set.
@@ -59,9 +62,8 @@ public:
     explicit Archetype(BitSet componentBitSet);
 
     IComponentPool* GetComponentPool(int componentId) const {
-        for (std::size_t k = 0; k < componentIds.size(); ++k)
-            if (componentIds[k] == componentId) return componentPools[k].get();
-        return nullptr;
+        // A negative id converts to a place past the end.
+        return std::size_t(componentId) < poolsById.size() ? poolsById[std::size_t(componentId)] : nullptr;
     }
     template <class T>
     ComponentPool<T>* GetComponentPool() const {
@@ -95,6 +97,8 @@ public:
     void ConstructNewEntity(int entityIdx);
     std::string ToString() const;
     int Count() const { return entities.numberOfItems; }
+    // Every pool holds as many rows as the handle list: true after every complete operation.
+    bool RowsMatch() const;
 };
 
 }  // namespace kel

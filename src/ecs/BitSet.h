@@ -49,31 +49,34 @@ public:
         bitIdx = componentPoolIdx % SetBitLenght;
     }
 
-    bool IsBitSet(int componentPoolIdx) const {
+    [[gnu::always_inline]] bool IsBitSet(int componentPoolIdx) const {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
         return (Data()[k / 32u] >> (k % 32u) & 1u) != 0;
     }
-    void SetBit(int componentPoolIdx) {
+    [[gnu::always_inline]] void SetBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
+        if (InHalves()) [[likely]]
+            return SetHalf(int(k / 64u), Half(int(k / 64u)) | std::uint64_t{1} << (k % 64u));
         Data()[k / 32u] |= 1u << (k % 32u);
     }
-    void ClearBit(int componentPoolIdx) {
+    [[gnu::always_inline]] void ClearBit(int componentPoolIdx) {
         CheckId(componentPoolIdx);
         const auto k = static_cast<unsigned>(componentPoolIdx);
+        if (InHalves()) [[likely]]
+            return SetHalf(int(k / 64u), Half(int(k / 64u)) & ~(std::uint64_t{1} << (k % 64u)));
         Data()[k / 32u] &= ~(1u << (k % 32u));
     }
     // Clears the set and sets exactly the given ids. An inline set's words are worked out in registers
     // and written once: a read-modify-write of words just cleared waits on the clearing stores.
+    // Forced inline with its rare case out of line: with SetBit inlined into that case GCC stopped
+    // inlining SetOnly into For, which doubled a For's fixed cost.
     template <class... Ids>
-    void SetOnly(Ids... ids) {
+    [[gnu::always_inline]] void SetOnly(Ids... ids) {
         (CheckId(ids), ...);
-        if (count_ > InlineWords) [[unlikely]] {
-            ClearAll();
-            (SetBit(ids), ...);
-            return;
-        }
+        if (count_ > InlineWords) [[unlikely]]
+            return SetOnlyOnHeap(ids...);
         std::uint64_t low = 0;
         std::uint64_t high = 0;
         ((low |= unsigned(ids) < 64u ? std::uint64_t{1} << (unsigned(ids) & 63u) : 0u,
@@ -81,6 +84,11 @@ public:
          ...);
         std::memcpy(inline_, &low, sizeof low);
         std::memcpy(inline_ + 2, &high, sizeof high);
+    }
+    template <class... Ids>
+    [[gnu::noinline]] void SetOnlyOnHeap(Ids... ids) {
+        ClearAll();
+        (SetBit(ids), ...);
     }
     void ClearAll() {
         if (count_ <= InlineWords) [[likely]] {
@@ -92,7 +100,7 @@ public:
     }
 
     // Comparisons run over this set's words, reading the other set at the same word numbers.
-    bool IsSame(const BitSet& other) const {
+    [[gnu::always_inline]] bool IsSame(const BitSet& other) const {
         CheckLength(other);
         if (BothInline(other)) [[likely]]
             return (Half(0) ^ other.Half(0)) == 0 && (Half(1) ^ other.Half(1)) == 0;
@@ -102,7 +110,7 @@ public:
             if (a[i] != b[i]) return false;
         return true;
     }
-    bool IsSubsetOf(const BitSet& other) const {
+    [[gnu::always_inline]] bool IsSubsetOf(const BitSet& other) const {
         CheckLength(other);
         if (BothInline(other)) [[likely]]
             return ((Half(0) & ~other.Half(0)) | (Half(1) & ~other.Half(1))) == 0;
@@ -205,6 +213,12 @@ private:
         std::memcpy(&v, inline_ + 2 * h, sizeof v);
         return v;
     }
+    // An inline set's bits are written a 64-bit half at a time, as IsSame reads them: a comparison right
+    // after a write then takes the value from the store, where a 32-bit write followed by a 64-bit read
+    // stalls until the store has reached the cache. On little-endian machines bit k of half h is bit k % 32
+    // of word 2h + (k % 64) / 32, as in the word layout.
+    bool InHalves() const { return std::endian::native == std::endian::little && count_ <= InlineWords; }
+    void SetHalf(int h, std::uint64_t v) { std::memcpy(inline_ + 2 * h, &v, sizeof v); }
     std::uint32_t* Heap() const {
         std::uint32_t* p;
         std::memcpy(&p, inline_, sizeof p);

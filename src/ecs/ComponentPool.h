@@ -23,21 +23,17 @@ public:
     ECSChunkArray<T> components{ChunkSize, 1};
 
     T& operator[](int i) { return components[i]; }
-    int Count() const { return components.numberOfItems; }
+    int Count() const override { return components.numberOfItems; }
 
     void AddComponent() override { AppendRow(); }
 
-    void SetNewComponent(int idx, const T& value) {
-        T& row = components[idx];
-        if (Assign) [[unlikely]]
-            Assign(row, value);
-        else
-            row = value;
-    }
+    void SetNewComponent(int idx, const T& value) { StoreNew(components[idx], value); }
 
     // A new last row holding value (through the Assign hook when there is one).
-    void AppendNewComponent(const T& value) {
-        T& row = AppendRow();
+    void AppendNewComponent(const T& value) { StoreNew(AppendRow(), value); }
+
+    // Stores a value newly set on an entity: through the Assign hook when there is one, else a copy.
+    static void StoreNew(T& row, const T& value) {
         if (Assign) [[unlikely]]
             Assign(row, value);
         else

@@ -1,6 +1,7 @@
 #include "ecs/EntityCommandBuffer.h"
 
 #include "ecs/ComponentIdManager.h"
+#include "ecs/EcsAssert.h"
 #include "ecs/World.h"
 
 namespace kel {
@@ -21,6 +22,13 @@ bool UpdateBitSet(World& world, EntityId entityId, int componentId, bool adds) {
     }
     bits->SetBit(componentId);
     return true;
+}
+
+// After its move a living entity sits in the archetype of exactly its bits.
+[[maybe_unused]] bool SlotMatchesArchetype(World& world, EntityId entityId) {
+    if (!world.IsEntityAlive(entityId)) return true;  // a hook destroyed it
+    const EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
+    return slot.archetype != nullptr && slot.archetype->componentBitSet.IsSame(world.BitsOf(entityId.idx));
 }
 
 }  // namespace
@@ -75,6 +83,7 @@ void EntityCommandBuffer::ExecuteOperations() {
             const int step =
                 componentOperations.items[std::size_t(operationStart + i)].operationPool->componentId;
             w.MoveToArchetypeOfBits(id, step);
+            KEL_ASSERT(SlotMatchesArchetype(w, id));
         }
 
         for (int i = operationStart; i < operationEnd; ++i) {

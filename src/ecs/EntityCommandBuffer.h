@@ -29,19 +29,15 @@ public:
     template <class T>
     AddOperationPool<T>& GetAddOperationPool() {
         auto& place = addOperationPoolMap[static_cast<std::size_t>(ComponentInfo<T>::Id())];
-        if (!place) {
-            place = std::make_unique<AddOperationPool<T>>();
-            place->componentId = ComponentInfo<T>::Id();
-        }
+        if (!place) [[unlikely]]
+            MakePool<AddOperationPool<T>, T>(place);
         return static_cast<AddOperationPool<T>&>(*place);
     }
     template <class T>
     RemoveOperationPool<T>& GetRemoveOperationPool() {
         auto& place = removeOperationPoolMap[static_cast<std::size_t>(ComponentInfo<T>::Id())];
-        if (!place) {
-            place = std::make_unique<RemoveOperationPool<T>>();
-            place->componentId = ComponentInfo<T>::Id();
-        }
+        if (!place) [[unlikely]]
+            MakePool<RemoveOperationPool<T>, T>(place);
         return static_cast<RemoveOperationPool<T>&>(*place);
     }
 
@@ -67,6 +63,12 @@ public:
     bool IsPlayingBack() const { return playingBack_; }
 
 private:
+    // A type's first record: its pool, made once.
+    template <class Pool, class T>
+    [[gnu::noinline]] static void MakePool(std::unique_ptr<IOperationPool>& place) {
+        place = std::make_unique<Pool>();
+        place->componentId = ComponentInfo<T>::Id();
+    }
     void ClearAfterPlayback();
     bool playingBack_ = false;
 };

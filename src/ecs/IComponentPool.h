@@ -13,6 +13,7 @@ public:
     // AddComponent, CopyComponentData from otherPool's row into the new row, then SwapAndRemoveComponentMoved
     // of that row in otherPool: one call for a component an entity keeps when it changes archetype.
     virtual void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) = 0;
+    virtual int Count() const = 0;  // rows
 };
 
 }  // namespace kel

@@ -50,18 +50,13 @@ void World::DestroyEntity(EntityId entityId) {
     }
     // A dead id (a stale handle, or destroyed twice in one batch) is ignored: a slot is freed once only.
     if (!IsEntityAlive(entityId)) return;
-    Archetype* archetype = entityDataList[entityId.idx].archetype;
-    if (archetype) {
+    if (Archetype* archetype = entityDataList[entityId.idx].archetype) {
         const int row = entityDataList[entityId.idx].archetypeIdx;
-        auto& list = archetype->entities;
-        const int last = list.numberOfItems - 1;
-        list.items[std::size_t(row)] = list.items[std::size_t(last)];
-        list.numberOfItems = last;
-        list.items[std::size_t(last)] = -1;
-        // Index loop and fresh lookups: a reset hook may act on the world.
-        for (std::size_t k = 0; k < archetype->componentPools.size(); ++k)
-            archetype->componentPools[k]->SwapAndRemove(row);
-        if (row != last) entityDataList[list.items[std::size_t(row)]].archetypeIdx = row;
+        RemoveRow(*archetype, row, [&] {
+            // Index loop and fresh lookups: a reset hook may act on the world.
+            for (std::size_t k = 0; k < archetype->componentPools.size(); ++k)
+                archetype->componentPools[k]->SwapAndRemove(row);
+        });
     }
     // A freed slot's bits are all clear; a pending set left over is dropped at the next settling.
     if (BitSet* pending = pendingBits_.Find(entityId.idx)) pending->ClearAll();
@@ -80,11 +75,7 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
     EntityData& slot = entityDataList[entityId.idx];
     Archetype* old = slot.archetype;
     if (old == &newArchetype) return;
-    const int oldRow = slot.archetypeIdx;
-
-    newArchetype.entities.Add() = entityId.idx;
-    slot.archetype = &newArchetype;
-    slot.archetypeIdx = newArchetype.entities.numberOfItems - 1;
+    const int oldRow = AppendRow(entityId, slot, newArchetype);
     // From here on the slot is looked up again: a reset hook may create entities and grow the slot list.
 
     const std::size_t newCount = newArchetype.componentIds.size();
@@ -111,24 +102,20 @@ void World::ChangeArchetype(EntityId entityId, Archetype& newArchetype) {
         else
             newPools[i]->AddComponent();
     }
-    if (waiting != 0 || j > 64) [[unlikely]] {
-        for (; waiting != 0; waiting &= waiting - 1)
-            oldPools[std::countr_zero(waiting)]->SwapAndRemove(oldRow);
-        for (std::size_t k = 64; k < j; ++k)
-            if (!newArchetype.componentBitSet.IsBitSet(oldIds[k])) oldPools[k]->SwapAndRemove(oldRow);
-    }
-    for (; j < oldCount; ++j) oldPools[j]->SwapAndRemove(oldRow);  // above every id of the target
-
-    auto& list = old->entities;
-    const int last = --list.numberOfItems;
-    if (oldRow != last) {
-        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-        entityDataList[list.items[std::size_t(oldRow)]].archetypeIdx = oldRow;
-    }
+    RemoveRow(*old, oldRow, [&] {
+        if (waiting != 0 || j > 64) [[unlikely]] {
+            for (; waiting != 0; waiting &= waiting - 1)
+                oldPools[std::countr_zero(waiting)]->SwapAndRemove(oldRow);
+            for (std::size_t k = 64; k < j; ++k)
+                if (!newArchetype.componentBitSet.IsBitSet(oldIds[k])) oldPools[k]->SwapAndRemove(oldRow);
+        }
+        for (; j < oldCount; ++j) oldPools[j]->SwapAndRemove(oldRow);  // above every id of the target
+    });
 }
 
 void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
-    EntityData& slot = entityDataList[entityId.idx];
+    KEL_ASSERT(IsEntityAlive(entityId));  // the playback skips the others
+    EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype* from = slot.archetype;
     // Not held past a hook: only the bit-set phase and the scene binding add pending sets.
     const BitSet& bits = BitsOf(entityId.idx);
@@ -137,11 +124,7 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
         // The edge's target is from plus the id and equals the bits: every pool of from is kept, and
         // the added type gets a plain row for the value phase to write, as in ChangeArchetype.
         if (const AddEdge* edge = FindAddEdge(slot, bits, changedComponentId)) [[likely]] {
-            Archetype& target = *edge->target;
-            const int oldRow = slot.archetypeIdx;
-            target.entities.Add() = entityId.idx;
-            slot.archetype = &target;
-            slot.archetypeIdx = target.entities.numberOfItems - 1;
+            const int oldRow = AppendRow(entityId, slot, *edge->target);
             if (from) MoveKeptRows(*edge, *from, oldRow);
             edge->newPool->AddComponent();
             return;
@@ -205,29 +188,29 @@ void World::RememberRemoveStep(Archetype& from, int componentId, Archetype& foun
 void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype& old = *slot.archetype;
-    Archetype& target = *edge.target;
-    const int oldRow = slot.archetypeIdx;
-    target.entities.Add() = entityId.idx;
-    slot.archetype = &target;
-    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    const int oldRow = AppendRow(entityId, slot, *edge.target);
     for (int k = 0; k < edge.moveCount; ++k) {
         const AddEdge::Move& move = edge.moves[std::size_t(k)];
         move.to->AddMovedComponent(*move.from, oldRow);
     }
     // The last use of the plan: a reset hook may change the edge lists and the slot list.
-    edge.lostPool->SwapAndRemove(oldRow);
-    auto& list = old.entities;
-    const int last = --list.numberOfItems;
-    if (oldRow != last) {
-        list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-        entityDataList[list.items[std::size_t(oldRow)]].archetypeIdx = oldRow;
-    }
+    IComponentPool* lost = edge.lostPool;
+    RemoveRow(old, oldRow, [&] { lost->SwapAndRemove(oldRow); });
 }
 
 Archetype& World::CreateArchetype(const BitSet& componentBitSet) {
     bool isNew = false;
     Archetype& archetype = archetypeMap.GetArchetype(componentBitSet, isNew);
     if (isNew) UpdateQueries(archetype);
+    return archetype;
+}
+
+Archetype& World::AddComponentIds(EntityId entityId, std::span<const int> componentIds) {
+    // The bits run ahead of the slot's archetype until ChangeArchetype settles them.
+    BitSet& bits = BitsAhead(entityId.idx);
+    for (int id : componentIds) bits.SetBit(id);
+    Archetype& archetype = CreateArchetype(bits);
+    ChangeArchetype(entityId, archetype);
     return archetype;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <source_location>
+#include <span>
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "ecs/ArchetypeMap.h"
 #include "ecs/ComponentMask.h"
+#include "ecs/EcsAssert.h"
 #include "ecs/Entity.h"
 #include "ecs/EntityCommandBuffer.h"
 #include "ecs/EntityData.h"
@@ -55,7 +57,7 @@ public:
         return Entity(this, idx, slot.generationId);
     }
     void DestroyEntity(EntityId entityId);
-    bool IsEntityAlive(EntityId entity) const {
+    [[gnu::always_inline]] bool IsEntityAlive(EntityId entity) const {
         return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
                entityDataList.items.items[static_cast<std::size_t>(entity.idx)].generationId ==
                    entity.generationId;
@@ -91,6 +93,10 @@ public:
     // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
     void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
     Archetype& CreateArchetype(const BitSet& componentBitSet);
+    // Sets an entity up at once, also while iterations run (the scene binding): the slot gains the bits of
+    // componentIds and the entity moves to the archetype of its bits, made and announced when new. The
+    // values are the caller's to write, in row archetypeIdx of the archetype returned.
+    Archetype& AddComponentIds(EntityId entityId, std::span<const int> componentIds);
 
     // The component bits of slot idx: its archetype's (all clear without one), or its pending set while
     // they run ahead of its archetype (in a playback, between its bit-set and move phases; or set by a
@@ -135,7 +141,7 @@ public:
     std::uint64_t Serial() const { return serial_; }
 
 private:
-    // AddComponent when locked, dead or already holding T: record, ignore or overwrite.
+    // AddComponent of a live entity whose bit for T is set: overwrite, or move when the bit is ahead.
     template <class T>
     [[gnu::noinline]] void AddComponentOther(EntityId entityId, const T& componentValue);
     // AddComponent with T's bit already set, when no edge applies: through the archetype map.
@@ -169,7 +175,8 @@ private:
                                int componentId, bool& isNew);
     // The plan for removing componentId from the slot's archetype, when its target is the archetype of
     // exactly the slot's (already changed) bits; else none.
-    const RemoveEdge* FindRemoveEdge(const EntityData& slot, const BitSet& bits, int componentId) const {
+    [[gnu::always_inline]] const RemoveEdge* FindRemoveEdge(const EntityData& slot, const BitSet& bits,
+                                                            int componentId) const {
         const RemoveEdge* edge =
             slot.archetype ? Archetype::Edge(slot.archetype->removePlans, componentId) : nullptr;
         if (edge && edge->target->componentBitSet.IsSame(bits)) [[likely]]
@@ -184,7 +191,8 @@ private:
     void RememberRemoveStep(Archetype& from, int componentId, Archetype& found);
     // The edge for adding componentId to the slot's archetype, when its target is the archetype of exactly
     // the slot's (already changed) bits; else none (same rule as above).
-    const AddEdge* FindAddEdge(const EntityData& slot, const BitSet& bits, int componentId) const {
+    [[gnu::always_inline]] const AddEdge* FindAddEdge(const EntityData& slot, const BitSet& bits,
+                                                      int componentId) const {
         const AddEdge* edge =
             Archetype::Edge(slot.archetype ? slot.archetype->addEdges : rootAddEdges_, componentId);
         if (edge && edge->target->componentBitSet.IsSame(bits)) [[likely]]
@@ -194,20 +202,39 @@ private:
     // The archetype of the slot's bits after adding componentId, through the map; records the edge when
     // the target is the slot's archetype plus componentId.
     Archetype& LookUpAddArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew);
+    // Points the slot at a new last row of target holding the entity's slot index; answers the old row.
+    [[gnu::always_inline]] int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
+        const int oldRow = slot.archetypeIdx;
+        target.entities.Add() = entityId.idx;
+        slot.archetype = &target;
+        slot.archetypeIdx = target.entities.numberOfItems - 1;
+        return oldRow;
+    }
+    // Every removal of an archetype row goes through here: the last row's slot index takes the row's place
+    // (the vacated element set to -1), then losePools() lets the pools that still hold the row give it up
+    // (reset hooks may run and act on the world), then the entity whose index now sits in the row is
+    // pointed at it. Pools whose value moved to another archetype have given up the row already.
+    template <class LosePools>
+    [[gnu::always_inline]] void RemoveRow(Archetype& archetype, int row, LosePools&& losePools) {
+        auto& list = archetype.entities;
+        KEL_ASSERT(row >= 0 && row < list.numberOfItems);
+        const int last = --list.numberOfItems;
+        list.items[std::size_t(row)] = list.items[std::size_t(last)];
+        list.items[std::size_t(last)] = -1;
+        losePools();
+        KEL_ASSERT(archetype.RowsMatch());
+        if (row != last)
+            entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
+    }
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
-    void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
+    [[gnu::always_inline]] void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
         for (int k = 0; k < edge.moveCount; ++k) {
             const AddEdge::Move& move = edge.moves[std::size_t(k)];
             move.to->AddMovedComponent(*move.from, oldRow);
         }
-        auto& list = old.entities;
-        const int last = --list.numberOfItems;
-        if (oldRow != last) {
-            list.items[std::size_t(oldRow)] = list.items[std::size_t(last)];
-            entityDataList.items.items[std::size_t(list.items[std::size_t(oldRow)])].archetypeIdx = oldRow;
-        }
+        RemoveRow(old, oldRow, [] {});
     }
 
     // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),

@@ -26,7 +26,11 @@ void World::AddComponent(EntityId entityId, T componentValue) {
     // The common case inline: unlocked, alive, no bits ahead of any archetype, a new type, a known edge.
     // The rest is out of line.
     const int id = ComponentInfo<T>::Id();
-    if (componentOperationLock > 0 || !IsEntityAlive(entityId) || !pendingBits_.Empty()) [[unlikely]]
+    if (componentOperationLock > 0) [[unlikely]]
+        return entityCommandBuffer.AddComponent<T>(entityId, componentValue);
+    if (!IsEntityAlive(entityId)) [[unlikely]]
+        return;
+    if (!pendingBits_.Empty()) [[unlikely]]
         return AddComponentOther<T>(entityId, componentValue);
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     Archetype* old = slot.archetype;
@@ -38,11 +42,8 @@ void World::AddComponent(EntityId entityId, T componentValue) {
         return AddComponentOther<T>(entityId, componentValue);
     // Read before the Assign hook runs: it may add edges and so move the edge lists.
     auto* pool = static_cast<ComponentPool<T>*>(edge->newPool);
-    const int oldRow = slot.archetypeIdx;
-    Archetype& target = *edge->target;
-    target.entities.Add() = entityId.idx;
-    slot.archetype = &target;
-    slot.archetypeIdx = target.entities.numberOfItems - 1;
+    KEL_ASSERT(pool != nullptr);
+    const int oldRow = AppendRow(entityId, slot, *edge->target);
     if (old) MoveKeptRows(*edge, *old, oldRow);  // the root's targets hold the added type only
     pool->AppendNewComponent(componentValue);
     // A known edge's archetype is in the queries already.
@@ -50,11 +51,6 @@ void World::AddComponent(EntityId entityId, T componentValue) {
 
 template <class T>
 void World::AddComponentOther(EntityId entityId, const T& componentValue) {
-    if (componentOperationLock > 0) {
-        entityCommandBuffer.AddComponent<T>(entityId, componentValue);
-        return;
-    }
-    if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     const BitSet& bits = BitsOf(entityId.idx);
     if (bits.IsBitSet(ComponentInfo<T>::Id())) {
@@ -149,14 +145,16 @@ bool Entity::HasComponent() const {
 template <class T>
 void AddComponentOperation<T>::Execute(World& world, EntityId entityId, bool newComponent) {
     if (!world.IsEntityAlive(entityId)) return;
-    EntityData& slot = world.entityDataList[entityId.idx];
-    // After the move phase every changed entity sits in the archetype of its bits.
+    EntityData& slot = world.entityDataList.items.items[std::size_t(entityId.idx)];
+    // After the move phase every changed entity sits in the archetype of its bits, at a row it holds.
     if (!slot.archetype || !slot.archetype->componentBitSet.IsBitSet(ComponentInfo<T>::Id())) return;
-    ComponentPool<T>& pool = *slot.archetype->GetComponentPool<T>();
+    ComponentPool<T>* pool = slot.archetype->GetComponentPool<T>();
+    KEL_ASSERT(pool != nullptr && slot.archetypeIdx < pool->Count());
+    T& row = pool->components.Item(slot.archetypeIdx);
     if (newComponent)
-        pool.SetNewComponent(slot.archetypeIdx, componentValue);
+        ComponentPool<T>::StoreNew(row, componentValue);
     else
-        pool[slot.archetypeIdx] = componentValue;
+        row = componentValue;
 }
 
 }  // namespace kel

@@ -20,8 +20,10 @@ namespace {
 struct SetupBuffers {
     std::vector<SerializedComponentBase*> components;
     std::vector<GameObjectEntityInitializer*> initializers;
+    std::vector<int> componentIds;  // of components, then the two the bridge adds
     SetupBuffers() {
         components.reserve(GameObjectEntityCreation::kBufferCapacity);
+        componentIds.reserve(GameObjectEntityCreation::kBufferCapacity + 2);
         initializers.reserve(GameObjectEntityCreation::kBufferCapacity);
     }
 };
@@ -144,13 +146,12 @@ void GameObjectEntityCreation::SetupGameObjectEntity(World& world, Entity entity
 void GameObjectEntityCreation::AddComponents(World& world, Entity e, GameObjectEntity& gameObjectEntity) {
     const auto& components = CurrentBuffers().components;
     gameObjectEntity.SetEntity(e);
-    {
-        BitSet& bits = world.BitsAhead(e.id.idx);
-        for (SerializedComponentBase* s : components) bits.SetBit(s->GetId());
-        bits.SetBit(ComponentInfo<TransformComp>::Id());
-        bits.SetBit(ComponentInfo<GameObjectEntityComp>::Id());
-        world.ChangeArchetype(e.id, world.CreateArchetype(bits));
-    }
+    auto& ids = CurrentBuffers().componentIds;
+    ids.clear();
+    for (SerializedComponentBase* s : components) ids.push_back(s->GetId());
+    ids.push_back(ComponentInfo<TransformComp>::Id());
+    ids.push_back(ComponentInfo<GameObjectEntityComp>::Id());
+    world.AddComponentIds(e.id, ids);
     EntityData& record = world.entityDataList[e.id.idx];
     Archetype& archetype = *record.archetype;
     const int row = record.archetypeIdx;

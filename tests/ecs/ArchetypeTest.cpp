@@ -343,3 +343,52 @@ TEST(Archetype, QueryMadeByAHookListsTheNewArchetypeOnce) {
     kel::Q(world).For<Hooked>([&](Hooked&) { ++visits; });
     EXPECT_EQ(visits, 1);
 }
+
+TEST(Archetype, OldRowHasLeftTheHandleListWhenALostTypesResetHookRuns) {
+    // A row leaves its archetype in one order everywhere: the handle first, then the pools that still
+    // hold it. In a move the kept values have left already, so a reset hook of a lost type finds the old
+    // archetype's handle list as long as its kept pools.
+    static kel::Archetype* old = nullptr;
+    static std::vector<int> seen;  // handles, rows of C, in the old archetype
+    World w;
+    seen.clear();
+    Entity e = w.CreateEntity();
+    e.AddComponent<A>({1});
+    e.AddComponent<C>({3});
+    Entity other = w.CreateEntity();
+    other.AddComponent<A>({2});
+    other.AddComponent<C>({4});
+    old = w.entityDataList[e.id.idx].archetype;
+    ResetHookOnA hook([](A&) {
+        seen.push_back(old->Count());
+        seen.push_back(old->GetComponentPool<C>()->Count());
+    });
+    e.RemoveComponent<A>();
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+    EXPECT_EQ(w.entityDataList[other.id.idx].archetypeIdx, 0);
+    EXPECT_EQ(other.GetComponent<C>().value, 4);
+    ExpectConsistent(w);
+}
+
+TEST(Archetype, AddComponentIdsSetsAnEntityUpAtOnce) {
+    // The scene binding's entry: bits set, the archetype made and announced, the entity moved, even while
+    // an iteration runs; the values are the caller's.
+    World world;
+    kel::Query& withB = kel::Q(world).Include<B>().GetQuery();
+    Entity driver = world.CreateEntity();
+    driver.AddComponent<D>();
+    Entity e = world.CreateEntity();
+    kel::Q(world).For<D>([&](D&) {
+        const int ids[] = {Id(B{}), Id(A{})};
+        kel::Archetype& archetype = world.AddComponentIds(e.id, ids);
+        const auto& slot = world.entityDataList[e.id.idx];
+        EXPECT_EQ(slot.archetype, &archetype);
+        EXPECT_EQ(archetype.ToString(), "A,B");
+        EXPECT_EQ(world.PendingBitsCount(), 0);  // the bits set ahead are the archetype's now
+        archetype.GetComponentPool<B>()->SetNewComponent(slot.archetypeIdx, B{7});
+    });
+    EXPECT_TRUE(e.HasComponent<A>());
+    EXPECT_EQ(e.GetComponent<B>().value, 7);
+    EXPECT_EQ(withB.archetypes.size(), 1u);
+    ExpectConsistent(world);
+}

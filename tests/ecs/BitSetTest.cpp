@@ -49,6 +49,24 @@ TEST(BitSet, BitOperationsAndIteration) {
     EXPECT_TRUE(BitSet(0).Iterate().begin() == BitSet(0).Iterate().end());
 }
 
+TEST(BitSet, EachIdIsItsBitOfItsWord) {
+    // Inline sets write a 64-bit half at a time, longer ones a word: either way id k is bit k % 32 of word
+    // k / 32 and touches nothing else.
+    for (int words : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(words);
+        BitSet set(words);
+        for (int k = 0; k < words * 32; ++k) {
+            set.SetBit(k);
+            for (int w = 0; w < words; ++w)
+                ASSERT_EQ(set.Words()[std::size_t(w)], w == k / 32 ? 1u << (k % 32) : 0u) << k;
+            ASSERT_TRUE(set.IsBitSet(k));
+            set.SetBit(k);
+            set.ClearBit(k);
+            ASSERT_EQ(set.NumberOfSetBits(), 0) << k;
+        }
+    }
+}
+
 TEST(BitSet, IdsBeyondTheWordsAreOutOfRange) {
     BitSet set(2);
     for (int id : {64, 100, -1}) {
