@@ -41,7 +41,7 @@ struct RemoveEdge {
     int moveCount = 0;
 };
 
-// All entities with one exact component set: a handle list and one pool per type, rows in parallel.
+// All entities with one exact component set: a list of slot indexes and one pool per type, rows in parallel.
 class Archetype {
 public:
     BitSet componentBitSet;
@@ -97,7 +97,7 @@ public:
     void ConstructNewEntity(int entityIdx);
     std::string ToString() const;
     int Count() const { return entities.numberOfItems; }
-    // Every pool holds as many rows as the handle list: true after every complete operation.
+    // Every pool holds as many rows as the slot list: true after every complete operation.
     bool RowsMatch() const;
 };
 
