@@ -7,7 +7,7 @@
 // write-back, integration, activation), pushing transforms into it 14 and reading bodies back 7; the two
 // animators 27 (their state, the child list and about ten child transforms written); the dog systems 22
 // (the dog's records, its body's velocity, its transform). Bullet's blocks and the world's records come
-// from a pool in creation order (engine/physics/BlockPool.h) and transforms from slabs of their own, so
+// from a pool in creation order (engine/BlockPool.h) and transforms from slabs of their own, so
 // what one dog touches lies in a few pages rather than across all of its objects' memory.
 
 #include <benchmark/benchmark.h>

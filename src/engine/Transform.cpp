@@ -2,106 +2,37 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PAWPATH_TRANSFORM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PAWPATH_TRANSFORM_ASAN 1
-#endif
-#endif
-#ifdef PAWPATH_TRANSFORM_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace engine {
 
 namespace {
 
-// Blocks of one transform's size cut in order from 64 KiB slabs; a freed block waits for the next
-// transform. Slabs are kept for the program's life (transforms may be freed during static destruction).
-class TransformSlabs {
-public:
-    static constexpr std::size_t kBlock = (sizeof(Transform) + 15) / 16 * 16;
-    static constexpr std::size_t kSlab = std::size_t{64} * 1024;
-
-    void* Take() {
-        std::lock_guard lock(mutex_);
-        if (Free* f = free_) {
-            Unpoison(f, kBlock);
-            free_ = f->next;
-            return f;
-        }
-        if (static_cast<std::size_t>(end_ - fresh_) < kBlock) {
-            slabs_.push_back(::operator new(kSlab));
-            fresh_ = static_cast<std::byte*>(slabs_.back());
-            end_ = fresh_ + kSlab;
-            Poison(fresh_, kSlab);
-        }
-        void* block = fresh_;
-        fresh_ += kBlock;
-        Unpoison(block, kBlock);
-        return block;
-    }
-
-    void Give(void* block) noexcept {
-        std::lock_guard lock(mutex_);
-        auto* f = static_cast<Free*>(block);
-        f->next = free_;
-        free_ = f;
-        Poison(block, kBlock);
-    }
-
-private:
-    struct Free {
-        Free* next;
-    };
-    static void Poison(void* p, std::size_t n) {
-#ifdef PAWPATH_TRANSFORM_ASAN
-        ASAN_POISON_MEMORY_REGION(p, n);
-#else
-        (void)p, (void)n;
-#endif
-    }
-    static void Unpoison(void* p, std::size_t n) {
-#ifdef PAWPATH_TRANSFORM_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-        (void)p, (void)n;
-#endif
-    }
-
-    std::mutex mutex_;
-    Free* free_ = nullptr;
-    std::byte* fresh_ = nullptr;
-    std::byte* end_ = nullptr;
-    std::vector<void*> slabs_;
-};
-
-TransformSlabs& Slabs() {
-    static TransformSlabs* slabs = new TransformSlabs;  // never destroyed, see above
-    return *slabs;
+// Transforms of their own pool: one object's rig lies in a few pages, in creation order. It lives for the
+// program's life, since transforms may be freed during static destruction.
+BlockPool& TransformPool() {
+    static BlockPool* pool = new BlockPool;
+    return *pool;
 }
 
 }  // namespace
 
 void* Transform::operator new(std::size_t size) {
-    return size == sizeof(Transform) ? Slabs().Take() : ::operator new(size);
+    return size == sizeof(Transform) ? TransformPool().Allocate(size) : ::operator new(size);
 }
 
 void Transform::operator delete(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size == sizeof(Transform))
-        Slabs().Give(block);
+        TransformPool().Free(block);
     else
         ::operator delete(block);
 }

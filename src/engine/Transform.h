@@ -20,9 +20,9 @@ class Transform : public Component {
 public:
     Transform() = default;
 
-    // Transforms of this exact class come from slabs of their own, one after another in the order objects
-    // are made, so the transforms a frame walks (an animated rig, a board of dogs) share pages and lines
-    // instead of lying between every other part of their objects. Subclasses use the heap.
+    // Transforms of this exact class come from a block pool of their own, one after another in the order
+    // objects are made, so the transforms a frame walks (an animated rig, a board of dogs) share pages and
+    // lines instead of lying between every other part of their objects. Subclasses use the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/physics/BlockPool.h"
+#include "engine/BlockPool.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {

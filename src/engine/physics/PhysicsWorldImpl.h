@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/BlockPool.h"
+#include "engine/BlockPool.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/physics/BlockPool.h"
+#include "engine/BlockPool.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to pawpath_physics: small blocks carved from large slabs, one run of slabs per size class.
+// BlockPool: small blocks carved in order from large slabs, with a free list per size class.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +9,11 @@
 
 namespace engine {
 
-// The physics library takes a handful of small blocks per body (the body, its broadphase proxy and tree
-// leaf, its shapes), and the world's records take two more. From the general heap they land between the
-// scene objects made at the same time, one board object's worth of memory apart, so a step walking a
-// thousand bodies touches a new page for every one of them. Here they are cut one after another from
-// slabs of their own, in the order they are taken: one body's blocks sit together and the next body's
-// follow, so the step walks them as one stretch of memory. Each block carries a 16-byte header with its
+// Objects a frame walks by the thousand (the physics library's blocks per body: the body, its broadphase
+// proxy and tree leaf, its shapes, and the world's records; the transforms) land from the general heap
+// between everything else made at the same time, so a pass over them touches a new page for each. A pool
+// cuts its blocks one after another from slabs of its own, in the order they are taken, so a pass walks
+// them as one stretch of memory. Each block carries a 16-byte header with its
 // size class; a freed block waits on its class's list for the next block of that size. Blocks above
 // kMaxBlock come from the heap. Memory is never returned.
 class BlockPool {
@@ -37,8 +36,8 @@ public:
     bool Owns(const void* block) const noexcept;
     std::size_t SlabCount() const noexcept;
 
-    // The pool of the physics library's and the world's blocks; it lives for the whole program, since
-    // the library may free a block during static destruction.
+    // The pool of the physics library's and the physics world's blocks; it lives for the whole program,
+    // since the library may free a block during static destruction.
     static BlockPool& Shared();
 
 private:

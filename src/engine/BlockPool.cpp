@@ -1,5 +1,4 @@
-// Size-class slabs for the physics library's small blocks and the world's records.
-#include "engine/physics/BlockPool.h"
+#include "engine/BlockPool.h"
 
 #include <algorithm>
 #include <cstdlib>
