@@ -1,8 +1,6 @@
 #include "game/dogs/LevelDogData.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -33,17 +31,16 @@ LevelDogData::~LevelDogData() = default;
 std::vector<std::string> LevelDogData::Check(const std::string& contentPath) {
     if (!engine::AssetStore::IsSafeContentPath(contentPath))
         return {contentPath + ": expected a relative content path without '.' or '..' parts"};
-    std::ifstream in(engine_->GetAssets().Resolve(contentPath), std::ios::binary);
-    if (!in) return {contentPath + ": cannot be opened"};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!engine::ReadTextFile(engine_->GetAssets().Resolve(contentPath), text))
+        return {contentPath + ": cannot be opened"};
 
     std::vector<std::string> problems;
     engine::Lifecycle& lifecycle = engine_->GetLifecycle();
     engine::Scene scene(contentPath, contentPath, -1);
     try {
         engine::SceneBuilder builder(lifecycle, engine_->GetAssets(), contentPath, scene);
-        builder.Parse(text.str());
+        builder.Parse(text);
         builder.BuildAll();
     } catch (const std::exception& e) {
         lifecycle.DiscardScene(scene);
