@@ -23,7 +23,7 @@ public:
     int numberOfItems = 0;
     int chunkSize;
 
-    ECSChunkArray(int chunkSize, int nChunks) : chunkSize(chunkSize) {
+    ECSChunkArray(int chunkSize, int nChunks) : chunkSize(chunkSize), firstBlockEnd_(std::max(nChunks, 1)) {
         if (chunkSize < 1)
             throw std::invalid_argument("ECSChunkArray: chunkSize must be at least 1, got " +
                                         std::to_string(chunkSize));
@@ -61,8 +61,18 @@ public:
     int NumberOfChunks() const { return static_cast<int>(itemArrays.size()); }
     // Start of chunk c; stays valid for the life of the array.
     T* Chunk(int c) const { return itemArrays[static_cast<std::size_t>(c)]; }
+    // The first chunk past the block that holds chunk c: chunks c to BlockEnd(c) - 1 follow each other in
+    // memory. Worked out from the growth rule (blocks are made only when the chunks taken fill the last),
+    // so a pass needs no look at the chunk starts to find its stretches.
+    int BlockEnd(int c) const {
+        int end = firstBlockEnd_;
+        while (end <= c && end * 3 < MaxBlockChunks) end *= 4;
+        if (end <= c) end += MaxBlockChunks * ((c - end) / MaxBlockChunks + 1);
+        return end;
+    }
 
 private:
+    // A new block makes the chunk count four times as large, at most MaxBlockChunks more (BlockEnd).
     [[gnu::noinline]] void Grow() {
         if (blockChunksLeft_ == 0) NewBlock(std::clamp(NumberOfChunks() * 3, 1, MaxBlockChunks));
         TakeChunk();
@@ -89,7 +99,8 @@ private:
     T* blockNext_ = nullptr;
     int blockChunksLeft_ = 0;
     int shift_ = -1;
-    int capacity_ = 0;  // elements in the allocated chunks
+    int capacity_ = 0;   // elements in the allocated chunks
+    int firstBlockEnd_;  // chunks in the first block (a first Grow of an empty array makes one)
 };
 
 }  // namespace kel
