@@ -20,13 +20,15 @@ namespace {
 std::atomic<long long> liveHeapBytes{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line: inlined into a caller that also inlined `new`, GCC warns that memory from new is given to
+// free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (!p) throw std::bad_alloc();
     liveHeapBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
     return p;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     if (!p) return;
     liveHeapBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);

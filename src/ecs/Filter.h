@@ -298,6 +298,22 @@ private:
         return Entity(&world, idx, world.entityDataList.items.items[std::size_t(idx)].generationId);
     }
 
+    // The first chunk past the block that holds chunk c, in every pool of an archetype.
+    template <bool Tagged, class... Pools>
+    static int BlockEnd(int c, const ComponentPool<TagComp>* tags, const Pools*... pools) {
+        [[maybe_unused]] const int end = FirstBlockEnd(c, tags, pools...);
+        KEL_ASSERT(((pools->components.BlockEnd(c) == end) && ...) &&
+                   (!Tagged || tags->components.BlockEnd(c) == end));
+        return end;
+    }
+    template <class Pool, class... Pools>
+    static int FirstBlockEnd(int c, const ComponentPool<TagComp>*, const Pool* pool, const Pools*...) {
+        return pool->components.BlockEnd(c);
+    }
+    static int FirstBlockEnd(int c, const ComponentPool<TagComp>* tags) {
+        return tags ? tags->components.BlockEnd(c) : std::numeric_limits<int>::max();
+    }
+
     // Visits the first `count` rows of the query's archetype i; false when the callback set done.
     template <int Kind, bool Tagged, bool TypeSet, class... Ts, class F, class P, std::size_t... I>
     [[gnu::always_inline]] static bool VisitArchetype(F& iterator, Query& query, World& world, int tag,
@@ -342,11 +358,10 @@ private:
             }
             start = end;
             if (start >= count) return true;
-            // The next stretch runs to the nearest block end of the pools (they grow in step, so their
-            // blocks end together).
+            // The next stretch runs to the end of the block: an archetype's pools are made alike and grow in
+            // step, so their blocks end together.
             const int chunk = start / chunkSize;
-            int blockEnd = Tagged ? tags->components.BlockEnd(chunk) : std::numeric_limits<int>::max();
-            ((blockEnd = std::min(blockEnd, std::get<I>(pools)->components.BlockEnd(chunk))), ...);
+            const int blockEnd = BlockEnd<Tagged>(chunk, tags, std::get<I>(pools)...);
             end = int(std::min<long long>(count, (long long)blockEnd * chunkSize));
             rowsOf = std::tuple<Ts*...>{std::get<I>(pools)->components.Chunk(chunk)...};
             if constexpr (Tagged) tagRows = tags->components.Chunk(chunk);
