@@ -386,3 +386,37 @@ TEST(Filter, LongArchetypesAreVisitedRowByRowAcrossChunksAndBlocks) {
     });
     EXPECT_EQ(visited, 701);
 }
+
+TEST(Filter, EveryRowOnceAtBlockEdgesAndPastTheLargestBlocks) {
+    // Rows are visited stretch by stretch, a stretch running to the end of a block (1, 3, 12, 48, 192 chunks,
+    // then 256 a block): each count around an edge visits every row once, in order, with its own values,
+    // also for types given in descending id order, through a tag and with the entity handle.
+    kel::Tag::Reset();
+    const int dog = kel::Tag::Hash("dog");
+    const int cat = kel::Tag::Hash("cat");
+    for (int count : {1, 63, 64, 65, 256, 257, 1024, 16384, 16385, 20000}) {
+        World world;
+        std::vector<Entity> made;
+        for (int i = 0; i < count; ++i) {
+            made.push_back(world.CreateEntity());
+            made.back().AddComponent<A>({i});
+            made.back().AddComponent<B>({-i});
+            made.back().AddComponent<kel::TagComp>({i % 3 == 0 ? dog : cat});
+        }
+        int next = 0;
+        bool inOrder = true;
+        Q(world).For<B, A>([&](B& b, A& a) {
+            inOrder = inOrder && a.value == next && b.value == -next;
+            ++next;
+        });
+        EXPECT_TRUE(inOrder) << count << " rows";
+        EXPECT_EQ(next, count);
+        next = 0;
+        Q(world, dog).For<A>([&](Entity e, A& a) {
+            inOrder = inOrder && a.value == next && e == made[std::size_t(next)];
+            next += 3;
+        });
+        EXPECT_TRUE(inOrder) << count << " rows, tagged";
+        EXPECT_EQ(next, (count + 2) / 3 * 3);
+    }
+}

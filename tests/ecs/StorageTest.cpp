@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "TestComponents.h"
 #include "ecs/ComponentPool.h"
 #include "ecs/ComponentRef.h"
@@ -41,6 +45,47 @@ TEST(ECSChunkArray, GrowthKeepsReferences) {
     for (int i = 0; i < 7; ++i) odd.Add() = i;
     EXPECT_EQ(odd[5], 5);
     EXPECT_EQ(odd.NumberOfChunks(), 3);
+}
+
+TEST(ECSChunkArray, BlockEndNamesTheChunksThatFollowEachOther) {
+    // Iteration runs over chunks c .. BlockEnd(c) - 1 as over one array, so they must sit next to each
+    // other, for the pools' first block of one chunk and for arrays made with other first blocks.
+    struct Case {
+        int firstChunks;
+        std::vector<std::pair<int, int>> chunkAndEnd;  // expected ends
+    };
+    const std::vector<Case> cases = {
+        {1,
+         {{0, 1},
+          {1, 4},
+          {3, 4},
+          {4, 16},
+          {15, 16},
+          {16, 64},
+          {63, 64},
+          {64, 256},
+          {255, 256},
+          {256, 512},
+          {511, 512},
+          {512, 768},
+          {700, 768}}},
+        {0, {{0, 1}, {1, 4}, {200, 256}, {300, 512}}},
+        {2, {{0, 2}, {1, 2}, {2, 8}, {7, 8}, {8, 32}, {32, 128}, {128, 384}, {384, 640}}},
+        {5, {{0, 5}, {4, 5}, {5, 20}, {20, 80}, {80, 320}, {319, 320}, {320, 576}}},
+    };
+    for (const Case& c : cases) {
+        kel::ECSChunkArray<int> array(64, c.firstChunks);
+        while (array.NumberOfChunks() < 800) array.Add();
+        for (const auto& [chunk, end] : c.chunkAndEnd)
+            EXPECT_EQ(array.BlockEnd(chunk), end) << "first block " << c.firstChunks << ", chunk " << chunk;
+        for (int chunk = 0; chunk < array.NumberOfChunks(); ++chunk) {
+            const int end = std::min(array.BlockEnd(chunk), array.NumberOfChunks());
+            ASSERT_GT(end, chunk);
+            for (int k = chunk + 1; k < end; ++k)
+                ASSERT_EQ(array.Chunk(k), array.Chunk(k - 1) + 64)
+                    << "first block " << c.firstChunks << ", chunks " << chunk << " to " << end;
+        }
+    }
 }
 
 TEST(ComponentPool, SwapAndRemoveWithoutHooks) {
