@@ -5,6 +5,15 @@
 
 namespace kel {
 
+namespace {
+
+RowMove PlanMove(IComponentPool& to, IComponentPool& from) {
+    KEL_ASSERT(to.RowBytes() == from.RowBytes());  // two pools of one type
+    return {&to, &from, to.RowCountAddress(), from.RowCountAddress(), from.RowBytes()};
+}
+
+}  // namespace
+
 Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
     entityConstructors.reserve(4);
     const int n = componentBitSet.NumberOfSetBits();
@@ -25,13 +34,15 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
     AddEdge edge;
     edge.target = &target;
     edge.newPool = target.GetComponentPool(componentId);
-    KEL_ASSERT(edge.newPool != nullptr);
+    // AddComponent takes an edge without testing the bit: the source never holds the added type.
+    KEL_ASSERT(edge.newPool != nullptr && (!from || !from->GetComponentPool(componentId)));
     if (from) {
         edge.moveCount = int(from->componentIds.size());
         edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
         for (std::size_t j = 0; j < from->componentIds.size(); ++j) {
-            edge.moves[j] = {target.GetComponentPool(from->componentIds[j]), from->componentPools[j].get()};
-            KEL_ASSERT(edge.moves[j].to != nullptr);  // the target holds every type of the source
+            IComponentPool* to = target.GetComponentPool(from->componentIds[j]);
+            KEL_ASSERT(to != nullptr);  // the target holds every type of the source
+            edge.moves[j] = PlanMove(*to, *from->componentPools[j]);
         }
     }
     edges[std::size_t(componentId)] = std::move(edge);
@@ -43,12 +54,14 @@ void Archetype::SetRemoveEdge(Archetype& from, int componentId, Archetype& targe
     RemoveEdge edge;
     edge.target = &target;
     edge.lostPool = from.GetComponentPool(componentId);
-    KEL_ASSERT(edge.lostPool != nullptr);
+    // RemoveComponent takes a plan without testing the bit: the source always holds the removed type.
+    KEL_ASSERT(edge.lostPool != nullptr && !target.GetComponentPool(componentId));
     edge.moveCount = int(target.componentIds.size());
     edge.moves = std::make_unique<AddEdge::Move[]>(target.componentIds.size());
     for (std::size_t j = 0; j < target.componentIds.size(); ++j) {
-        edge.moves[j] = {target.componentPools[j].get(), from.GetComponentPool(target.componentIds[j])};
-        KEL_ASSERT(edge.moves[j].from != nullptr);  // the source holds every type of the target
+        IComponentPool* source = from.GetComponentPool(target.componentIds[j]);
+        KEL_ASSERT(source != nullptr);  // the source holds every type of the target
+        edge.moves[j] = PlanMove(*target.componentPools[j], *source);
     }
     edges[std::size_t(componentId)] = std::move(edge);
 }

@@ -12,27 +12,25 @@
 #include "ecs/Entity.h"
 #include "ecs/IComponentPool.h"
 #include "ecs/IEntityConstructor.h"
+#include "ecs/RowMove.h"
 
 namespace kel {
 
 class Archetype;
 
-// The archetype reached by adding one component id to an archetype's exact set, with the move worked out
-// once: every pool of the source is kept, in `moves` beside the target pool that takes its row, and the
-// added type's pool gets the new value.
+// The archetype reached by adding one component id (not in the set) to an archetype's exact set, with the
+// move worked out once: every pool of the source is kept, in `moves` beside the target pool that takes
+// its row, and the added type's pool gets the new value.
 struct AddEdge {
-    struct Move {
-        IComponentPool* to;
-        IComponentPool* from;
-    };
+    using Move = RowMove;
     Archetype* target = nullptr;
     IComponentPool* newPool = nullptr;
     std::unique_ptr<Move[]> moves;  // ascending component id; 32-byte edges index without a division
     int moveCount = 0;
 };
 
-// The archetype reached by removing one component id from an archetype's exact set, with the move worked
-// out once: the target's pools in ascending id beside the source pools they take rows from, and the pool
+// The archetype reached by removing one component id (in the set) from an archetype's exact set, with the
+// move worked out once: the target's pools in ascending id beside the source pools they take rows from, and the pool
 // of the removed type, whose row leaves after the target is complete.
 struct RemoveEdge {
     Archetype* target = nullptr;
