@@ -9,7 +9,11 @@ namespace {
 
 RowMove PlanMove(IComponentPool& to, IComponentPool& from) {
     KEL_ASSERT(to.RowBytes() == from.RowBytes());  // two pools of one type
-    return {&to, &from, to.RowCountAddress(), from.RowCountAddress(), from.RowBytes()};
+    const std::byte* defaultRow = from.DefaultRow();
+    const int n = from.RowBytes();
+    bool zero = true;
+    for (int i = 0; i < n && zero; ++i) zero = defaultRow[i] == std::byte{0};
+    return {&to, &from, to.RowCountAddress(), from.RowCountAddress(), zero ? nullptr : defaultRow, n};
 }
 
 }  // namespace

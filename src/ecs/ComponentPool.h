@@ -95,6 +95,7 @@ private:
     void MirrorChunks() {
         for (int c = int(rawChunks_.size()); c < components.NumberOfChunks(); ++c)
             rawChunks_.push_back(reinterpret_cast<std::byte*>(components.Chunk(c)));
+        rawRows_ = int(rawChunks_.size()) * ChunkSize;
     }
     [[gnu::noinline]] void AddMovedComponentGrowing(IComponentPool& otherPool, int componentIdxAtOther) {
         Grow();

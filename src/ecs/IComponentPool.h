@@ -27,7 +27,7 @@ public:
     // rowBytes is the type's size (0 for other types) and the chunk starts are mirrored as bytes. A pool
     // of another type mirrors no chunk, so HasRawRow is always false for it.
     int RowBytes() const { return rowBytes_; }
-    bool HasRawRow(int row) const { return std::size_t(row) / ChunkRows < rawChunks_.size(); }
+    bool HasRawRow(int row) const { return row < rawRows_; }
     std::byte* RawRow(int row, int rowBytes) const {
         return rawChunks_[std::size_t(row) / ChunkRows] + std::size_t(row) % ChunkRows * std::size_t(rowBytes);
     }
@@ -38,6 +38,7 @@ protected:
     std::vector<std::byte*> rawChunks_;  // the typed chunk starts, in step with them
     const std::byte* defaultRow_ = nullptr;
     int rowBytes_ = 0;
+    int rawRows_ = 0;  // rows in the mirrored chunks
 };
 
 }  // namespace kel

@@ -189,7 +189,7 @@ void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype& old = *slot.archetype;
     const int oldRow = AppendRow(entityId, slot, *edge.target);
-    MoveRows(edge.moves.get(), edge.moveCount, oldRow);
+    MoveRows(edge.moves.get(), edge.moveCount, RowsOfMove(old, oldRow, *edge.target));
     // The last use of the plan: a reset hook may change the edge lists and the slot list.
     IComponentPool* lost = edge.lostPool;
     RemoveRow(old, oldRow, [&] { lost->SwapAndRemove(oldRow); });

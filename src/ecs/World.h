@@ -209,9 +209,10 @@ private:
     // Points the slot at a new last row of target holding the entity's slot index; answers the old row.
     [[gnu::always_inline]] int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
         const int oldRow = slot.archetypeIdx;
+        const int row = target.entities.numberOfItems;
         target.entities.Add() = entityId.idx;
         slot.archetype = &target;
-        slot.archetypeIdx = target.entities.numberOfItems - 1;
+        slot.archetypeIdx = row;
         return oldRow;
     }
     // Every removal of an archetype row goes through here: the last row's slot index takes the row's place
@@ -234,12 +235,16 @@ private:
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
     [[gnu::always_inline]] void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
-        MoveRows(edge.moves.get(), edge.moveCount, oldRow);
+        MoveRows(edge.moves.get(), edge.moveCount, RowsOfMove(old, oldRow, *edge.target));
         RemoveRow(old, oldRow, [] {});
     }
-    // The steps of a plan, for row `row` of the source. No hook runs, so the plan stays where it is.
-    [[gnu::always_inline]] static void MoveRows(const RowMove* moves, int count, int row) {
-        for (int k = 0; k < count; ++k) MoveRow(moves[k], row);
+    // The rows of moving row `row` of old to the row just appended to target (old's not yet removed).
+    static MovedRows RowsOfMove(const Archetype& old, int row, const Archetype& target) {
+        return {row, old.entities.numberOfItems - 1, target.entities.numberOfItems - 1};
+    }
+    // The steps of a plan. No hook runs, so the plan stays where it is.
+    [[gnu::always_inline]] static void MoveRows(const RowMove* moves, int count, MovedRows rows) {
+        for (int k = 0; k < count; ++k) MoveRow(moves[k], rows);
     }
 
     // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),

@@ -95,7 +95,7 @@ void World::RemoveComponent(EntityId entityId) {
     // Read before the reset hook runs: it may change the edge lists and the slot list.
     auto* lost = static_cast<ComponentPool<T>*>(edge->lostPool);
     const int oldRow = AppendRow(entityId, slot, *edge->target);
-    MoveRows(edge->moves.get(), edge->moveCount, oldRow);
+    MoveRows(edge->moves.get(), edge->moveCount, RowsOfMove(*old, oldRow, *edge->target));
     RemoveRow(*old, oldRow, [&] { lost->ComponentPool<T>::SwapAndRemove(oldRow); });
 }
 
