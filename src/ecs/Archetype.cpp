@@ -5,19 +5,6 @@
 
 namespace kel {
 
-namespace {
-
-RowMove PlanMove(IComponentPool& to, IComponentPool& from) {
-    KEL_ASSERT(to.RowBytes() == from.RowBytes());  // two pools of one type
-    const std::byte* defaultRow = from.DefaultRow();
-    const int n = from.RowBytes();
-    bool zero = true;
-    for (int i = 0; i < n && zero; ++i) zero = defaultRow[i] == std::byte{0};
-    return {&to, &from, to.RowCountAddress(), from.RowCountAddress(), zero ? nullptr : defaultRow, n};
-}
-
-}  // namespace
-
 Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
     entityConstructors.reserve(4);
     const int n = componentBitSet.NumberOfSetBits();
@@ -44,9 +31,8 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
         edge.moveCount = int(from->componentIds.size());
         edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
         for (std::size_t j = 0; j < from->componentIds.size(); ++j) {
-            IComponentPool* to = target.GetComponentPool(from->componentIds[j]);
-            KEL_ASSERT(to != nullptr);  // the target holds every type of the source
-            edge.moves[j] = PlanMove(*to, *from->componentPools[j]);
+            edge.moves[j] = {target.GetComponentPool(from->componentIds[j]), from->componentPools[j].get()};
+            KEL_ASSERT(edge.moves[j].to != nullptr);  // the target holds every type of the source
         }
     }
     edges[std::size_t(componentId)] = std::move(edge);
@@ -63,9 +49,8 @@ void Archetype::SetRemoveEdge(Archetype& from, int componentId, Archetype& targe
     edge.moveCount = int(target.componentIds.size());
     edge.moves = std::make_unique<AddEdge::Move[]>(target.componentIds.size());
     for (std::size_t j = 0; j < target.componentIds.size(); ++j) {
-        IComponentPool* source = from.GetComponentPool(target.componentIds[j]);
-        KEL_ASSERT(source != nullptr);  // the source holds every type of the target
-        edge.moves[j] = PlanMove(*target.componentPools[j], *source);
+        edge.moves[j] = {target.componentPools[j].get(), from.GetComponentPool(target.componentIds[j])};
+        KEL_ASSERT(edge.moves[j].from != nullptr);  // the source holds every type of the target
     }
     edges[std::size_t(componentId)] = std::move(edge);
 }

@@ -12,7 +12,6 @@
 #include "ecs/Entity.h"
 #include "ecs/IComponentPool.h"
 #include "ecs/IEntityConstructor.h"
-#include "ecs/RowMove.h"
 
 namespace kel {
 
@@ -22,7 +21,10 @@ class Archetype;
 // move worked out once: every pool of the source is kept, in `moves` beside the target pool that takes
 // its row, and the added type's pool gets the new value.
 struct AddEdge {
-    using Move = RowMove;
+    struct Move {
+        IComponentPool* to;
+        IComponentPool* from;
+    };
     Archetype* target = nullptr;
     IComponentPool* newPool = nullptr;
     std::unique_ptr<Move[]> moves;  // ascending component id; 32-byte edges index without a division
@@ -30,8 +32,8 @@ struct AddEdge {
 };
 
 // The archetype reached by removing one component id (in the set) from an archetype's exact set, with the
-// move worked out once: the target's pools in ascending id beside the source pools they take rows from, and the pool
-// of the removed type, whose row leaves after the target is complete.
+// move worked out once: the target's pools in ascending id beside the source pools they take rows from, and
+// the pool of the removed type, whose row leaves after the target is complete.
 struct RemoveEdge {
     Archetype* target = nullptr;
     IComponentPool* lostPool = nullptr;

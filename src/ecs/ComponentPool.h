@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <type_traits>
-
 #include "ecs/ECSChunkArray.h"
 #include "ecs/IComponentPool.h"
 
@@ -12,9 +9,7 @@ namespace kel {
 template <class T>
 class ComponentPool final : public IComponentPool {
 public:
-    static constexpr int ChunkSize = ChunkRows;
-    // Rows of T move between archetypes as bytes, without a call (hooks never run in a move).
-    static constexpr bool RawMoves = std::is_trivially_copyable_v<T>;
+    static constexpr int ChunkSize = 64;
 
     // Called with a value that leaves its entity (removal or destruction, not a move between archetypes).
     using ResetFunction = void (*)(T& component);
@@ -27,17 +22,8 @@ public:
 
     ECSChunkArray<T> components{ChunkSize, 1};
 
-    ComponentPool() {
-        if constexpr (RawMoves) {
-            rowBytes_ = int(sizeof(T));
-            defaultRow_ = reinterpret_cast<const std::byte*>(&DefaultValue());
-            MirrorChunks();
-        }
-    }
-
     T& operator[](int i) { return components[i]; }
     int Count() const override { return components.numberOfItems; }
-    int* RowCountAddress() override { return &components.numberOfItems; }
 
     void AddComponent() override { AppendRow(); }
 
@@ -83,27 +69,13 @@ public:
     }
 
 private:
-    static const T& DefaultValue() {
-        static const T value{};
-        return value;
-    }
-    // Every growth of components goes through here.
-    [[gnu::noinline]] void Grow() {
-        components.EnsureRoom();
-        if constexpr (RawMoves) MirrorChunks();
-    }
-    void MirrorChunks() {
-        for (int c = int(rawChunks_.size()); c < components.NumberOfChunks(); ++c)
-            rawChunks_.push_back(reinterpret_cast<std::byte*>(components.Chunk(c)));
-        rawRows_ = int(rawChunks_.size()) * ChunkSize;
-    }
     [[gnu::noinline]] void AddMovedComponentGrowing(IComponentPool& otherPool, int componentIdxAtOther) {
-        Grow();
+        components.EnsureRoom();
         AddMovedComponent(otherPool, componentIdxAtOther);
     }
     T& AppendRow() {
         if (components.numberOfItems >= components.Capacity()) [[unlikely]]
-            Grow();
+            return components.Add();
         return Row(components.numberOfItems++);
     }
     // Rows below the count need no bounds check (removals name rows of the archetype's entities).

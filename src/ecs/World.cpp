@@ -162,7 +162,8 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, const BitSet& bits, int c
     const int fromCount = from ? int(from->componentIds.size()) : 0;
     if (&found != from && int(found.componentIds.size()) == fromCount + 1 &&
         found.GetComponentPool(componentId) &&
-        (!from || (!from->GetComponentPool(componentId) && from->componentBitSet.IsSubsetOf(found.componentBitSet))))
+        (!from ||
+         (!from->GetComponentPool(componentId) && from->componentBitSet.IsSubsetOf(found.componentBitSet))))
         Archetype::SetAddEdge(from ? from->addEdges : rootAddEdges_, from, componentId, found);
     return found;
 }
@@ -189,7 +190,7 @@ void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype& old = *slot.archetype;
     const int oldRow = AppendRow(entityId, slot, *edge.target);
-    MoveRows(edge.moves.get(), edge.moveCount, RowsOfMove(old, oldRow, *edge.target));
+    MoveRows(edge.moves.get(), edge.moveCount, oldRow);
     // The last use of the plan: a reset hook may change the edge lists and the slot list.
     IComponentPool* lost = edge.lostPool;
     RemoveRow(old, oldRow, [&] { lost->SwapAndRemove(oldRow); });

@@ -235,16 +235,13 @@ private:
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
     [[gnu::always_inline]] void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
-        MoveRows(edge.moves.get(), edge.moveCount, RowsOfMove(old, oldRow, *edge.target));
+        MoveRows(edge.moves.get(), edge.moveCount, oldRow);
         RemoveRow(old, oldRow, [] {});
     }
-    // The rows of moving row `row` of old to the row just appended to target (old's not yet removed).
-    static MovedRows RowsOfMove(const Archetype& old, int row, const Archetype& target) {
-        return {row, old.entities.numberOfItems - 1, target.entities.numberOfItems - 1};
-    }
-    // The steps of a plan. No hook runs, so the plan stays where it is.
-    [[gnu::always_inline]] static void MoveRows(const RowMove* moves, int count, MovedRows rows) {
-        for (int k = 0; k < count; ++k) MoveRow(moves[k], rows);
+    // The steps of a plan for row `row` of the source: one typed call per kept pool. No hook runs, so the
+    // plan stays where it is.
+    [[gnu::always_inline]] static void MoveRows(const AddEdge::Move* moves, int count, int row) {
+        for (int k = 0; k < count; ++k) moves[k].to->AddMovedComponent(*moves[k].from, row);
     }
 
     // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),

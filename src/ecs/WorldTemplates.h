@@ -88,14 +88,13 @@ void World::RemoveComponent(EntityId entityId) {
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     Archetype* old = slot.archetype;
     // A plan exists only from sets with T, and leads to exactly the slot's bits less T.
-    const RemoveEdge* edge =
-        old && pendingBits_.Empty() ? Archetype::Edge(old->removePlans, id) : nullptr;
+    const RemoveEdge* edge = old && pendingBits_.Empty() ? Archetype::Edge(old->removePlans, id) : nullptr;
     if (!edge) [[unlikely]]
         return RemoveComponentOther<T>(entityId);
     // Read before the reset hook runs: it may change the edge lists and the slot list.
     auto* lost = static_cast<ComponentPool<T>*>(edge->lostPool);
     const int oldRow = AppendRow(entityId, slot, *edge->target);
-    MoveRows(edge->moves.get(), edge->moveCount, RowsOfMove(*old, oldRow, *edge->target));
+    MoveRows(edge->moves.get(), edge->moveCount, oldRow);
     RemoveRow(*old, oldRow, [&] { lost->ComponentPool<T>::SwapAndRemove(oldRow); });
 }
 
