@@ -53,6 +53,19 @@ public:
         other.SwapAndRemoveComponentMoved(componentIdxAtOther);
     }
 
+    void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        for (int k = 0; k < n; ++k) {
+            components.EnsureRoom();
+            Row(components.numberOfItems++) = other.Row(rows[k]);
+            other.SwapAndRemoveComponentMoved(rows[k]);
+        }
+    }
+
+    void SwapAndRemoveAll(const int* rows, int n) override {
+        for (int k = 0; k < n; ++k) SwapAndRemove(rows[k]);
+    }
+
     void SwapAndRemoveComponentMoved(int idx) override {
         T& last = MoveLastInto(idx);
         last = T{};

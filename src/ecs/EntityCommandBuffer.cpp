@@ -1,5 +1,7 @@
 #include "ecs/EntityCommandBuffer.h"
 
+#include <algorithm>
+
 #include "ecs/ComponentIdManager.h"
 #include "ecs/EcsAssert.h"
 #include "ecs/World.h"
@@ -58,7 +60,7 @@ void EntityCommandBuffer::ExecuteOperations() {
     World& w = *world;
     int destroyStart = 0;
     int operationStart = 0;
-    // Records are read by index and copied out: a hook may append to these lists while they are walked.
+    // Records are read by index: a hook may append to these lists while they are walked.
     do {
         const int destroyEnd = destroyedEntities.numberOfItems;
         const int operationEnd = componentOperations.numberOfItems;
@@ -66,29 +68,40 @@ void EntityCommandBuffer::ExecuteOperations() {
         for (int i = destroyStart; i < destroyEnd; ++i)
             w.DestroyEntity(destroyedEntities.items[std::size_t(i)]);
 
-        changedEntities.numberOfItems = 0;
+        // After an earlier round's moves every pending set equals its archetype's; dropping them leaves
+        // pending sets to the entities that this round changes through them.
+        if (w.PendingBitsCount() != 0) w.SettleBits();
+        // With no hook to call, nothing can watch a move happen, so an entity with one record in the round
+        // may skip the pending set (its final bits are its archetype's plus or less the one id) and move
+        // with the run of records that make the same move. Entities with several records keep the general
+        // steps, which take each one straight to its final set.
+        const bool batch = MarkRecordedSlots(operationStart, operationEnd) && w.PendingBitsCount() == 0;
+
         for (int i = operationStart; i < operationEnd; ++i) {
             ComponentOperation& op = componentOperations.items[std::size_t(i)];
+            op.batched = batch && OnlyRecordOfItsSlot(op.entityId);
+            if (op.batched) continue;
             const IOperationPool& pool = *op.operationPool;
-            const EntityId id = op.entityId;
             // A hook cannot run here, so the reference into the list stays valid.
-            op.newComponent = UpdateBitSet(w, id, pool.componentId, pool.adds);
-            changedEntities.Add() = id;
+            op.newComponent = UpdateBitSet(w, op.entityId, pool.componentId, pool.adds);
         }
 
-        // Entry i was recorded by operation operationStart + i, whose type is the likely one-id step.
-        for (int i = 0; i < changedEntities.numberOfItems; ++i) {
-            const EntityId id = changedEntities.items[std::size_t(i)];
-            if (!w.IsEntityAlive(id)) continue;
-            const int step =
-                componentOperations.items[std::size_t(operationStart + i)].operationPool->componentId;
-            w.MoveToArchetypeOfBits(id, step);
-            KEL_ASSERT(SlotMatchesArchetype(w, id));
+        // One move step per record, in record order; the record's type is the likely one-id step.
+        for (int i = operationStart; i < operationEnd;) {
+            const ComponentOperation op = componentOperations.items[std::size_t(i)];
+            if (op.batched) {
+                i += MoveRun(i, operationEnd);
+                continue;
+            }
+            ++i;
+            if (!w.IsEntityAlive(op.entityId)) continue;
+            w.MoveToArchetypeOfBits(op.entityId, op.operationPool->componentId);
+            KEL_ASSERT(SlotMatchesArchetype(w, op.entityId));
         }
 
         for (int i = operationStart; i < operationEnd; ++i) {
             const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            if (op.operationPool->adds)
+            if (op.operationPool->adds && !op.batched)
                 op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
             if (!op.operationPool->inUsedOperationPools) {
                 op.operationPool->inUsedOperationPools = true;
@@ -102,17 +115,83 @@ void EntityCommandBuffer::ExecuteOperations() {
              operationStart != componentOperations.numberOfItems);
 
     componentOperations.numberOfItems = 0;
-    changedEntities.numberOfItems = 0;
     destroyedEntities.numberOfItems = 0;
     for (auto* pool : usedOperationPools) pool->Reset();
     w.SettleBits();
     finish.completed = true;
 }
 
+bool EntityCommandBuffer::MarkRecordedSlots(int begin, int end) {
+    if (++round_ >= 0x7fffffffu) [[unlikely]] {
+        std::fill(slotMarks_.begin(), slotMarks_.end(), 0u);
+        round_ = 1;
+    }
+    const int slots = world->entityDataList.Count();
+    // Grows with the slot list only, so a steady frame allocates nothing.
+    if (slotMarks_.size() < std::size_t(slots)) [[unlikely]]
+        slotMarks_.resize(std::size_t(slots), 0u);
+    const std::uint32_t once = round_ * 2;
+    bool hooks = false;
+    for (int i = begin; i < end; ++i) {
+        const ComponentOperation& op = componentOperations.items[std::size_t(i)];
+        IOperationPool& pool = *op.operationPool;
+        if (pool.hookCheckRound != round_) [[unlikely]] {
+            pool.hookCheckRound = round_;
+            hooks = hooks || pool.hasHook();
+        }
+        // An id past the slot list is dead; its record is dropped by the move step.
+        if (std::size_t(op.entityId.idx) >= std::size_t(slots)) continue;
+        std::uint32_t& mark = slotMarks_[std::size_t(op.entityId.idx)];
+        mark = (mark >> 1) == round_ ? once + 1 : once;
+    }
+    return !hooks;
+}
+
+int EntityCommandBuffer::MoveRun(int first, int end) {
+    World& w = *world;
+    ComponentOperation& op = componentOperations.items[std::size_t(first)];
+    if (!w.IsEntityAlive(op.entityId)) return 1;
+    IOperationPool& pool = *op.operationPool;
+    const int id = pool.componentId;
+    Archetype* from = w.entityDataList.items.items[std::size_t(op.entityId.idx)].archetype;
+    const bool has = from && from->componentBitSet.IsBitSet(id);
+    if (has == pool.adds) {
+        // No move: an addition to a holder overwrites in the value phase (not as new); removing a type the
+        // entity lacks does nothing.
+        op.batched = false;
+        op.newComponent = false;
+        return 1;
+    }
+    const AddEdge* addEdge = pool.adds ? w.AddEdgeOf(from, id) : nullptr;
+    const RemoveEdge* removeEdge = pool.adds ? nullptr : Archetype::Edge(from->removePlans, id);
+    if (!addEdge && !removeEdge) {
+        // No known step: the general path, here rather than in the bit-set phase (nothing can tell).
+        op.batched = false;
+        op.newComponent = UpdateBitSet(w, op.entityId, id, pool.adds);
+        w.MoveToArchetypeOfBits(op.entityId, id);
+        KEL_ASSERT(SlotMatchesArchetype(w, op.entityId));
+        return 1;
+    }
+    // The run: the following batched records of the same pool whose living entities sit in from.
+    int last = first + 1;
+    while (last < end) {
+        const ComponentOperation& next = componentOperations.items[std::size_t(last)];
+        if (!next.batched || next.operationPool != &pool || !w.IsEntityAlive(next.entityId) ||
+            w.entityDataList.items.items[std::size_t(next.entityId.idx)].archetype != from)
+            break;
+        ++last;
+    }
+    const ComponentOperation* records = &componentOperations.items[std::size_t(first)];
+    if (addEdge)
+        w.MoveRunAlongAddEdge(*addEdge, from, records, last - first, pool);
+    else
+        w.MoveRunAlongRemoveEdge(*removeEdge, *from, records, last - first);
+    return last - first;
+}
+
 void EntityCommandBuffer::ClearAfterPlayback() {
     // After an error part-way, drop what is left rather than replay it at the next unlock.
     componentOperations.numberOfItems = 0;
-    changedEntities.numberOfItems = 0;
     destroyedEntities.numberOfItems = 0;
     for (auto& pool : addOperationPoolMap)
         if (pool) pool->Reset();

@@ -13,6 +13,11 @@ public:
     // AddComponent, CopyComponentData from otherPool's row into the new row, then SwapAndRemoveComponentMoved
     // of that row in otherPool: one call for a component an entity keeps when it changes archetype.
     virtual void AddMovedComponent(IComponentPool& otherPool, int componentIdxAtOther) = 0;
+    // AddMovedComponent for rows[0], rows[1], ... in turn: one call for a run of entities making the same
+    // move. Each row is the entity's place at its turn (earlier removals have swapped rows into holes).
+    virtual void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) = 0;
+    // SwapAndRemove of rows[0], rows[1], ... in turn.
+    virtual void SwapAndRemoveAll(const int* rows, int n) = 0;
     virtual int Count() const = 0;  // rows
 };
 

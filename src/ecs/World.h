@@ -92,6 +92,18 @@ public:
     // edge of changedComponentId when that edge leads exactly there, else through the archetype map.
     // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
     void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
+    // A playback's moves of a run of records when no hook can run and no entity of the run has bits ahead:
+    // the entities of records[0..n), all in archetype from (null: none), take the same edge in record
+    // order, with the result of one MoveToArchetypeOfBits each. The row lists change entity by entity, then
+    // every pool once for the run; an addition's values go in with the move (values: the records' pool).
+    void MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records, int n,
+                             IOperationPool& values);
+    void MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
+                                int n);
+    // The known edge for adding componentId to archetype from (null: an entity without archetype), or null.
+    const AddEdge* AddEdgeOf(const Archetype* from, int componentId) const {
+        return Archetype::Edge(from ? from->addEdges : rootAddEdges_, componentId);
+    }
     Archetype& CreateArchetype(const BitSet& componentBitSet);
     // Sets an entity up at once, also while iterations run (the scene binding): the slot gains the bits of
     // componentIds and the entity moves to the archetype of its bits, made and announced when new. The
@@ -223,6 +235,17 @@ private:
         list.items[std::size_t(last)] = -1;
         losePools();
         KEL_ASSERT(archetype.RowsMatch());
+        if (row != last)
+            entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
+    }
+    // RemoveRow's part of the row list alone, for a batched run whose pools give up their rows after the
+    // whole run's list changes (no hook runs in between to see the pools longer than the list).
+    [[gnu::always_inline]] void RemoveRowEntry(Archetype& archetype, int row) {
+        auto& list = archetype.entities;
+        KEL_ASSERT(row >= 0 && row < list.numberOfItems);
+        const int last = --list.numberOfItems;
+        list.items[std::size_t(row)] = list.items[std::size_t(last)];
+        list.items[std::size_t(last)] = -1;
         if (row != last)
             entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
     }
