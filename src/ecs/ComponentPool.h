@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "ecs/ECSChunkArray.h"
 #include "ecs/IComponentPool.h"
 
@@ -55,10 +57,26 @@ public:
 
     void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) override {
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        for (int k = 0; k < n; ++k) {
+        // Counts and chunk tables in registers: in the loop the stores of values cannot reach them.
+        for (int k = 0; k < n;) {
             components.EnsureRoom();
-            Row(components.numberOfItems++) = other.Row(rows[k]);
-            other.SwapAndRemoveComponentMoved(rows[k]);
+            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
+            T* const* to = components.itemArrays.data();
+            T* const* from = other.components.itemArrays.data();
+            int count = components.numberOfItems;
+            int otherCount = other.components.numberOfItems;
+            for (; k < end; ++k) {
+                const auto r = std::size_t(rows[k]);
+                T& row = from[r / ChunkSize][r % ChunkSize];
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
+                ++count;
+                --otherCount;
+                T& lastRow = from[std::size_t(otherCount) / ChunkSize][std::size_t(otherCount) % ChunkSize];
+                if (&row != &lastRow) row = lastRow;
+                lastRow = T{};
+            }
+            components.numberOfItems = count;
+            other.components.numberOfItems = otherCount;
         }
     }
 

@@ -75,21 +75,24 @@ void EntityCommandBuffer::ExecuteOperations() {
         // may skip the pending set (its final bits are its archetype's plus or less the one id) and move
         // with the run of records that make the same move. Entities with several records keep the general
         // steps, which take each one straight to its final set.
-        const bool batch = MarkRecordedSlots(operationStart, operationEnd) && w.PendingBitsCount() == 0;
+        const RoundKind kind = MarkRecordedSlots(operationStart, operationEnd);
+        valueStepsLeft_ = kind == RoundKind::General;
 
-        for (int i = operationStart; i < operationEnd; ++i) {
-            ComponentOperation& op = componentOperations.items[std::size_t(i)];
-            op.batched = batch && OnlyRecordOfItsSlot(op.entityId);
-            if (op.batched) continue;
-            const IOperationPool& pool = *op.operationPool;
-            // A hook cannot run here, so the reference into the list stays valid.
-            op.newComponent = UpdateBitSet(w, op.entityId, pool.componentId, pool.adds);
-        }
+        if (kind != RoundKind::AllBatched)
+            for (int i = operationStart; i < operationEnd; ++i) {
+                ComponentOperation& op = componentOperations.items[std::size_t(i)];
+                if (kind == RoundKind::Mixed && OnlyRecordOfItsSlot(op.entityId)) continue;
+                const IOperationPool& pool = *op.operationPool;
+                op.generalSteps = true;
+                valueStepsLeft_ = valueStepsLeft_ || pool.adds;
+                // A hook cannot run here, so the reference into the list stays valid.
+                op.newComponent = UpdateBitSet(w, op.entityId, pool.componentId, pool.adds);
+            }
 
         // One move step per record, in record order; the record's type is the likely one-id step.
         for (int i = operationStart; i < operationEnd;) {
             const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            if (op.batched) {
+            if (!op.generalSteps) {
                 i += MoveRun(i, operationEnd);
                 continue;
             }
@@ -99,15 +102,13 @@ void EntityCommandBuffer::ExecuteOperations() {
             KEL_ASSERT(SlotMatchesArchetype(w, op.entityId));
         }
 
-        for (int i = operationStart; i < operationEnd; ++i) {
-            const ComponentOperation op = componentOperations.items[std::size_t(i)];
-            if (op.operationPool->adds && !op.batched)
-                op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
-            if (!op.operationPool->inUsedOperationPools) {
-                op.operationPool->inUsedOperationPools = true;
-                usedOperationPools.push_back(op.operationPool);
+        // The batched additions have stored their values with their moves.
+        if (valueStepsLeft_)
+            for (int i = operationStart; i < operationEnd; ++i) {
+                const ComponentOperation op = componentOperations.items[std::size_t(i)];
+                if (op.generalSteps && op.operationPool->adds)
+                    op.operationPool->Execute(w, op.entityId, op.dataIdx, op.newComponent);
             }
-        }
 
         destroyStart = destroyEnd;
         operationStart = operationEnd;
@@ -121,7 +122,18 @@ void EntityCommandBuffer::ExecuteOperations() {
     finish.completed = true;
 }
 
-bool EntityCommandBuffer::MarkRecordedSlots(int begin, int end) {
+void EntityCommandBuffer::ClearAfterPlayback() {
+    // After an error part-way, drop what is left rather than replay it at the next unlock.
+    componentOperations.numberOfItems = 0;
+    destroyedEntities.numberOfItems = 0;
+    for (auto& pool : addOperationPoolMap)
+        if (pool) pool->Reset();
+    for (auto& pool : removeOperationPoolMap)
+        if (pool) pool->Reset();
+    world->SettleBits();
+}
+
+EntityCommandBuffer::RoundKind EntityCommandBuffer::MarkRecordedSlots(int begin, int end) {
     if (++round_ >= 0x7fffffffu) [[unlikely]] {
         std::fill(slotMarks_.begin(), slotMarks_.end(), 0u);
         round_ = 1;
@@ -132,19 +144,29 @@ bool EntityCommandBuffer::MarkRecordedSlots(int begin, int end) {
         slotMarks_.resize(std::size_t(slots), 0u);
     const std::uint32_t once = round_ * 2;
     bool hooks = false;
+    std::uint32_t repeated = 0;
     for (int i = begin; i < end; ++i) {
         const ComponentOperation& op = componentOperations.items[std::size_t(i)];
         IOperationPool& pool = *op.operationPool;
         if (pool.hookCheckRound != round_) [[unlikely]] {
+            // Once per pool and round: its hook, and its place among the pools to reset.
             pool.hookCheckRound = round_;
             hooks = hooks || pool.hasHook();
+            if (!pool.inUsedOperationPools) {
+                pool.inUsedOperationPools = true;
+                usedOperationPools.push_back(&pool);
+            }
         }
         // An id past the slot list is dead; its record is dropped by the move step.
         if (std::size_t(op.entityId.idx) >= std::size_t(slots)) continue;
         std::uint32_t& mark = slotMarks_[std::size_t(op.entityId.idx)];
-        mark = (mark >> 1) == round_ ? once + 1 : once;
+        const std::uint32_t again = (mark >> 1) == round_;
+        repeated |= again;
+        mark = once + again;
     }
-    return !hooks;
+    // Bits still ahead of an archetype here would not be seen by the batched steps.
+    if (hooks || world->PendingBitsCount() != 0) return RoundKind::General;
+    return repeated ? RoundKind::Mixed : RoundKind::AllBatched;
 }
 
 int EntityCommandBuffer::MoveRun(int first, int end) {
@@ -158,46 +180,27 @@ int EntityCommandBuffer::MoveRun(int first, int end) {
     if (has == pool.adds) {
         // No move: an addition to a holder overwrites in the value phase (not as new); removing a type the
         // entity lacks does nothing.
-        op.batched = false;
-        op.newComponent = false;
+        if (pool.adds) {
+            op.generalSteps = true;
+            op.newComponent = false;
+            valueStepsLeft_ = true;
+        }
         return 1;
     }
-    const AddEdge* addEdge = pool.adds ? w.AddEdgeOf(from, id) : nullptr;
-    const RemoveEdge* removeEdge = pool.adds ? nullptr : Archetype::Edge(from->removePlans, id);
-    if (!addEdge && !removeEdge) {
-        // No known step: the general path, here rather than in the bit-set phase (nothing can tell).
-        op.batched = false;
-        op.newComponent = UpdateBitSet(w, op.entityId, id, pool.adds);
-        w.MoveToArchetypeOfBits(op.entityId, id);
-        KEL_ASSERT(SlotMatchesArchetype(w, op.entityId));
-        return 1;
+    const ComponentOperation* records = &op;
+    if (pool.adds) {
+        if (const AddEdge* edge = w.AddEdgeOf(from, id))
+            return w.MoveRunAlongAddEdge(*edge, from, records, end - first);
+    } else if (const RemoveEdge* edge = Archetype::Edge(from->removePlans, id)) {
+        return w.MoveRunAlongRemoveEdge(*edge, *from, records, end - first);
     }
-    // The run: the following batched records of the same pool whose living entities sit in from.
-    int last = first + 1;
-    while (last < end) {
-        const ComponentOperation& next = componentOperations.items[std::size_t(last)];
-        if (!next.batched || next.operationPool != &pool || !w.IsEntityAlive(next.entityId) ||
-            w.entityDataList.items.items[std::size_t(next.entityId.idx)].archetype != from)
-            break;
-        ++last;
-    }
-    const ComponentOperation* records = &componentOperations.items[std::size_t(first)];
-    if (addEdge)
-        w.MoveRunAlongAddEdge(*addEdge, from, records, last - first, pool);
-    else
-        w.MoveRunAlongRemoveEdge(*removeEdge, *from, records, last - first);
-    return last - first;
-}
-
-void EntityCommandBuffer::ClearAfterPlayback() {
-    // After an error part-way, drop what is left rather than replay it at the next unlock.
-    componentOperations.numberOfItems = 0;
-    destroyedEntities.numberOfItems = 0;
-    for (auto& pool : addOperationPoolMap)
-        if (pool) pool->Reset();
-    for (auto& pool : removeOperationPoolMap)
-        if (pool) pool->Reset();
-    world->SettleBits();
+    // No known step: the general steps, here rather than in the bit-set phase (nothing can tell).
+    op.generalSteps = true;
+    valueStepsLeft_ = valueStepsLeft_ || pool.adds;
+    op.newComponent = UpdateBitSet(w, op.entityId, id, pool.adds);
+    w.MoveToArchetypeOfBits(op.entityId, id);
+    KEL_ASSERT(SlotMatchesArchetype(w, op.entityId));
+    return 1;
 }
 
 }  // namespace kel

@@ -70,9 +70,13 @@ private:
         place->componentId = ComponentInfo<T>::Id();
     }
     void ClearAfterPlayback();
-    // Marks the slots of the round's records (once or more) and answers whether the round can be batched:
-    // no record's type has a hook that its steps would call.
-    bool MarkRecordedSlots(int begin, int end);
+    // How a playback round goes: every record through the general steps (a hook may run, so every step
+    // must happen when the phases say); or the records of entities with one record in the round batched
+    // (all of them, or mixed with entities that have several).
+    enum class RoundKind { General, Mixed, AllBatched };
+    // Marks the slots of the round's records (once or more), lists the round's pools among the used ones
+    // and answers how the round goes.
+    RoundKind MarkRecordedSlots(int begin, int end);
     bool OnlyRecordOfItsSlot(EntityId id) const {
         return std::size_t(id.idx) < slotMarks_.size() && slotMarks_[std::size_t(id.idx)] == round_ * 2;
     }
@@ -81,6 +85,7 @@ private:
     int MoveRun(int first, int end);
 
     bool playingBack_ = false;
+    bool valueStepsLeft_ = false;  // a record of the round has a value step in the value phase
     // By slot: 2 * round when the round has one record of the slot, 2 * round + 1 when more.
     std::vector<std::uint32_t> slotMarks_;
     std::uint32_t round_ = 0;

@@ -39,9 +39,10 @@ struct ComponentOperation {
     int dataIdx = 0;
     EntityId entityId;
     bool newComponent = false;
-    // Set by a playback when the record's entity has no other record in the round and no hook can run:
-    // its move (and an addition's value) is made with its run's, without a pending bit set.
-    bool batched = false;
+    // Set by a playback for a record that takes the general steps (pending bit set, move, value phase).
+    // The others (their entity has no other record in the round, and no hook can run) move with their run
+    // of records that make the same move, an addition's value with them.
+    bool generalSteps = false;
 };
 
 template <class T>

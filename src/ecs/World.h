@@ -93,13 +93,14 @@ public:
     // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
     void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
     // A playback's moves of a run of records when no hook can run and no entity of the run has bits ahead:
-    // the entities of records[0..n), all in archetype from (null: none), take the same edge in record
-    // order, with the result of one MoveToArchetypeOfBits each. The row lists change entity by entity, then
-    // every pool once for the run; an addition's values go in with the move (values: the records' pool).
-    void MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records, int n,
-                             IOperationPool& values);
-    void MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
-                                int n);
+    // from records[0] on, the records of records[0]'s pool that do not take the general steps and whose
+    // living entities sit in archetype from (null: none), at most maxCount, each with the result of one
+    // MoveToArchetypeOfBits. The row lists change entity by entity, then every pool once for the run; an
+    // addition's values go in with the move. Answers how many records were taken (records[0] qualifies).
+    int MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
+                            int maxCount);
+    int MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
+                               int maxCount);
     // The known edge for adding componentId to archetype from (null: an entity without archetype), or null.
     const AddEdge* AddEdgeOf(const Archetype* from, int componentId) const {
         return Archetype::Edge(from ? from->addEdges : rootAddEdges_, componentId);
@@ -237,6 +238,13 @@ private:
         KEL_ASSERT(archetype.RowsMatch());
         if (row != last)
             entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
+    }
+    // Whether record op belongs to the run of pool's records leaving archetype from (see
+    // MoveRunAlongAddEdge).
+    [[gnu::always_inline]] bool InRun(const ComponentOperation& op, const IOperationPool* pool,
+                                      const Archetype* from) const {
+        return op.operationPool == pool && !op.generalSteps && IsEntityAlive(op.entityId) &&
+               entityDataList.items.items[std::size_t(op.entityId.idx)].archetype == from;
     }
     // RemoveRow's part of the row list alone, for a batched run whose pools give up their rows after the
     // whole run's list changes (no hook runs in between to see the pools longer than the list).

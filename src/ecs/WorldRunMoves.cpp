@@ -13,19 +13,20 @@ constexpr int kRunRows = 256;
 
 }  // namespace
 
-void World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records, int n,
-                                IOperationPool& values) {
+int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
+                               int maxCount) {
+    IOperationPool& values = *records[0].operationPool;
     Archetype& target = *edge.target;
     int rows[kRunRows];
-    for (int start = 0; start < n; start += kRunRows) {
-        const int count = std::min(kRunRows, n - start);
-        const ComponentOperation* part = records + start;
-        for (int k = 0; k < count; ++k) {
-            const EntityId id = part[k].entityId;
-            EntityData& slot = entityDataList.items.items[std::size_t(id.idx)];
-            KEL_ASSERT(slot.archetype == from && IsEntityAlive(id));
-            rows[k] = AppendRow(id, slot, target);
-            if (from) RemoveRowEntry(*from, rows[k]);
+    int taken = 0;
+    while (taken < maxCount) {
+        const ComponentOperation* part = records + taken;
+        const int limit = std::min(kRunRows, maxCount - taken);
+        int count = 0;
+        for (; count < limit && InRun(part[count], &values, from); ++count) {
+            const EntityId id = part[count].entityId;
+            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+            if (from) RemoveRowEntry(*from, rows[count]);
         }
         // Each pool sees the same appends and swap-removals, in the same order, as entity by entity.
         for (int m = 0; m < edge.moveCount; ++m) {
@@ -33,23 +34,27 @@ void World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const Comp
             move.to->AddMovedComponents(*move.from, rows, count);
         }
         values.AppendValues(*edge.newPool, part, count);
+        taken += count;
+        if (count < limit) break;
     }
-    KEL_ASSERT(target.RowsMatch() && (!from || from->RowsMatch()));
+    KEL_ASSERT(taken > 0 && target.RowsMatch() && (!from || from->RowsMatch()));
+    return taken;
 }
 
-void World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
-                                   int n) {
+int World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
+                                  int maxCount) {
+    const IOperationPool* pool = records[0].operationPool;
     Archetype& target = *edge.target;
     int rows[kRunRows];
-    for (int start = 0; start < n; start += kRunRows) {
-        const int count = std::min(kRunRows, n - start);
-        const ComponentOperation* part = records + start;
-        for (int k = 0; k < count; ++k) {
-            const EntityId id = part[k].entityId;
-            EntityData& slot = entityDataList.items.items[std::size_t(id.idx)];
-            KEL_ASSERT(slot.archetype == &from && IsEntityAlive(id));
-            rows[k] = AppendRow(id, slot, target);
-            RemoveRowEntry(from, rows[k]);
+    int taken = 0;
+    while (taken < maxCount) {
+        const ComponentOperation* part = records + taken;
+        const int limit = std::min(kRunRows, maxCount - taken);
+        int count = 0;
+        for (; count < limit && InRun(part[count], pool, &from); ++count) {
+            const EntityId id = part[count].entityId;
+            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+            RemoveRowEntry(from, rows[count]);
         }
         for (int m = 0; m < edge.moveCount; ++m) {
             const AddEdge::Move& move = edge.moves[std::size_t(m)];
@@ -57,8 +62,11 @@ void World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, cons
         }
         // No reset hook is set (the caller's condition), so the removed values leave without a call out.
         edge.lostPool->SwapAndRemoveAll(rows, count);
+        taken += count;
+        if (count < limit) break;
     }
-    KEL_ASSERT(target.RowsMatch() && from.RowsMatch());
+    KEL_ASSERT(taken > 0 && target.RowsMatch() && from.RowsMatch());
+    return taken;
 }
 
 }  // namespace kel
