@@ -84,6 +84,30 @@ public:
         for (int k = 0; k < n; ++k) SwapAndRemove(rows[k]);
     }
 
+    void AddAllMovedComponents(IComponentPool& otherPool, const int* rows) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        const int n = other.components.numberOfItems;
+        for (int k = 0; k < n;) {
+            components.EnsureRoom();
+            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
+            T* const* to = components.itemArrays.data();
+            T* const* from = other.components.itemArrays.data();
+            int count = components.numberOfItems;
+            for (; k < end; ++k, ++count) {
+                const auto r = std::size_t(rows[k]);
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] =
+                    from[r / ChunkSize][r % ChunkSize];
+            }
+            components.numberOfItems = count;
+        }
+        other.ClearAll();
+    }
+
+    void ClearAll() override {
+        for (int r = 0; r < components.numberOfItems; ++r) Row(r) = T{};
+        components.numberOfItems = 0;
+    }
+
     void SwapAndRemoveComponentMoved(int idx) override {
         T& last = MoveLastInto(idx);
         last = T{};

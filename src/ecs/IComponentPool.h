@@ -18,6 +18,11 @@ public:
     virtual void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) = 0;
     // SwapAndRemove of rows[0], rows[1], ... in turn.
     virtual void SwapAndRemoveAll(const int* rows, int n) = 0;
+    // Every row of otherPool moved here, rows[k] being the k-th to come: the end state of AddMovedComponents
+    // over all of them, without the swaps (otherPool is left empty, its rows cleared).
+    virtual void AddAllMovedComponents(IComponentPool& otherPool, const int* rows) = 0;
+    // Every row cleared and given up, as SwapAndRemove without a reset hook would leave them.
+    virtual void ClearAll() = 0;
     virtual int Count() const = 0;  // rows
 };
 

@@ -246,6 +246,11 @@ private:
         return op.operationPool == pool && !op.generalSteps && IsEntityAlive(op.entityId) &&
                entityDataList.items.items[std::size_t(op.entityId.idx)].archetype == from;
     }
+    // The start of a run that takes every entity of from (the first from.Count() records are in the run):
+    // the row lists and slots as the run's moves leave them, from emptied, the entities' old rows in
+    // runRows_ in record order; false, changing nothing, when the run is shorter.
+    bool TakeWholeArchetype(Archetype& from, Archetype& target, const ComponentOperation* records,
+                            int maxCount);
     // RemoveRow's part of the row list alone, for a batched run whose pools give up their rows after the
     // whole run's list changes (no hook runs in between to see the pools longer than the list).
     [[gnu::always_inline]] void RemoveRowEntry(Archetype& archetype, int row) {
@@ -278,8 +283,9 @@ private:
     Query* lastQuery_ = nullptr;
     std::uint64_t serial_;
     PendingBitSets pendingBits_;
-    BitSet emptyBits_;    // the bits of a slot without archetype
-    BitSet scratchBits_;  // NextBits of a slot without pending set
+    std::vector<int> runRows_;  // TakeWholeArchetype's old rows; keeps its storage
+    BitSet emptyBits_;          // the bits of a slot without archetype
+    BitSet scratchBits_;        // NextBits of a slot without pending set
     Query* queryCache_[QueryCacheSize] = {};
 };
 

@@ -13,10 +13,39 @@ constexpr int kRunRows = 256;
 
 }  // namespace
 
+bool World::TakeWholeArchetype(Archetype& from, Archetype& target, const ComponentOperation* records,
+                               int maxCount) {
+    const int n = from.Count();
+    if (n == 0 || n > maxCount) return false;
+    const IOperationPool* pool = records[0].operationPool;
+    for (int k = 0; k < n; ++k)
+        if (!InRun(records[k], pool, &from)) return false;
+    if (runRows_.size() < std::size_t(n)) runRows_.resize(std::size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const EntityId id = records[k].entityId;
+        runRows_[std::size_t(k)] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+    }
+    // Every row leaves, so no entity is left to take a vacated place.
+    std::fill_n(from.entities.items.begin(), n, -1);
+    from.entities.numberOfItems = 0;
+    return true;
+}
+
 int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
                                int maxCount) {
     IOperationPool& values = *records[0].operationPool;
     Archetype& target = *edge.target;
+    if (const int n = from ? from->Count() : 0;
+        from && TakeWholeArchetype(*from, target, records, maxCount)) {
+        // A whole archetype's move ends as the swaps would leave it, so the pools copy in record order.
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddAllMovedComponents(*move.from, runRows_.data());
+        }
+        values.AppendValues(*edge.newPool, records, n);
+        KEL_ASSERT(target.RowsMatch() && from->RowsMatch());
+        return n;
+    }
     int rows[kRunRows];
     int taken = 0;
     while (taken < maxCount) {
@@ -45,6 +74,15 @@ int World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const
                                   int maxCount) {
     const IOperationPool* pool = records[0].operationPool;
     Archetype& target = *edge.target;
+    if (const int n = from.Count(); TakeWholeArchetype(from, target, records, maxCount)) {
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddAllMovedComponents(*move.from, runRows_.data());
+        }
+        edge.lostPool->ClearAll();
+        KEL_ASSERT(target.RowsMatch() && from.RowsMatch());
+        return n;
+    }
     int rows[kRunRows];
     int taken = 0;
     while (taken < maxCount) {
