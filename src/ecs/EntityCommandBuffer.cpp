@@ -177,7 +177,7 @@ int EntityCommandBuffer::MoveRun(int first, int end) {
     const int id = pool.componentId;
     Archetype* from = w.entityDataList.items.items[std::size_t(op.entityId.idx)].archetype;
     const bool has = from && from->componentBitSet.IsBitSet(id);
-    if (has == pool.adds) {
+    if (from && has == pool.adds) {
         // No move: an addition to a holder overwrites in the value phase (not as new); removing a type the
         // entity lacks does nothing.
         if (pool.adds) {
@@ -191,10 +191,12 @@ int EntityCommandBuffer::MoveRun(int first, int end) {
     if (pool.adds) {
         if (const AddEdge* edge = w.AddEdgeOf(from, id))
             return w.MoveRunAlongAddEdge(*edge, from, records, end - first);
-    } else if (const RemoveEdge* edge = Archetype::Edge(from->removePlans, id)) {
-        return w.MoveRunAlongRemoveEdge(*edge, *from, records, end - first);
+    } else if (from) {
+        if (const RemoveEdge* edge = Archetype::Edge(from->removePlans, id))
+            return w.MoveRunAlongRemoveEdge(*edge, *from, records, end - first);
     }
-    // No known step: the general steps, here rather than in the bit-set phase (nothing can tell).
+    // No known step, or a removal from an entity without archetype (which still moves it to the empty
+    // set's archetype): the general steps, here rather than in the bit-set phase (nothing can tell).
     op.generalSteps = true;
     valueStepsLeft_ = valueStepsLeft_ || pool.adds;
     op.newComponent = UpdateBitSet(w, op.entityId, id, pool.adds);
