@@ -94,13 +94,15 @@ public:
             T* const* from = other.components.itemArrays.data();
             int count = components.numberOfItems;
             for (; k < end; ++k, ++count) {
+                // rows names every row once: each is cleared as it leaves, while its line is at hand.
                 const auto r = std::size_t(rows[k]);
-                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] =
-                    from[r / ChunkSize][r % ChunkSize];
+                T& row = from[r / ChunkSize][r % ChunkSize];
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
+                row = T{};
             }
             components.numberOfItems = count;
         }
-        other.ClearAll();
+        other.components.numberOfItems = 0;
     }
 
     void ClearAll() override {

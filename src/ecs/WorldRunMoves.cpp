@@ -18,10 +18,20 @@ bool World::TakeWholeArchetype(Archetype& from, Archetype& target, const Compone
     const int n = from.Count();
     if (n == 0 || n > maxCount) return false;
     const IOperationPool* pool = records[0].operationPool;
-    for (int k = 0; k < n; ++k)
-        if (!InRun(records[k], pool, &from)) return false;
     if (runRows_.size() < std::size_t(n)) runRows_.resize(std::size_t(n));
+    // One pass that checks and moves; a record outside the run undoes the moves made (the records name
+    // distinct entities, so an entity moved already is never checked again).
     for (int k = 0; k < n; ++k) {
+        if (!InRun(records[k], pool, &from)) [[unlikely]] {
+            for (int j = 0; j < k; ++j) {
+                EntityData& slot = entityDataList.items.items[std::size_t(records[j].entityId.idx)];
+                slot.archetype = &from;
+                slot.archetypeIdx = runRows_[std::size_t(j)];
+            }
+            for (int j = 0; j < k; ++j)
+                target.entities.items[std::size_t(--target.entities.numberOfItems)] = -1;
+            return false;
+        }
         const EntityId id = records[k].entityId;
         runRows_[std::size_t(k)] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
     }
