@@ -18,7 +18,7 @@ bool World::TakeWholeArchetype(Archetype& from, Archetype& target, const Compone
     const int n = from.Count();
     if (n == 0 || n > maxCount) return false;
     const IOperationPool* pool = records[0].operationPool;
-    if (runRows_.size() < std::size_t(n)) runRows_.resize(std::size_t(n));
+    if (runRows_.size() < std::size_t(n)) runRows_.resize(std::max(std::size_t(n), runRows_.size() * 2));
     // One pass that checks and moves; a record outside the run undoes the moves made (the records name
     // distinct entities, so an entity moved already is never checked again).
     for (int k = 0; k < n; ++k) {
