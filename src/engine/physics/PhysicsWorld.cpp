@@ -81,7 +81,7 @@ std::uint64_t PhysicsWorld::LibraryAllocationCount() noexcept {
     return gLibraryAllocations.load(std::memory_order_relaxed);
 }
 
-PhysicsWorld::Impl::Impl() {
+PhysicsWorld::Impl::Impl(bool solveEveryBody) : solver(solveEveryBody) {
     // Room for the contacts of a full board, so the first touches of a level do not grow them mid-play.
     touches.reserve(kContactReserve);
     previousPairs.reserve(kContactReserve);
@@ -330,7 +330,8 @@ void PhysicsWorld::Impl::RefreshPlacement(ColliderRec& c) {
     }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_((CountLibraryAllocations(), std::make_unique<Impl>())) {}
+PhysicsWorld::PhysicsWorld(bool solveEveryBody)
+    : impl_((CountLibraryAllocations(), std::make_unique<Impl>(solveEveryBody))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {

@@ -18,7 +18,9 @@ namespace engine {
 // read back with GetBodyPose. Contact begin and end events are delivered after each Step, to both sides.
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // solveEveryBody hands Bullet's solver the bodies that touch nothing too; the results are the same bit
+    // for bit, only slower on a board of many free bodies (the tests compare the two).
+    explicit PhysicsWorld(bool solveEveryBody = false);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

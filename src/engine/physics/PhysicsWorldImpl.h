@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/BlockPool.h"
+#include "engine/physics/FreeBodySolver.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -119,7 +120,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    FreeBodySolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -142,7 +143,7 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionObject*> overlapCandidates;
     btAlignedObjectArray<const btDbvtNode*> rayStack;
 
-    Impl();
+    explicit Impl(bool solveEveryBody);
     ~Impl();
 
     BodyRec& Body(BodyId id) const;
