@@ -18,7 +18,7 @@ namespace engine {
 class FreeBodySolver final : public btSequentialImpulseConstraintSolver {
 public:
     // With solveEveryBody set, every body goes through Bullet's solver, as without this class.
-    explicit FreeBodySolver(bool solveEveryBody = false) : solveEveryBody_(solveEveryBody) {}
+    explicit FreeBodySolver(bool solveEveryBody) : solveEveryBody_(solveEveryBody) {}
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,

@@ -16,6 +16,7 @@
 #include "engine/physics/FreeBodySolver.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StepWorld.h"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     FreeBodySolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world;
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -143,7 +144,7 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionObject*> overlapCandidates;
     btAlignedObjectArray<const btDbvtNode*> rayStack;
 
-    explicit Impl(bool solveEveryBody);
+    explicit Impl(bool plainStep);
     ~Impl();
 
     BodyRec& Body(BodyId id) const;

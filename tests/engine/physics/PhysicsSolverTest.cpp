@@ -1,5 +1,5 @@
-// The world that skips the solver for bodies with nothing to solve against one that solves every body: the
-// same poses and velocities, bit for bit, step after step.
+// The world that skips what the step need not do (the solver for bodies with nothing to solve, the predictive
+// contact pass) against one that steps as Bullet does: the same poses and velocities, bit for bit.
 
 #include <gtest/gtest.h>
 
