@@ -63,6 +63,8 @@ btScalar FreeBodySolver::solveGroup(btCollisionObject** bodies, int numBodies,
         Mark(&constraints[i]->getRigidBodyB());
     }
     solved_.clear();
+    solved_.reserve(
+        static_cast<std::size_t>(numBodies));  // grows with the body count only, like Bullet's pools
     for (int i = 0; i < numBodies; ++i) {
         btCollisionObject* object = bodies[i];
         if (object->getCompanionId() == kInvolved || !IsFree(*object)) {
