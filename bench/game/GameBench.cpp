@@ -1,14 +1,20 @@
 // One null-mode frame of a board whose dogs all walk, beside a plain loop doing the dogs' per-frame maths.
 //
 // Where a frame's memory traffic goes, per walking dog (callgrind --cache-sim=yes --LL=524288,8,64
-// --toggle-collect='*MeasuredFrame*', 1,000 dogs, eight frames; data cache lines missed in a 32 KiB L1,
-// about the lines a dog touches): about 139 lines and 7,000 instructions. The step inside Bullet takes 64
-// (ten passes over the bodies: gravity, damping and prediction, bounds, islands, solver set-up and
-// write-back, integration, activation), pushing transforms into it 14 and reading bodies back 7; the two
-// animators 27 (their state, the child list and about ten child transforms written); the dog systems 22
-// (the dog's records, its body's velocity, its transform). Bullet's blocks and the world's records come
-// from a pool in creation order (engine/BlockPool.h) and transforms from slabs of their own, so
-// what one dog touches lies in a few pages rather than across all of its objects' memory.
+// --toggle-collect='*MeasuredFrame*', 1,000 dogs, the frames the benchmark measures; data cache lines
+// missed in a 32 KiB L1, about the lines a dog touches): about 109 lines and 6,500 instructions (143 and
+// 7,100 before the changes named here). The step inside Bullet takes 43 (64 before: bodies that touch
+// nothing skip the solver's copy of every body into its own records and back, and the predictive-contact
+// pass, which finds nothing without continuous collision, is gone; what is left is Bullet's own passes over
+// the bodies: damping and prediction, bounds, islands, integration, activation). Pushing transforms into it
+// 11 and reading bodies back 7 (23 before: colliders keep their body instead of looking it up twice). The
+// two animators 27 (their state, the child list, about ten child transforms written). The dog systems 17
+// (23 before: a walking dog reaches its body and animators by pointer, not through the object table).
+// A pooled transform fills whole cache lines with its pose in the last one, so every pose read or write is
+// one line.
+// Bullet's blocks and the world's records come from a pool in creation order (engine/BlockPool.h) and
+// transforms from slabs of their own, so what one dog touches lies in a few pages rather than across all
+// of its objects' memory.
 
 #include <benchmark/benchmark.h>
 

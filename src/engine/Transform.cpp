@@ -25,6 +25,11 @@ BlockPool& TransformPool() {
 
 }  // namespace
 
+// Blocks of the pool follow one another from a slab's aligned start, so whole-line blocks keep every
+// transform's pose (its last 48 bytes) in one line.
+static_assert((sizeof(Transform) + BlockPool::kGrain) % 64 == 0,
+              "a pooled transform and its 16-byte header should fill whole cache lines");
+
 void* Transform::operator new(std::size_t size) {
     return size == sizeof(Transform) ? TransformPool().Allocate(size) : ::operator new(size);
 }

@@ -81,13 +81,15 @@ private:
     void AttachChild(Transform& child, std::size_t index);
     void DetachChild(Transform& child) noexcept;
 
-    // What a frame reads and writes side by side (world poses walk parents; animators and physics write
-    // poses), so a pose read costs one or two cache lines rather than two or three.
+    std::vector<Transform*> children_;
+    // What a frame reads and writes (world poses walk parents; animators and physics write poses) is the
+    // last 48 bytes, and with the pool's 16-byte header a transform's block is three whole cache lines
+    // (Transform.cpp checks it): each transform's pose is then exactly one line, not one or two.
+    [[maybe_unused]] std::byte padding_[8]{};
     Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -65,6 +65,7 @@ void Collider::Attach(PhysicsSubsystem& physics) {
     if (Rigidbody* body = BodyToJoin()) {
         lastPose_ = Relative(WorldPose(body->GetTransform()), world);
         id_ = physics.World().CreateCollider(desc, body->GetBodyId(), lastPose_);
+        attachedBody_ = body;
     } else {
         lastPose_ = world;
         id_ = physics.World().CreateCollider(desc, world);
@@ -73,6 +74,7 @@ void Collider::Attach(PhysicsSubsystem& physics) {
 }
 
 void Collider::Detach() {
+    attachedBody_ = nullptr;
     PhysicsSubsystem::DetachFromCurrent(*this, id_, [this](PhysicsSubsystem& physics) {
         if (physics.World().IsValid(id_)) physics.World().DestroyCollider(id_);
     });

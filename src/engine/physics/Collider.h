@@ -58,6 +58,9 @@ private:
     void RefreshIfChanged();
 
     ColliderId id_ = ColliderId::None;
+    // The body the world has this collider attached to, kept beside the world's record so the per-step
+    // sync need not look it up twice (collider record, then the body by id).
+    Rigidbody* attachedBody_ = nullptr;
     Pose lastPose_;  // world pose when static, pose relative to the body when attached
     int lastLayer_ = 0;
     Applied applied_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include <glm/glm.hpp>
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -182,14 +184,10 @@ void PhysicsSubsystem::SyncTransforms() {
             world_.SetLayer(c->id_, layer);
             c->lastLayer_ = layer;
         }
-        const BodyId attached = world_.GetAttachedBody(c->id_);
+        PAWPATH_ASSERT(c->attachedBody_ == FindRigidbody(world_.GetAttachedBody(c->id_)));
         const Pose world = WorldPose(c->GetTransform());
         Pose pose = world;
-        if (attached != BodyId::None) {
-            Rigidbody* body = FindRigidbody(attached);
-            if (!body) continue;
-            pose = Relative(WorldPose(body->GetTransform()), world);
-        }
+        if (const Rigidbody* body = c->attachedBody_) pose = Relative(WorldPose(body->GetTransform()), world);
         // Tiny differences come from recomputing a relative pose; only real moves count.
         const bool moved =
             glm::any(glm::greaterThan(glm::abs(pose.position - c->lastPose_.position), glm::vec3(1e-6f))) ||
@@ -313,10 +311,11 @@ void PhysicsSubsystem::Deliver2DTo(GameObject& object, Phase phase, Collider2D& 
 void PhysicsSubsystem::WriteBack() {
     // Dynamic bodies drive their transforms.
     for (Rigidbody* b : bodies_) {
-        if (b->applied_.isKinematic || b->body_ == BodyId::None || world_.IsSleeping(b->body_)) continue;
-        const Pose p = world_.GetBodyPose(b->body_);
+        if (b->applied_.isKinematic || b->body_ == BodyId::None) continue;
+        const std::optional<Pose> p = world_.GetAwakeBodyPose(b->body_);
+        if (!p) continue;
         Transform& t = b->GetTransform();
-        t.SetPositionAndRotation(p.position, p.rotation);
+        t.SetPositionAndRotation(p->position, p->rotation);
         b->lastPose_ = WorldPose(t);  // as the transform reports it, so rounding does not look like a move
     }
 }

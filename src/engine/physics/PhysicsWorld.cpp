@@ -81,7 +81,8 @@ std::uint64_t PhysicsWorld::LibraryAllocationCount() noexcept {
     return gLibraryAllocations.load(std::memory_order_relaxed);
 }
 
-PhysicsWorld::Impl::Impl() {
+PhysicsWorld::Impl::Impl(bool plainStep)
+    : solver(plainStep), world(&dispatcher, &broadphase, &solver, &config, plainStep) {
     // Room for the contacts of a full board, so the first touches of a level do not grow them mid-play.
     touches.reserve(kContactReserve);
     previousPairs.reserve(kContactReserve);
@@ -330,7 +331,8 @@ void PhysicsWorld::Impl::RefreshPlacement(ColliderRec& c) {
     }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_((CountLibraryAllocations(), std::make_unique<Impl>())) {}
+PhysicsWorld::PhysicsWorld(bool plainStep)
+    : impl_((CountLibraryAllocations(), std::make_unique<Impl>(plainStep))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -430,6 +432,12 @@ bool PhysicsWorld::IsValid(BodyId body) const {
 
 Pose PhysicsWorld::GetBodyPose(BodyId body) const {
     return ToPose(impl_->Body(body).rb->getWorldTransform());
+}
+
+std::optional<Pose> PhysicsWorld::GetAwakeBodyPose(BodyId body) const {
+    const btRigidBody& rb = *impl_->Body(body).rb;
+    if (rb.getActivationState() == ISLAND_SLEEPING) return std::nullopt;
+    return ToPose(rb.getWorldTransform());
 }
 
 void PhysicsWorld::SetBodyPose(BodyId body, const Pose& pose) {

@@ -18,7 +18,9 @@ namespace engine {
 // read back with GetBodyPose. Contact begin and end events are delivered after each Step, to both sides.
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // plainStep steps exactly as Bullet's own world does, every pass over every body; the results are the
+    // same bit for bit, only slower on a board of many bodies that touch nothing (the tests compare them).
+    explicit PhysicsWorld(bool plainStep = false);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -39,6 +41,8 @@ public:
     void DestroyBody(BodyId body);
     bool IsValid(BodyId body) const;
     Pose GetBodyPose(BodyId body) const;
+    // The pose unless the body sleeps: IsSleeping and GetBodyPose in one look-up, for reading bodies back.
+    std::optional<Pose> GetAwakeBodyPose(BodyId body) const;
     // Moves the body there at once (a kinematic body's velocity follows from the moves between steps).
     void SetBodyPose(BodyId body, const Pose& pose);
     glm::vec3 GetVelocity(BodyId body) const;

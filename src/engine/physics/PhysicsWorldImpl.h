@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/BlockPool.h"
+#include "engine/physics/FreeBodySolver.h"
 #include "engine/physics/IdIndex.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StepWorld.h"
 
 namespace engine {
 
@@ -119,8 +121,8 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    FreeBodySolver solver;
+    StepWorld world;
     PairFilter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -142,7 +144,7 @@ struct PhysicsWorld::Impl {
     std::vector<btCollisionObject*> overlapCandidates;
     btAlignedObjectArray<const btDbvtNode*> rayStack;
 
-    Impl();
+    explicit Impl(bool plainStep);
     ~Impl();
 
     BodyRec& Body(BodyId id) const;

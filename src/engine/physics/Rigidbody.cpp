@@ -142,6 +142,7 @@ void Rigidbody::Attach(PhysicsSubsystem& physics) {
         if (c->GetGameObject().GetComponentInParent<Rigidbody>() != this) continue;
         c->lastPose_ = Relative(desc.pose, WorldPose(c->GetTransform()));
         physics.World().AttachCollider(c->GetColliderId(), body_, c->lastPose_);
+        c->attachedBody_ = this;
     }
 }
 
@@ -157,6 +158,9 @@ void Rigidbody::Detach() {
     physics->World().DestroyBody(body_);
     physics->Unregister(*this);
     body_ = BodyId::None;
+    // Every collider of the body is static now, also one moved out from under it since it joined.
+    for (Collider* c : physics->colliders_)
+        if (c->attachedBody_ == this) c->attachedBody_ = nullptr;
     for (Collider* c : colliders) {
         if (c->GetColliderId() != ColliderId::None && physics->World().IsValid(c->GetColliderId()))
             c->lastPose_ = physics->World().GetColliderPose(c->GetColliderId());

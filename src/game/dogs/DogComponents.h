@@ -38,9 +38,16 @@ struct MoveComp {
     glm::vec3 StartPos{0.0f};
     float stickLength = 0.5f;
     float collisionLength = 0.3f;
-    // The dog's body as last found: a walking dog sets its velocity every frame, and a handle is one
-    // look-up where searching the object's components reads each of them.
-    engine::Ref<engine::Rigidbody> bodyCache;
+    // The dog's body and its two animators as last found, by pointer: a walking dog reaches all three every
+    // frame, and a pointer is read in place where a handle is a look-up in the object table and searching
+    // the object's components reads each of them. Good while no object has been freed since resolvedAt
+    // (engine::HandleTable::ReleaseCount()); looked up again after that, and the body while there is none.
+    struct Parts {
+        std::uint64_t resolvedAt = ~std::uint64_t{0};
+        engine::Rigidbody* body = nullptr;
+        engine::AnimatorComponent* animators[2] = {nullptr, nullptr};
+    };
+    Parts parts;
 };
 
 // Tag: the dog has not been set up yet.

@@ -39,15 +39,19 @@ engine::Rigidbody* BodyOf(kel::Entity entity) {
     return go != nullptr ? go->GetComponent<engine::Rigidbody>() : nullptr;
 }
 
-// The same through the dog's cached handle; a body added later comes after the first one, so the cache
-// only needs refreshing when its body is gone.
-engine::Rigidbody* BodyOf(kel::Entity entity, MoveComp& move) {
-    engine::Rigidbody* body = move.bodyCache.Get();
-    if (body == nullptr) {
-        body = BodyOf(entity);
-        move.bodyCache = body;
+// The dog's parts through its cached pointers (see MoveComp::Parts). A body added later comes after the
+// first one, so the body only needs finding again when it is gone.
+MoveComp::Parts& PartsOf(kel::Entity entity, MoveComp& move) {
+    MoveComp::Parts& parts = move.parts;
+    const std::uint64_t now = engine::HandleTable::ReleaseCount();
+    if (parts.resolvedAt != now) {
+        parts.resolvedAt = now;
+        parts.body = nullptr;
+        for (std::size_t i = 0; i < 2; ++i)
+            parts.animators[i] = i < move.myAnimator.size() ? move.myAnimator[i].Get() : nullptr;
     }
-    return body;
+    if (parts.body == nullptr) parts.body = BodyOf(entity);
+    return parts;
 }
 
 void PlayVoice(engine::AudioSourceComponent* source, const std::vector<std::string>& clips, float lo,
@@ -242,8 +246,15 @@ void MoveSystem::DogMove() {
     Q().Include<kel::TransformComp>().For<DogMoveComp, MoveComp>([&](kel::Entity entity, DogMoveComp& walk,
                                                                      MoveComp& move) {
         move.speed = std::min(move.speed + move.acceleration * dt, move.maxspeed);
-        SetAnimatorSpeed(move, std::max(0.8f, move.speed / 1.6f));
-        if (engine::Rigidbody* body = BodyOf(entity, move)) body->SetVelocity(move.speed * walk.direction);
+        const MoveComp::Parts& parts = PartsOf(entity, move);
+        const float animatorSpeed = std::max(0.8f, move.speed / 1.6f);
+        if (move.myAnimator.size() <= 2) {
+            for (engine::AnimatorComponent* animator : parts.animators)
+                if (animator != nullptr) animator->SetSpeed(animatorSpeed);
+        } else {
+            SetAnimatorSpeed(move, animatorSpeed);
+        }
+        if (parts.body != nullptr) parts.body->SetVelocity(move.speed * walk.direction);
         engine::Transform* transform = kel::GetTransform(entity);
         if (transform == nullptr) return;
         transform->SetPosition(kel::LineMath::GetClosestPointOnLine(transform->GetPosition(), move.StartPos,

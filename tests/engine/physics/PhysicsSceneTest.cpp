@@ -271,6 +271,15 @@ TEST_F(PhysicsScene, MovesOfAncestorsReachTheWorld) {
         engine.Run(1);
         for (Collider* collider : all) expectAt(*collider);
     }
+    // The body goes while the nose is away from it: both colliders stay behind, static, and the nose
+    // follows its own transform from now on.
+    Destroy(*dog.GetComponent<Rigidbody>());
+    engine.Run(1);
+    EXPECT_EQ(noseBall.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(dogBox.GetAttachedRigidbody(), nullptr);
+    elsewhere.GetTransform().Translate({5, 0, 0});
+    engine.Run(1);
+    for (Collider* collider : all) expectAt(*collider);
 }
 
 TEST_F(PhysicsScene, BoxCollider2DFindsItsObject) {
