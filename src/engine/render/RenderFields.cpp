@@ -90,7 +90,7 @@ void FieldTraits<std::shared_ptr<Texture>>::FromJson(std::shared_ptr<Texture>& v
 
 Json FieldTraits<std::shared_ptr<Texture>>::ToJson(const std::shared_ptr<Texture>& v) {
     if (!v) return nullptr;
-    return v->name();
+    return v->GetName();
 }
 
 void Describe(FieldTable<Material>& t) {

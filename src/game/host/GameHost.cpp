@@ -36,7 +36,7 @@ GameHost::GameHost(Options options, engine::Input& input)
     engine_->AddSubsystem(animation_);
     engine_->AddSubsystem(particles_);
     engine_->AddSubsystem(audio_);
-    StartGame(render_ != nullptr ? &render_->renderer() : nullptr);
+    StartGame(render_ != nullptr ? &render_->GetRenderer() : nullptr);
 }
 
 // The engine's owner brings the subsystems and keeps the screen size in step with the window; the host's

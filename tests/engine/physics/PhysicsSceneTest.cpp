@@ -44,7 +44,8 @@ struct ContactLog : Component, CollisionListener {
     std::vector<Entry> enters, exits;
     int stays = 0;
     void OnCollisionEnter(const Collision& c) override {
-        enters.push_back({c.collider, c.thisCollider, c.rigidbody, c.GetContact(0).normal, c.contactCount()});
+        enters.push_back(
+            {c.collider, c.thisCollider, c.rigidbody, c.GetContact(0).normal, c.GetContactCount()});
     }
     void OnCollisionStay(const Collision&) override { ++stays; }
     void OnCollisionExit(const Collision& c) override {
