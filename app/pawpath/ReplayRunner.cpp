@@ -109,7 +109,7 @@ int RunReplay(const Options& o) {
         host.config.dataDir = data.Path();
         host.screenWidth = replay.width;
         host.screenHeight = replay.height;
-        game::GameHost game(host, engine::Input::Main());
+        game::GameHost game(host, engine::Input::Instance());
         return Play(game, replay, o.replay);
     }
     engine::PlatformOptions po;

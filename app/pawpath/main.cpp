@@ -98,7 +98,7 @@ int RunAutoplay(const pawpath::Options& o) {
         host.config.deterministic = true;
         host.config.developmentMode = o.dev;
         host.config.dataDir = o.dataDir;
-        game::GameHost game(host, engine::Input::Main());
+        game::GameHost game(host, engine::Input::Instance());
         game::ReplayRecorder::Attach(game.Engine());
         game::WatchQuitSignals(game.Engine());
         const int code = PlayAutoplay(game, o);
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         game::ReplayRecorder::Attach(engine);  // before the first scene, which --scene may make a level
         game::Startup(engine, boot);
         // Scripted pointer: pressed before the first frame and never released.
-        if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
+        if (options.hold.size() == 2) engine::Input::Instance().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);

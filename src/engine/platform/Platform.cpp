@@ -35,7 +35,7 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     render_ = std::make_unique<RenderSubsystem>(ws, options_.screenshotPath);
     const bool null = render_->GetWindow().GetMode() == RunMode::Null;
 
-    Input& in = Input::Main();
+    Input& in = Input::Instance();
     in.Reset();
     in.SetMobilePlatform(options_.touch);
     in.SetMouseEmulatesTouch(options_.touch);
@@ -70,7 +70,7 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(*audio_);
     engine_->AddSubsystem(*render_);
     engine_->AddSubsystem(*inputFrames_);
-    audioOpen_ = AudioMixer::Main().HasDevice();
+    audioOpen_ = AudioMixer::Instance().HasDevice();
 
     drawer_ = std::make_unique<PresentationDrawer>(*widgets_, engine_->GetAssets());
     render_->AddHook(RenderSubsystem::Stage::Overlay, [this](Renderer& r) { drawer_->Draw(r); });
@@ -99,12 +99,12 @@ Renderer& Platform::GetRenderer() {
     return render_->GetRenderer();
 }
 Input& Platform::GetInput() {
-    return Input::Main();
+    return Input::Instance();
 }
 bool Platform::SaveScreenshot(const std::string& path) {
     return render_->SaveScreenshot(path);
 }
-Platform* Platform::Current() {
+Platform* Platform::TryInstance() {
     return g_current;
 }
 

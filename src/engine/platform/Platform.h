@@ -66,7 +66,7 @@ public:
     // Writes the last presented frame as PNG; false (logged) when there is none or it cannot be written.
     bool SaveScreenshot(const std::string& path);
 
-    static Platform* Current();
+    static Platform* TryInstance();
 
 private:
     PlatformOptions options_;

@@ -109,7 +109,7 @@ glm::ivec2 GameHost::ScreenSize() const {
 }
 
 LevelController* GameHost::Controller() const {
-    return LevelController::Current();
+    return LevelController::TryInstance();
 }
 
 }  // namespace game

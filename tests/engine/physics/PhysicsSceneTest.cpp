@@ -533,7 +533,7 @@ TEST(PhysicsLifetime, SubsystemGoneBeforeItsComponents) {
         box = &go.AddComponent<BoxCollider>();
         EXPECT_NE(box->GetColliderId(), ColliderId::None);
     }  // destroyed while still added
-    EXPECT_EQ(PhysicsSubsystem::Current(), nullptr);
+    EXPECT_EQ(PhysicsSubsystem::TryInstance(), nullptr);
     EXPECT_EQ(box->GetColliderId(), ColliderId::None);
     EXPECT_EQ(go.GetComponent<Rigidbody>()->GetBodyId(), BodyId::None);
     engine.RunFrame();

@@ -152,7 +152,7 @@ TEST(PlatformRender, ClickOnTheButtonFiresItAndAClickBesideItDoesNot) {
 
     in.PressAt(centre);
     platform.GetEngine().RunFrame();
-    EXPECT_TRUE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    EXPECT_TRUE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
     // Held: the renderer shows the pressed tint.
     const glm::vec2 probe{r.x + 0.12f * r.width, centre.y};
     EXPECT_TRUE(Near(Px(platform.GetRenderer().LastFrame(), probe), kButton * 0.6f))
@@ -165,11 +165,11 @@ TEST(PlatformRender, ClickOnTheButtonFiresItAndAClickBesideItDoesNot) {
     const glm::vec2 beside{r.x - 30.0f, centre.y};
     in.PressAt(beside);
     platform.GetEngine().RunFrame();
-    EXPECT_FALSE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    EXPECT_FALSE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
     in.ReleaseAt(beside);
     platform.GetEngine().RunFrame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    EXPECT_FALSE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
 }
 
 TEST(PlatformRender, LayoutFollowsTheScreenSize) {
@@ -342,7 +342,7 @@ TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {
     platform.GetEngine().RunFrame();
     ASSERT_EQ(platform.GetInput().TouchCount(), 1);  // retired to stationary at the end of the frame
     EXPECT_EQ(platform.GetInput().GetTouch(0).fingerId, 0);
-    EXPECT_TRUE(WidgetSubsystem::Current()->IsPointerOverGameObject(0));
+    EXPECT_TRUE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(0));
     push(SDL_MOUSEBUTTONUP);
     platform.GetEngine().RunFrame();
     platform.GetEngine().RunFrame();
@@ -448,9 +448,9 @@ TEST(PlatformModes, WindowWithoutDisplayFallsBackAndAudioFollowsTheDevice) {
 
 TEST(PlatformModes, OnlyOnePlatformAtATime) {
     Platform platform(Options(RunMode::Null));
-    EXPECT_EQ(Platform::Current(), &platform);
+    EXPECT_EQ(Platform::TryInstance(), &platform);
     EXPECT_THROW(Platform second(Options(RunMode::Null)), std::logic_error);
-    EXPECT_EQ(Platform::Current(), &platform);
+    EXPECT_EQ(Platform::TryInstance(), &platform);
 }
 
 }  // namespace
