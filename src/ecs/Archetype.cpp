@@ -25,7 +25,8 @@ void Archetype::SetAddEdge(std::vector<AddEdge>& edges, const Archetype* from, i
     AddEdge edge;
     edge.target = &target;
     edge.newPool = target.GetComponentPool(componentId);
-    KEL_ASSERT(edge.newPool != nullptr);
+    // AddComponent takes an edge without testing the bit: the source never holds the added type.
+    KEL_ASSERT(edge.newPool != nullptr && (!from || !from->GetComponentPool(componentId)));
     if (from) {
         edge.moveCount = int(from->componentIds.size());
         edge.moves = std::make_unique<AddEdge::Move[]>(from->componentIds.size());
@@ -43,7 +44,8 @@ void Archetype::SetRemoveEdge(Archetype& from, int componentId, Archetype& targe
     RemoveEdge edge;
     edge.target = &target;
     edge.lostPool = from.GetComponentPool(componentId);
-    KEL_ASSERT(edge.lostPool != nullptr);
+    // RemoveComponent takes a plan without testing the bit: the source always holds the removed type.
+    KEL_ASSERT(edge.lostPool != nullptr && !target.GetComponentPool(componentId));
     edge.moveCount = int(target.componentIds.size());
     edge.moves = std::make_unique<AddEdge::Move[]>(target.componentIds.size());
     for (std::size_t j = 0; j < target.componentIds.size(); ++j) {

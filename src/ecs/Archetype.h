@@ -17,9 +17,9 @@ namespace kel {
 
 class Archetype;
 
-// The archetype reached by adding one component id to an archetype's exact set, with the move worked out
-// once: every pool of the source is kept, in `moves` beside the target pool that takes its row, and the
-// added type's pool gets the new value.
+// The archetype reached by adding one component id (not in the set) to an archetype's exact set, with the
+// move worked out once: every pool of the source is kept, in `moves` beside the target pool that takes
+// its row, and the added type's pool gets the new value.
 struct AddEdge {
     struct Move {
         IComponentPool* to;
@@ -31,9 +31,9 @@ struct AddEdge {
     int moveCount = 0;
 };
 
-// The archetype reached by removing one component id from an archetype's exact set, with the move worked
-// out once: the target's pools in ascending id beside the source pools they take rows from, and the pool
-// of the removed type, whose row leaves after the target is complete.
+// The archetype reached by removing one component id (in the set) from an archetype's exact set, with the
+// move worked out once: the target's pools in ascending id beside the source pools they take rows from, and
+// the pool of the removed type, whose row leaves after the target is complete.
 struct RemoveEdge {
     Archetype* target = nullptr;
     IComponentPool* lostPool = nullptr;

@@ -162,7 +162,8 @@ Archetype& World::LookUpAddArchetype(EntityData& slot, const BitSet& bits, int c
     const int fromCount = from ? int(from->componentIds.size()) : 0;
     if (&found != from && int(found.componentIds.size()) == fromCount + 1 &&
         found.GetComponentPool(componentId) &&
-        (!from || from->componentBitSet.IsSubsetOf(found.componentBitSet)))
+        (!from ||
+         (!from->GetComponentPool(componentId) && from->componentBitSet.IsSubsetOf(found.componentBitSet))))
         Archetype::SetAddEdge(from ? from->addEdges : rootAddEdges_, from, componentId, found);
     return found;
 }
@@ -180,7 +181,7 @@ Archetype& World::LookUpArchetype(EntityData& slot, const BitSet& bits, std::vec
 void World::RememberRemoveStep(Archetype& from, int componentId, Archetype& found) {
     Archetype::SetEdge(from.removeEdges, componentId, &found);
     if (&found != &from && from.componentBitSet.IsBitSet(componentId) &&
-        found.componentIds.size() + 1 == from.componentIds.size() &&
+        !found.GetComponentPool(componentId) && found.componentIds.size() + 1 == from.componentIds.size() &&
         found.componentBitSet.IsSubsetOf(from.componentBitSet))
         Archetype::SetRemoveEdge(from, componentId, found);
 }
@@ -189,10 +190,7 @@ void World::MoveAlongRemoveEdge(EntityId entityId, const RemoveEdge& edge) {
     EntityData& slot = entityDataList.items.items[std::size_t(entityId.idx)];
     Archetype& old = *slot.archetype;
     const int oldRow = AppendRow(entityId, slot, *edge.target);
-    for (int k = 0; k < edge.moveCount; ++k) {
-        const AddEdge::Move& move = edge.moves[std::size_t(k)];
-        move.to->AddMovedComponent(*move.from, oldRow);
-    }
+    MoveRows(edge.moves.get(), edge.moveCount, oldRow);
     // The last use of the plan: a reset hook may change the edge lists and the slot list.
     IComponentPool* lost = edge.lostPool;
     RemoveRow(old, oldRow, [&] { lost->SwapAndRemove(oldRow); });

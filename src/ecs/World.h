@@ -147,6 +147,10 @@ private:
     // AddComponent with T's bit already set, when no edge applies: through the archetype map.
     template <class T>
     [[gnu::noinline]] void AddComponentByMap(EntityId entityId, const T& componentValue, const BitSet& bits);
+    // RemoveComponent of a live entity when no plan applies (or bits run ahead): tests the bit, then
+    // moves through a found plan or the archetype map.
+    template <class T>
+    [[gnu::noinline]] void RemoveComponentOther(EntityId entityId);
 
     // The bits slot idx is to have after a change: its pending set, else a scratch copy of its
     // archetype's (valid until the next structural change).
@@ -205,9 +209,10 @@ private:
     // Points the slot at a new last row of target holding the entity's slot index; answers the old row.
     [[gnu::always_inline]] int AppendRow(EntityId entityId, EntityData& slot, Archetype& target) {
         const int oldRow = slot.archetypeIdx;
+        const int row = target.entities.numberOfItems;
         target.entities.Add() = entityId.idx;
         slot.archetype = &target;
-        slot.archetypeIdx = target.entities.numberOfItems - 1;
+        slot.archetypeIdx = row;
         return oldRow;
     }
     // Every removal of an archetype row goes through here: the last row's slot index takes the row's place
@@ -230,11 +235,13 @@ private:
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
     [[gnu::always_inline]] void MoveKeptRows(const AddEdge& edge, Archetype& old, int oldRow) {
-        for (int k = 0; k < edge.moveCount; ++k) {
-            const AddEdge::Move& move = edge.moves[std::size_t(k)];
-            move.to->AddMovedComponent(*move.from, oldRow);
-        }
+        MoveRows(edge.moves.get(), edge.moveCount, oldRow);
         RemoveRow(old, oldRow, [] {});
+    }
+    // The steps of a plan for row `row` of the source: one typed call per kept pool. No hook runs, so the
+    // plan stays where it is.
+    [[gnu::always_inline]] static void MoveRows(const AddEdge::Move* moves, int count, int row) {
+        for (int k = 0; k < count; ++k) moves[k].to->AddMovedComponent(*moves[k].from, row);
     }
 
     // GetQuery past the last query: a small cache by mask hash (systems alternate between a few filters),

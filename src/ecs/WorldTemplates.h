@@ -34,9 +34,8 @@ void World::AddComponent(EntityId entityId, T componentValue) {
         return AddComponentOther<T>(entityId, componentValue);
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     Archetype* old = slot.archetype;
-    if (old && old->componentBitSet.IsBitSet(id)) [[unlikely]]
-        return AddComponentOther<T>(entityId, componentValue);
-    // The slot's bits are its archetype's, and an add edge leads to exactly those bits and T.
+    // The slot's bits are its archetype's, and an add edge leads to exactly those bits and T. An edge
+    // exists only from sets without T, so the bit needs no test; an overwrite finds no edge.
     const AddEdge* edge = Archetype::Edge(old ? old->addEdges : rootAddEdges_, id);
     if (!edge) [[unlikely]]
         return AddComponentOther<T>(entityId, componentValue);
@@ -80,22 +79,30 @@ void World::AddComponentByMap(EntityId entityId, const T& componentValue, const 
 
 template <class T>
 void World::RemoveComponent(EntityId entityId) {
+    // The common case inline, as in AddComponent: unlocked, alive, no bits ahead, a known plan.
     const int id = ComponentInfo<T>::Id();
-    if (componentOperationLock > 0) {
-        entityCommandBuffer.RemoveComponent<T>(entityId);
+    if (componentOperationLock > 0) [[unlikely]]
+        return entityCommandBuffer.RemoveComponent<T>(entityId);
+    if (!IsEntityAlive(entityId)) [[unlikely]]
         return;
-    }
-    if (!IsEntityAlive(entityId)) return;
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
-    if (pendingBits_.Empty()) [[likely]] {
-        // The slot's bits are its archetype's, and a remove plan leads to exactly those bits less T.
-        Archetype* archetype = slot.archetype;
-        if (!archetype || !archetype->componentBitSet.IsBitSet(id)) return;
-        if (const RemoveEdge* edge = Archetype::Edge(archetype->removePlans, id)) [[likely]]
-            return MoveAlongRemoveEdge(entityId, *edge);
-    } else if (!BitsOf(entityId.idx).IsBitSet(id)) {
-        return;
-    }
+    Archetype* old = slot.archetype;
+    // A plan exists only from sets with T, and leads to exactly the slot's bits less T.
+    const RemoveEdge* edge = old && pendingBits_.Empty() ? Archetype::Edge(old->removePlans, id) : nullptr;
+    if (!edge) [[unlikely]]
+        return RemoveComponentOther<T>(entityId);
+    // Read before the reset hook runs: it may change the edge lists and the slot list.
+    auto* lost = static_cast<ComponentPool<T>*>(edge->lostPool);
+    const int oldRow = AppendRow(entityId, slot, *edge->target);
+    MoveRows(edge->moves.get(), edge->moveCount, oldRow);
+    RemoveRow(*old, oldRow, [&] { lost->ComponentPool<T>::SwapAndRemove(oldRow); });
+}
+
+template <class T>
+void World::RemoveComponentOther(EntityId entityId) {
+    EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
+    const int id = ComponentInfo<T>::Id();
+    if (!BitsOf(entityId.idx).IsBitSet(id)) return;
     BitSet& bits = NextBits(entityId.idx);
     bits.ClearBit(id);
     if (const RemoveEdge* edge = FindRemoveEdge(slot, bits, id)) [[likely]]

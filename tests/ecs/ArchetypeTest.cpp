@@ -107,6 +107,65 @@ TEST(Archetype, RepeatedAddsAlongKnownEdgesPastOneChunk) {
     EXPECT_EQ((*passed.GetComponentPool<Hooked>())[0].value, 0);
 }
 
+TEST(Archetype, RepeatedRemovalsAlongKnownPlans) {
+    // Past the first entity every removal takes a remembered plan inline: the removed value leaves
+    // through its reset hook once, in removal order, kept values move without hooks, and the last entity
+    // refills each vacated row. Removing a type an entity lacks changes nothing.
+    HookedFixture hooks;
+    World world;
+    constexpr int n = 150;
+    std::vector<Entity> e;
+    for (int i = 0; i < n; ++i) {
+        e.push_back(world.CreateEntity());
+        e.back().AddComponent<A>({i});
+        e.back().AddComponent<Hooked>({1000 + i});
+    }
+    HookLog::assigns.clear();
+    std::vector<int> expectedResets;
+    for (int i = 0; i < n; i += 3) {
+        e[std::size_t(i)].RemoveComponent<Hooked>();
+        e[std::size_t(i)].RemoveComponent<Hooked>();  // now lacking: nothing happens
+        e[std::size_t(i)].RemoveComponent<B>();       // never had it
+        expectedResets.push_back(1000 + i);
+    }
+    EXPECT_EQ(HookLog::resets, expectedResets);
+    EXPECT_TRUE(HookLog::assigns.empty());
+    ExpectConsistent(world);
+    for (int i = 0; i < n; ++i) {
+        const Entity& x = e[std::size_t(i)];
+        EXPECT_EQ(x.GetComponent<A>().value, i);
+        EXPECT_EQ(x.HasComponent<Hooked>(), i % 3 != 0);
+        if (i % 3 != 0) {
+            EXPECT_EQ(x.GetComponent<Hooked>().value, 1000 + i);
+        }
+    }
+    EXPECT_EQ(world.entityDataList[e[0].id.idx].archetype->ToString(), "A");
+    EXPECT_EQ(world.entityDataList[e[0].id.idx].archetype->Count(), (n + 2) / 3);
+}
+
+TEST(Archetype, AnOverwritePlayedBackBesideAnAdditionLeavesNoEdge) {
+    // A playback that moves an entity of {A} to {A, B} on the record of an overwrite of A must not
+    // remember that step as "adding A to {A}": a later direct add of A to an entity of {A} overwrites.
+    World world;
+    Entity e = world.CreateEntity();
+    e.AddComponent<A>({1});
+    Entity other = world.CreateEntity();
+    other.AddComponent<A>({2});
+    kel::Q(world).For<A>([&](Entity x, A&) {
+        if (x == e) {
+            x.AddComponent<A>({10});
+            x.AddComponent<B>({20});
+        }
+    });
+    EXPECT_EQ(world.entityDataList[e.id.idx].archetype->ToString(), "A,B");
+    EXPECT_EQ(e.GetComponent<A>().value, 10);
+    other.AddComponent<A>({3});
+    EXPECT_EQ(world.entityDataList[other.id.idx].archetype->ToString(), "A");
+    EXPECT_FALSE(other.HasComponent<B>());
+    EXPECT_EQ(other.GetComponent<A>().value, 3);
+    ExpectConsistent(world);
+}
+
 TEST(Archetype, OverwriteRemoveMissingAndRemoveLast) {
     HookedFixture hooks;
     World world;
