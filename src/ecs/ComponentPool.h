@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "ecs/ECSChunkArray.h"
 #include "ecs/IComponentPool.h"
 
@@ -51,6 +53,61 @@ public:
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
         Row(components.numberOfItems++) = other.Row(componentIdxAtOther);
         other.SwapAndRemoveComponentMoved(componentIdxAtOther);
+    }
+
+    void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        // Counts and chunk tables in registers: in the loop the stores of values cannot reach them.
+        for (int k = 0; k < n;) {
+            components.EnsureRoom();
+            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
+            T* const* to = components.itemArrays.data();
+            T* const* from = other.components.itemArrays.data();
+            int count = components.numberOfItems;
+            int otherCount = other.components.numberOfItems;
+            for (; k < end; ++k) {
+                const auto r = std::size_t(rows[k]);
+                T& row = from[r / ChunkSize][r % ChunkSize];
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
+                ++count;
+                --otherCount;
+                T& lastRow = from[std::size_t(otherCount) / ChunkSize][std::size_t(otherCount) % ChunkSize];
+                if (&row != &lastRow) row = lastRow;
+                lastRow = T{};
+            }
+            components.numberOfItems = count;
+            other.components.numberOfItems = otherCount;
+        }
+    }
+
+    void SwapAndRemoveAll(const int* rows, int n) override {
+        for (int k = 0; k < n; ++k) SwapAndRemove(rows[k]);
+    }
+
+    void AddAllMovedComponents(IComponentPool& otherPool, const int* rows) override {
+        auto& other = static_cast<ComponentPool<T>&>(otherPool);
+        const int n = other.components.numberOfItems;
+        for (int k = 0; k < n;) {
+            components.EnsureRoom();
+            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
+            T* const* to = components.itemArrays.data();
+            T* const* from = other.components.itemArrays.data();
+            int count = components.numberOfItems;
+            for (; k < end; ++k, ++count) {
+                // rows names every row once: each is cleared as it leaves, while its line is at hand.
+                const auto r = std::size_t(rows[k]);
+                T& row = from[r / ChunkSize][r % ChunkSize];
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
+                row = T{};
+            }
+            components.numberOfItems = count;
+        }
+        other.components.numberOfItems = 0;
+    }
+
+    void ClearAll() override {
+        for (int r = 0; r < components.numberOfItems; ++r) Row(r) = T{};
+        components.numberOfItems = 0;
     }
 
     void SwapAndRemoveComponentMoved(int idx) override {

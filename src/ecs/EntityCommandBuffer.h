@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,6 @@ public:
     std::vector<std::unique_ptr<IOperationPool>> addOperationPoolMap;     // by component id
     std::vector<std::unique_ptr<IOperationPool>> removeOperationPoolMap;  // by component id
     ECSDynamicArray<EntityId> destroyedEntities{32};
-    ECSDynamicArray<EntityId> changedEntities{32};
     ECSDynamicArray<ComponentOperation> componentOperations{1024};
     World* world;
     std::vector<IOperationPool*> usedOperationPools;  // every pool that ever took part in a playback
@@ -70,7 +70,25 @@ private:
         place->componentId = ComponentInfo<T>::Id();
     }
     void ClearAfterPlayback();
+    // How a playback round goes: every record through the general steps (a hook may run, so every step
+    // must happen when the phases say); or the records of entities with one record in the round batched
+    // (all of them, or mixed with entities that have several).
+    enum class RoundKind { General, Mixed, AllBatched };
+    // Marks the slots of the round's records (once or more), lists the round's pools among the used ones
+    // and answers how the round goes.
+    RoundKind MarkRecordedSlots(int begin, int end);
+    bool OnlyRecordOfItsSlot(EntityId id) const {
+        return std::size_t(id.idx) < slotMarks_.size() && slotMarks_[std::size_t(id.idx)] == round_ * 2;
+    }
+    // The move step of batched record first and of the records after it that make the same move; answers
+    // how many records it took.
+    int MoveRun(int first, int end);
+
     bool playingBack_ = false;
+    bool valueStepsLeft_ = false;  // a record of the round has a value step in the value phase
+    // By slot: 2 * round when the round has one record of the slot, 2 * round + 1 when more.
+    std::vector<std::uint32_t> slotMarks_;
+    std::uint32_t round_ = 0;
 };
 
 }  // namespace kel

@@ -157,7 +157,8 @@ void World::MoveToArchetypeOfBits(EntityId entityId, int changedComponentId) {
 
 Archetype& World::LookUpAddArchetype(EntityData& slot, const BitSet& bits, int componentId, bool& isNew) {
     Archetype& found = archetypeMap.GetArchetype(bits, isNew);
-    // Only an exact one-id step gets a plan: then every pool of the source is kept.
+    // Only an exact one-id step gets a plan: then every pool of the source is kept. A source that holds
+    // the id already (a playback's addition of a held type, beside another change) makes no such step.
     Archetype* from = slot.archetype;
     const int fromCount = from ? int(from->componentIds.size()) : 0;
     if (&found != from && int(found.componentIds.size()) == fromCount + 1 &&

@@ -92,6 +92,19 @@ public:
     // edge of changedComponentId when that edge leads exactly there, else through the archetype map.
     // Either way the result, and the hooks that run, are those of ChangeArchetype to that archetype.
     void MoveToArchetypeOfBits(EntityId entityId, int changedComponentId);
+    // A playback's moves of a run of records when no hook can run and no entity of the run has bits ahead:
+    // from records[0] on, the records of records[0]'s pool that do not take the general steps and whose
+    // living entities sit in archetype from (null: none), at most maxCount, each with the result of one
+    // MoveToArchetypeOfBits. The row lists change entity by entity, then every pool once for the run; an
+    // addition's values go in with the move. Answers how many records were taken (records[0] qualifies).
+    int MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
+                            int maxCount);
+    int MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
+                               int maxCount);
+    // The known edge for adding componentId to archetype from (null: an entity without archetype), or null.
+    const AddEdge* AddEdgeOf(const Archetype* from, int componentId) const {
+        return Archetype::Edge(from ? from->addEdges : rootAddEdges_, componentId);
+    }
     Archetype& CreateArchetype(const BitSet& componentBitSet);
     // Sets an entity up at once, also while iterations run (the scene binding): the slot gains the bits of
     // componentIds and the entity moves to the archetype of its bits, made and announced when new. The
@@ -231,6 +244,29 @@ private:
         if (row != last)
             entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
     }
+    // Whether record op belongs to the run of pool's records leaving archetype from (see
+    // MoveRunAlongAddEdge).
+    [[gnu::always_inline]] bool InRun(const ComponentOperation& op, const IOperationPool* pool,
+                                      const Archetype* from) const {
+        return op.operationPool == pool && !op.generalSteps && IsEntityAlive(op.entityId) &&
+               entityDataList.items.items[std::size_t(op.entityId.idx)].archetype == from;
+    }
+    // The start of a run that takes every entity of from (the first from.Count() records are in the run):
+    // the row lists and slots as the run's moves leave them, from emptied, the entities' old rows in
+    // runRows_ in record order; false, changing nothing, when the run is shorter.
+    bool TakeWholeArchetype(Archetype& from, Archetype& target, const ComponentOperation* records,
+                            int maxCount);
+    // RemoveRow's part of the row list alone, for a batched run whose pools give up their rows after the
+    // whole run's list changes (no hook runs in between to see the pools longer than the list).
+    [[gnu::always_inline]] void RemoveRowEntry(Archetype& archetype, int row) {
+        auto& list = archetype.entities;
+        KEL_ASSERT(row >= 0 && row < list.numberOfItems);
+        const int last = --list.numberOfItems;
+        list.items[std::size_t(row)] = list.items[std::size_t(last)];
+        list.items[std::size_t(last)] = -1;
+        if (row != last)
+            entityDataList.items.items[std::size_t(list.items[std::size_t(row)])].archetypeIdx = row;
+    }
     // The rest of ChangeArchetype along an edge, once the handle is appended and the slot points at the
     // target: moves every kept row along the edge's plan and removes row oldRow of old. The added type's
     // row is left to the caller. No hook runs in here.
@@ -254,8 +290,9 @@ private:
     Query* lastQuery_ = nullptr;
     std::uint64_t serial_;
     PendingBitSets pendingBits_;
-    BitSet emptyBits_;    // the bits of a slot without archetype
-    BitSet scratchBits_;  // NextBits of a slot without pending set
+    std::vector<int> runRows_;  // TakeWholeArchetype's old rows; keeps its storage
+    BitSet emptyBits_;          // the bits of a slot without archetype
+    BitSet scratchBits_;        // NextBits of a slot without pending set
     Query* queryCache_[QueryCacheSize] = {};
 };
 

@@ -312,3 +312,30 @@ TEST(EntityCommandBuffer, BitsAheadOfTheMoveAreSeenByHooksAndSettledAfterwards) 
     EXPECT_EQ(world.entityDataList[y.id.idx].archetype->ToString(), "B");
     ExpectConsistent(world);
 }
+
+TEST(EntityCommandBuffer, AnAdditionOfAHeldTypeLeavesNoAddStep) {
+    // An entity that holds A gets A again and C in one batch: its move for the A record goes to {A, B, C}
+    // through the map. That is not a step that adds A, so no add edge may be remembered for it, or the
+    // next such entity would move along it and give A a row too many and C none.
+    World world;
+    std::vector<Entity> es;
+    for (int i = 0; i < 3; ++i) {
+        es.push_back(world.CreateEntity());
+        es.back().AddComponent<A>({i});
+        es.back().AddComponent<B>({10 + i});
+    }
+    InsideIteration(world, [&] {
+        for (const Entity& e : es) {
+            e.AddComponent<A>({e.GetComponent<A>().value + 100});
+            e.AddComponent<C>({20});
+        }
+    });
+    ExpectConsistent(world);
+    for (int i = 0; i < 3; ++i) {
+        const Entity& e = es[std::size_t(i)];
+        EXPECT_EQ(world.entityDataList[e.id.idx].archetype->ToString(), "A,B,C");
+        EXPECT_EQ(e.GetComponent<A>().value, 100 + i);
+        EXPECT_EQ(e.GetComponent<B>().value, 10 + i);
+        EXPECT_EQ(e.GetComponent<C>().value, 20);
+    }
+}

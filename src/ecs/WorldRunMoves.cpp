@@ -1,0 +1,120 @@
+// The playback's batched moves: a run of entities that leave one archetype along one edge moves its row
+// lists entity by entity and then each pool once, in place of one virtual call per pool per entity.
+#include <algorithm>
+
+#include "ecs/World.h"
+
+namespace kel {
+
+namespace {
+
+// Rows moved per pass over the pools; the run's rows are kept on the stack.
+constexpr int kRunRows = 256;
+
+}  // namespace
+
+bool World::TakeWholeArchetype(Archetype& from, Archetype& target, const ComponentOperation* records,
+                               int maxCount) {
+    const int n = from.Count();
+    if (n == 0 || n > maxCount) return false;
+    const IOperationPool* pool = records[0].operationPool;
+    if (runRows_.size() < std::size_t(n)) runRows_.resize(std::max(std::size_t(n), runRows_.size() * 2));
+    // One pass that checks and moves; a record outside the run undoes the moves made (the records name
+    // distinct entities, so an entity moved already is never checked again).
+    for (int k = 0; k < n; ++k) {
+        if (!InRun(records[k], pool, &from)) [[unlikely]] {
+            for (int j = 0; j < k; ++j) {
+                EntityData& slot = entityDataList.items.items[std::size_t(records[j].entityId.idx)];
+                slot.archetype = &from;
+                slot.archetypeIdx = runRows_[std::size_t(j)];
+            }
+            for (int j = 0; j < k; ++j)
+                target.entities.items[std::size_t(--target.entities.numberOfItems)] = -1;
+            return false;
+        }
+        const EntityId id = records[k].entityId;
+        runRows_[std::size_t(k)] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+    }
+    // Every row leaves, so no entity is left to take a vacated place.
+    std::fill_n(from.entities.items.begin(), n, -1);
+    from.entities.numberOfItems = 0;
+    return true;
+}
+
+int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
+                               int maxCount) {
+    IOperationPool& values = *records[0].operationPool;
+    Archetype& target = *edge.target;
+    if (const int n = from ? from->Count() : 0;
+        from && TakeWholeArchetype(*from, target, records, maxCount)) {
+        // A whole archetype's move ends as the swaps would leave it, so the pools copy in record order.
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddAllMovedComponents(*move.from, runRows_.data());
+        }
+        values.AppendValues(*edge.newPool, records, n);
+        KEL_ASSERT(target.RowsMatch() && from->RowsMatch());
+        return n;
+    }
+    int rows[kRunRows];
+    int taken = 0;
+    while (taken < maxCount) {
+        const ComponentOperation* part = records + taken;
+        const int limit = std::min(kRunRows, maxCount - taken);
+        int count = 0;
+        for (; count < limit && InRun(part[count], &values, from); ++count) {
+            const EntityId id = part[count].entityId;
+            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+            if (from) RemoveRowEntry(*from, rows[count]);
+        }
+        // Each pool sees the same appends and swap-removals, in the same order, as entity by entity.
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddMovedComponents(*move.from, rows, count);
+        }
+        values.AppendValues(*edge.newPool, part, count);
+        taken += count;
+        if (count < limit) break;
+    }
+    KEL_ASSERT(taken > 0 && target.RowsMatch() && (!from || from->RowsMatch()));
+    return taken;
+}
+
+int World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
+                                  int maxCount) {
+    const IOperationPool* pool = records[0].operationPool;
+    Archetype& target = *edge.target;
+    if (const int n = from.Count(); TakeWholeArchetype(from, target, records, maxCount)) {
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddAllMovedComponents(*move.from, runRows_.data());
+        }
+        edge.lostPool->ClearAll();
+        KEL_ASSERT(target.RowsMatch() && from.RowsMatch());
+        return n;
+    }
+    int rows[kRunRows];
+    int taken = 0;
+    while (taken < maxCount) {
+        const ComponentOperation* part = records + taken;
+        const int limit = std::min(kRunRows, maxCount - taken);
+        int count = 0;
+        for (; count < limit && InRun(part[count], pool, &from); ++count) {
+            const EntityId id = part[count].entityId;
+            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+            RemoveRowEntry(from, rows[count]);
+        }
+        for (int m = 0; m < edge.moveCount; ++m) {
+            const AddEdge::Move& move = edge.moves[std::size_t(m)];
+            move.to->AddMovedComponents(*move.from, rows, count);
+        }
+        // No reset hook is set (the caller's condition), so the removed values leave without a call out.
+        edge.lostPool->SwapAndRemoveAll(rows, count);
+        taken += count;
+        if (count < limit) break;
+    }
+    KEL_ASSERT(taken > 0 && target.RowsMatch() && from.RowsMatch());
+    return taken;
+}
+
+}  // namespace kel
