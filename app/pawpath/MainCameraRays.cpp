@@ -11,7 +11,7 @@ namespace {
 class MainCameraRays final : public kel::ICameraRays {
 public:
     kel::Ray ScreenPointToRay(const glm::vec2& screenPos) const override {
-        engine::CameraComponent* cam = engine::CameraComponent::main();
+        engine::CameraComponent* cam = engine::CameraComponent::GetMain();
         if (!cam) return {};
         return cam->ScreenPointToRay(screenPos);
     }
@@ -19,7 +19,7 @@ public:
 
 const kel::ICameraRays* MainCamera() {
     static const MainCameraRays rays;
-    return engine::CameraComponent::main() ? &rays : nullptr;
+    return engine::CameraComponent::GetMain() ? &rays : nullptr;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ int RunReplay(const Options& o) {
         host.config.dataDir = data.Path();
         host.screenWidth = replay.width;
         host.screenHeight = replay.height;
-        game::GameHost game(host, engine::Input::Main());
+        game::GameHost game(host, engine::Input::Instance());
         return Play(game, replay, o.replay);
     }
     engine::PlatformOptions po;
@@ -120,18 +120,18 @@ int RunReplay(const Options& o) {
     po.engine.developmentMode = o.dev;
     po.engine.dataDir = data.Path();
     engine::Platform platform(po);
-    if (!o.screenshot.empty()) platform.renderer().keepLastFrame = true;
+    if (!o.screenshot.empty()) platform.GetRenderer().keepLastFrame = true;
     pawpath::InstallMainCameraRays();
     int code = 0;
     {
-        game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
+        game::GameHost game(platform.GetEngine(), platform.GetInput(), o.dev, &platform.GetRenderer());
         if (game.ScreenSize() != glm::ivec2(replay.width, replay.height))
             std::fprintf(stderr,
                          "pawpath: the screen is %d x %d pixels, the replay was recorded at %d x %d\n",
                          game.ScreenSize().x, game.ScreenSize().y, replay.width, replay.height);
         code = Play(game, replay, o.replay);
     }
-    platform.engine().NotifyQuit();
+    platform.GetEngine().NotifyQuit();
     if (!o.screenshot.empty() && !platform.SaveScreenshot(o.screenshot)) {
         std::fprintf(stderr, "pawpath: no screenshot written to %s\n", o.screenshot.c_str());
         return 1;

@@ -36,7 +36,7 @@ namespace {
 // Attaches the platform's immediate GUI to the code-drawn GUI (the developer console, notifications) for
 // the life of the platform.
 struct GuiAttachment {
-    explicit GuiAttachment(engine::Platform& platform) { kel::IMGUIScaler::AttachGui(platform.gui()); }
+    explicit GuiAttachment(engine::Platform& platform) { kel::IMGUIScaler::AttachGui(platform.GetGui()); }
     ~GuiAttachment() { kel::IMGUIScaler::AttachGui(nullptr); }
     GuiAttachment(const GuiAttachment&) = delete;
     GuiAttachment& operator=(const GuiAttachment&) = delete;
@@ -98,7 +98,7 @@ int RunAutoplay(const pawpath::Options& o) {
         host.config.deterministic = true;
         host.config.developmentMode = o.dev;
         host.config.dataDir = o.dataDir;
-        game::GameHost game(host, engine::Input::Main());
+        game::GameHost game(host, engine::Input::Instance());
         game::ReplayRecorder::Attach(game.Engine());
         game::WatchQuitSignals(game.Engine());
         const int code = PlayAutoplay(game, o);
@@ -113,19 +113,19 @@ int RunAutoplay(const pawpath::Options& o) {
     po.engine.developmentMode = o.dev;
     po.engine.dataDir = o.dataDir;
     engine::Platform platform(po);
-    if (!o.screenshot.empty()) platform.renderer().keepLastFrame = true;
-    if (!o.screenshot.empty() && platform.mode() == engine::RunMode::Null)
+    if (!o.screenshot.empty()) platform.GetRenderer().keepLastFrame = true;
+    if (!o.screenshot.empty() && platform.GetMode() == engine::RunMode::Null)
         return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
     pawpath::InstallMainCameraRays();
     GuiAttachment gui(platform);
     int code = 0;
     {
-        game::GameHost game(platform.engine(), platform.input(), o.dev, &platform.renderer());
+        game::GameHost game(platform.GetEngine(), platform.GetInput(), o.dev, &platform.GetRenderer());
         game::ReplayRecorder::Attach(game.Engine());
-        game::WatchQuitSignals(platform.engine());
+        game::WatchQuitSignals(platform.GetEngine());
         code = PlayAutoplay(game, o);
     }
-    code = EndRun(platform.engine(), code);
+    code = EndRun(platform.GetEngine(), code);
     if (!o.screenshot.empty() && !platform.SaveScreenshot(o.screenshot))
         return Fail(1, "no screenshot written to " + o.screenshot);
     return code;
@@ -171,9 +171,9 @@ int main(int argc, char** argv) {
         po.engine.developmentMode = options.dev;
         po.engine.dataDir = options.dataDir;
         engine::Platform platform(po);
-        engine::Engine& engine = platform.engine();
-        if (!options.screenshot.empty()) platform.renderer().keepLastFrame = true;
-        if (!options.screenshot.empty() && platform.mode() == engine::RunMode::Null)
+        engine::Engine& engine = platform.GetEngine();
+        if (!options.screenshot.empty()) platform.GetRenderer().keepLastFrame = true;
+        if (!options.screenshot.empty() && platform.GetMode() == engine::RunMode::Null)
             return Fail(1, "--screenshot: no GL context could be made, so nothing is drawn");
         pawpath::InstallMainCameraRays();
         GuiAttachment gui(platform);
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         // Without --scene the game boots: boot scene, loading screen, then the level reached (or --level N).
         // With --scene the start-up runs as for the boot, and that scene opens in place of the boot scene,
         // after the services the boot scene would have started.
-        game::PreloadMono::UseRenderer(&platform.renderer());
+        game::PreloadMono::UseRenderer(&platform.GetRenderer());
         game::PrepareGame(options.dev);
         game::StartupOptions boot;
         boot.level = options.level;
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         game::ReplayRecorder::Attach(engine);  // before the first scene, which --scene may make a level
         game::Startup(engine, boot);
         // Scripted pointer: pressed before the first frame and never released.
-        if (options.hold.size() == 2) engine::Input::Main().PressAt({options.hold[0], options.hold[1]});
+        if (options.hold.size() == 2) engine::Input::Instance().PressAt({options.hold[0], options.hold[1]});
         engine::Scene& active = engine::SceneManager::GetActiveScene();
         std::vector<engine::GameObject*> roots;
         active.GetRootGameObjects(roots);

@@ -82,12 +82,12 @@ struct Board {
 
 // The picture at the renderer's default anti-aliasing, or at `samples` per pixel.
 void DrawBoardFrames(benchmark::State& state, int samples) {
-    engine::Renderer& r = Shared().renderer();
-    if (!r.active()) {
+    engine::Renderer& r = Shared().GetRenderer();
+    if (!r.IsActive()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    const int before = r.samples();
+    const int before = r.GetSamples();
     if (samples > 0) r.SetSamples(samples);
     Board board;
     for (auto _ : state) {
@@ -111,8 +111,8 @@ void DrawBoardFrames(benchmark::State& state, int samples) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = r.stats().drawCalls;
-    state.counters["samples"] = r.effectiveSamples();
+    state.counters["drawCalls"] = r.GetStats().drawCalls;
+    state.counters["samples"] = r.GetEffectiveSamples();
     r.SetSamples(before);
 }
 
@@ -128,8 +128,8 @@ void BM_RenderFrame200RendererOneSample(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame200RendererOneSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderFrame200Baseline(benchmark::State& state) {
-    engine::Renderer& r = Shared().renderer();
-    if (!r.active()) {
+    engine::Renderer& r = Shared().GetRenderer();
+    if (!r.IsActive()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -203,19 +203,19 @@ void BuildBoardScene(bool withContent) {
 
 void RunEngineFrames(benchmark::State& state, bool withContent) {
     engine::Platform& p = Shared();
-    if (!p.renderer().active()) {
+    if (!p.GetRenderer().IsActive()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
     BuildBoardScene(withContent);
-    p.engine().Run(3);  // warm: uploads, text textures, layout
+    p.GetEngine().Run(3);  // warm: uploads, text textures, layout
     for (auto _ : state) {
-        p.engine().RunFrame();
-        p.renderer().Finish();
+        p.GetEngine().RunFrame();
+        p.GetRenderer().Finish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = p.renderer().stats().drawCalls;
+    state.counters["drawCalls"] = p.GetRenderer().GetStats().drawCalls;
 }
 
 void BM_RenderFrame200(benchmark::State& state) {
@@ -251,7 +251,7 @@ std::string LargestShippedLevel() {
 
 void BM_RenderLargestBoard(benchmark::State& state) {
     engine::Platform& p = Shared();
-    if (!p.renderer().active()) {
+    if (!p.GetRenderer().IsActive()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -260,17 +260,17 @@ void BM_RenderLargestBoard(benchmark::State& state) {
         state.SkipWithError("no level list under content/levels");
         return;
     }
-    game::GameHost host(p.engine(), p.input(), false, &p.renderer());
+    game::GameHost host(p.GetEngine(), p.GetInput(), false, &p.GetRenderer());
     host.LoadScene(level);
     host.RunFrames(5);  // warm: uploads, first layout
     for (auto _ : state) {
         host.RunFrame();
-        p.renderer().Finish();
+        p.GetRenderer().Finish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = p.renderer().stats().drawCalls;
-    state.counters["triangles"] = p.renderer().stats().triangles;
+    state.counters["drawCalls"] = p.GetRenderer().GetStats().drawCalls;
+    state.counters["triangles"] = p.GetRenderer().GetStats().triangles;
     state.SetLabel(std::filesystem::path(level).filename().string());
 }
 BENCHMARK(BM_RenderLargestBoard)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,7 @@ namespace kel {
 
 float GameTime::DeltaTime() {
     if (source_ != nullptr) return source_();
-    if (engine::Engine::TryGet() != nullptr) return engine::Time::DeltaTime();
+    if (engine::Engine::TryInstance() != nullptr) return engine::Time::DeltaTime();
     return manualDeltaTime_;
 }
 

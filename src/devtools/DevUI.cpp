@@ -53,7 +53,7 @@ DevUI& DevUI::Instance() {
     return ui;
 }
 
-DevUI* DevUI::Existing() {
+DevUI* DevUI::TryInstance() {
     return InstanceRef().Get();
 }
 
@@ -102,7 +102,7 @@ void DevUI::Remove(const DevUITabBase* tabBase) {
 }
 
 std::string DevUI::Encrypt(std::string_view clearText) const {
-    const DeveloperSettings& s = DeveloperSettings::Current();
+    const DeveloperSettings& s = DeveloperSettings::Instance();
     if (!s.CanEncrypt()) return {};
     return devcrypto::Encrypt(clearText, s.passPhrase, s.salt);
 }
@@ -170,7 +170,7 @@ void DevUI::DrawPanel(float width, float height) {
 
 void DevUI::Start() {
     engine::Log::Info("[DevUI] Initialized");
-    const DeveloperSettings& settings = DeveloperSettings::Current();
+    const DeveloperSettings& settings = DeveloperSettings::Instance();
     for (const std::string& error : settings.errors) engine::Log::Error("[DevUI] {}", error);
     Hash = settings.hash;
     if (!settings.CanUnlock() && !engine::Application::IsDevelopmentMode())
@@ -186,7 +186,7 @@ void DevUI::Start() {
     engine::DontDestroyOnLoad(scaler.GetGameObject());
     scaler_ = engine::Ref<IMGUIScaler>(scaler);
     sceneHook_ = std::make_unique<SceneHook>(*this);
-    engine::Engine::Get().AddSubsystem(*sceneHook_);
+    engine::Engine::Instance().AddSubsystem(*sceneHook_);
     // A device unlocked in an earlier run records again from the start of this one.
     Logger::Init();
 }
@@ -211,7 +211,7 @@ void DevUI::LateUpdate() {
 
 void DevUI::OnDestroy() {
     if (sceneHook_) {
-        if (engine::Engine* e = engine::Engine::TryGet()) e->ForgetSubsystem(*sceneHook_);
+        if (engine::Engine* e = engine::Engine::TryInstance()) e->ForgetSubsystem(*sceneHook_);
         sceneHook_.reset();
     }
     if (IMGUIScaler* s = scaler_.Get()) engine::Destroy(s->GetGameObject());

@@ -38,7 +38,7 @@ public:
     // The one console of the run, created (on an object that survives scene loads) on first use.
     static DevUI& Instance();
     // The console if it exists, without creating it.
-    static DevUI* Existing();
+    static DevUI* TryInstance();
 
     static bool Visible();
     static void SetVisible(bool visible);

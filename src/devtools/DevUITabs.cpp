@@ -97,7 +97,7 @@ std::vector<std::string> SceneTab::Scenes() {
     const int count = engine::SceneManager::SceneCountInBuildSettings();
     for (int i = 0; i < count; ++i) add(engine::SceneManager::GetScenePathByBuildIndex(i));
     for (const std::string& s : extraScenes) add(s);
-    const std::filesystem::path root = engine::Engine::Get().GetAssets().ContentRoot();
+    const std::filesystem::path root = engine::Engine::Instance().GetAssets().ContentRoot();
     std::error_code ec;
     std::vector<std::string> others;
     for (std::filesystem::directory_iterator it(root / "scenes", ec), end; !ec && it != end; it.increment(ec))
@@ -118,7 +118,7 @@ void SceneTab::DrawTab(float, float height) {
 // ---- Logs
 
 LogTab::LogTab() {
-    const DeveloperSettings& s = DeveloperSettings::Current();
+    const DeveloperSettings& s = DeveloperSettings::Instance();
     ftpServer = s.ftpServer;
     ftpUserName = s.ftpUser;
     ftpPassword = s.ftpPassword;

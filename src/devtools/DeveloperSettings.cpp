@@ -141,7 +141,7 @@ DeveloperSettings DeveloperSettings::Load(const std::filesystem::path& dataDir, 
     return s;
 }
 
-const DeveloperSettings& DeveloperSettings::Current() {
+const DeveloperSettings& DeveloperSettings::Instance() {
     std::lock_guard lock(CurrentLock());
     auto& slot = CurrentSlot();
     if (!slot) slot = std::make_unique<DeveloperSettings>(Load(engine::Application::PersistentDataPath()));

@@ -38,8 +38,8 @@ struct DeveloperSettings {
     static DeveloperSettings Load(const std::filesystem::path& dataDir, const GetEnv& getEnv = {});
 
     // The settings of this run, read once from the application's data folder.
-    static const DeveloperSettings& Current();
-    // Forgets the settings of this run (the next Current() reads again).
+    static const DeveloperSettings& Instance();
+    // Forgets the settings of this run (the next Instance() reads again).
     static void Reload();
 };
 

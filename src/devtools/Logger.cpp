@@ -47,7 +47,7 @@ void Logger::Init() {
     if (!DevUI::LoggedIn() || initialized) return;
     initialized = true;
     UseDataFolder(engine::Application::PersistentDataPath());
-    ftpCaFile = DeveloperSettings::Current().ftpCaFile;
+    ftpCaFile = DeveloperSettings::Instance().ftpCaFile;
     std::error_code ec;
     std::filesystem::create_directories(logFolderPath, ec);
     subscription_ = engine::Log::Subscribe(

@@ -18,28 +18,28 @@ std::filesystem::path DefaultDataDir(const char* xdgDataHome, const char* home, 
 }
 
 const std::filesystem::path& Application::PersistentDataPath() {
-    return Engine::Get().Config().dataDir;
+    return Engine::Instance().Config().dataDir;
 }
 const std::string& Application::Version() {
-    return Engine::Get().Config().version;
+    return Engine::Instance().Config().version;
 }
 bool Application::IsDevelopmentMode() {
-    return Engine::Get().Config().developmentMode;
+    return Engine::Instance().Config().developmentMode;
 }
 bool Application::IsHeadless() {
-    return Engine::Get().Config().headless;
+    return Engine::Instance().Config().headless;
 }
 bool Application::IsFocused() {
-    return Engine::Get().HasFocus();
+    return Engine::Instance().HasFocus();
 }
 int Application::TargetFrameRate() {
-    return Engine::Get().TargetFrameRate();
+    return Engine::Instance().TargetFrameRate();
 }
 void Application::SetTargetFrameRate(int framesPerSecond) {
-    Engine::Get().SetTargetFrameRate(framesPerSecond);
+    Engine::Instance().SetTargetFrameRate(framesPerSecond);
 }
 void Application::Quit() {
-    Engine::Get().RequestQuit();
+    Engine::Instance().RequestQuit();
 }
 
 std::string Application::DeviceName() {
@@ -49,7 +49,7 @@ std::string Application::DeviceName() {
 }
 
 std::string Application::DeviceModel() {
-    const std::string& configured = Engine::Get().Config().deviceModel;
+    const std::string& configured = Engine::Instance().Config().deviceModel;
     if (!configured.empty()) return configured;
     std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
     std::string model;
@@ -60,10 +60,10 @@ std::string Application::DeviceModel() {
 }
 
 const std::string& Application::GraphicsDeviceName() {
-    return Engine::Get().GraphicsDeviceName();
+    return Engine::Instance().GraphicsDeviceName();
 }
 void Application::SetGraphicsDeviceName(std::string name) {
-    Engine::Get().SetGraphicsDeviceName(std::move(name));
+    Engine::Instance().SetGraphicsDeviceName(std::move(name));
 }
 
 }  // namespace engine

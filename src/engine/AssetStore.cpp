@@ -102,7 +102,7 @@ GameObject& Resources::Load(std::string_view name) {
     if (!AssetStore::IsSafeContentPath(name))
         throw LoadError("resources/" + std::string(name) + ".json", "",
                         "a resource name without '..' or a leading '/'");
-    return Engine::Get().GetAssets().LoadTemplate("resources/" + std::string(name) + ".json");
+    return Engine::Instance().GetAssets().LoadTemplate("resources/" + std::string(name) + ".json");
 }
 
 GameObject* Resources::TryLoad(std::string_view name) noexcept {

@@ -45,7 +45,7 @@ void Component::SetEnabled(bool enabled) {
         enabled_ = enabled;
         return;
     }
-    Lifecycle::Get().SetEnabled(*this, enabled);
+    Lifecycle::Instance().SetEnabled(*this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const noexcept {

@@ -84,12 +84,12 @@ Engine::~Engine() {
     gCurrent = nullptr;
 }
 
-Engine& Engine::Get() {
-    if (gCurrent == nullptr) throw std::logic_error("Engine::Get: expected a running engine, got none");
+Engine& Engine::Instance() {
+    if (gCurrent == nullptr) throw std::logic_error("Engine::Instance: expected a running engine, got none");
     return *gCurrent;
 }
 
-Engine* Engine::TryGet() noexcept {
+Engine* Engine::TryInstance() noexcept {
     return gCurrent;
 }
 
@@ -102,7 +102,7 @@ void Engine::AddSubsystem(Subsystem& subsystem) {
 }
 
 Subsystem::~Subsystem() {
-    if (Engine* e = Engine::TryGet()) e->ForgetSubsystem(*this);
+    if (Engine* e = Engine::TryInstance()) e->ForgetSubsystem(*this);
 }
 
 void Engine::ForgetSubsystem(Subsystem& subsystem) noexcept {

@@ -43,8 +43,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();  // std::logic_error when no engine runs
-    static Engine* TryGet() noexcept;
+    static Engine& Instance();  // std::logic_error when no engine runs
+    static Engine* TryInstance() noexcept;
 
     const EngineConfig& Config() const noexcept { return config_; }
     const std::filesystem::path& ContentRoot() const noexcept { return config_.contentRoot; }

@@ -14,12 +14,12 @@ GameObject::GameObject(std::string name) : Object(true), name_(std::move(name)) 
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     return l.CreateObject(l.ActiveScene(), std::move(name), nullptr);
 }
 
 GameObject& GameObject::Create(std::string name, const ComponentType& transformType) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     return l.CreateObject(l.ActiveScene(), std::move(name), &transformType);
 }
 
@@ -51,15 +51,15 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    if (Engine::TryGet() == nullptr) {
+    if (Engine::TryInstance() == nullptr) {
         activeSelf_ = active;
         return;
     }
-    Lifecycle::Get().SetActive(*this, active);
+    Lifecycle::Instance().SetActive(*this, active);
 }
 
 Component& GameObject::AddComponent(const ComponentType& type) {
-    return Lifecycle::Get().AddComponent(*this, type);
+    return Lifecycle::Instance().AddComponent(*this, type);
 }
 
 Component* GameObject::GetComponent(const ComponentType& type) const {
@@ -70,7 +70,7 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
 
 namespace detail {
 void VisitAllObjects(bool (*visit)(GameObject&, void*), void* user) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     for (Scene* s : {&l.ActiveScene(), &l.Survivors()}) {
         bool stop = false;
         s->ForEachObject([&](GameObject& go) {
@@ -127,30 +127,30 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
 }
 
 GameObject& Instantiate(const GameObject& original) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     return l.Clone(original, l.ActiveScene(), nullptr, nullptr, nullptr, false);
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     return l.Clone(original, l.ActiveScene(), nullptr, &position, &rotation, false);
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : l.ActiveScene();
     return l.Clone(original, scene, parent, nullptr, nullptr, instantiateInWorldSpace);
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : l.ActiveScene();
     return l.Clone(original, scene, parent, &position, &rotation, false);
 }
 
 void Destroy(GameObject& object) {
-    Lifecycle::Get().RequestDestroy(object);
+    Lifecycle::Instance().RequestDestroy(object);
 }
 
 void Destroy(Component& component) {
@@ -159,11 +159,11 @@ void Destroy(Component& component) {
                    component.GetGameObject().GetName());
         return;
     }
-    Lifecycle::Get().RequestDestroy(component);
+    Lifecycle::Instance().RequestDestroy(component);
 }
 
 void DontDestroyOnLoad(GameObject& object) {
-    Lifecycle& l = Lifecycle::Get();
+    Lifecycle& l = Lifecycle::Instance();
     GameObject& root = object.GetTransform().GetRoot().GetGameObject();
     if (root.GetScene() == &l.Survivors()) return;
     l.MoveToScene(root, l.Survivors());

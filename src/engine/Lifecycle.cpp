@@ -23,8 +23,8 @@ Lifecycle::~Lifecycle() {
     ShutdownAll();
 }
 
-Lifecycle& Lifecycle::Get() {
-    return Engine::Get().GetLifecycle();
+Lifecycle& Lifecycle::Instance() {
+    return Engine::Instance().GetLifecycle();
 }
 
 void Lifecycle::AddToScene(GameObject& go, Scene& scene) {

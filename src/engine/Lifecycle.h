@@ -52,7 +52,7 @@ public:
     Lifecycle();
     ~Lifecycle();
 
-    static Lifecycle& Get();  // of the running Engine; std::logic_error when there is none
+    static Lifecycle& Instance();  // of the running Engine; std::logic_error when there is none
 
     Scene& ActiveScene() noexcept { return *active_; }
     Scene& Survivors() noexcept { return *survivors_; }

@@ -142,7 +142,7 @@ void PreferenceStore::Write() {
 
 namespace {
 PreferenceStore& Store() {
-    return Engine::Get().GetPreferences();
+    return Engine::Instance().GetPreferences();
 }
 }  // namespace
 

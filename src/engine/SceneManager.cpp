@@ -159,11 +159,11 @@ void SceneManagerState::BetweenFrames() {
 }
 
 Scene& SceneManager::GetActiveScene() {
-    return Engine::Get().GetLifecycle().ActiveScene();
+    return Engine::Instance().GetLifecycle().ActiveScene();
 }
 
 void SceneManager::LoadScene(std::string_view pathOrName) {
-    Engine& e = Engine::Get();
+    Engine& e = Engine::Instance();
     if (e.InFrame() || e.InSceneActivation() || e.GetSceneManager().HasPending())
         e.GetSceneManager().Enqueue(pathOrName, false);
     else
@@ -175,7 +175,7 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 std::shared_ptr<const AsyncOperation> SceneManager::LoadSceneAsync(std::string_view pathOrName) {
-    return Engine::Get().GetSceneManager().Enqueue(pathOrName, true);
+    return Engine::Instance().GetSceneManager().Enqueue(pathOrName, true);
 }
 
 int SceneManager::SceneCountInBuildSettings() {
@@ -192,7 +192,7 @@ const std::string& SceneManager::GetScenePathByBuildIndex(int buildIndex) {
 }
 
 Event<Scene&>& SceneManager::SceneLoaded() {
-    return Engine::Get().GetSceneManager().SceneLoaded();
+    return Engine::Instance().GetSceneManager().SceneLoaded();
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 TimeState& S() {
-    return Engine::Get().GetTime();
+    return Engine::Instance().GetTime();
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ void Transform::operator delete(void* block, std::size_t size) noexcept {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    Lifecycle::Get().SetParent(*this, parent, worldPositionStays);
+    Lifecycle::Instance().SetParent(*this, parent, worldPositionStays);
 }
 
 Transform& Transform::GetChild(std::size_t index) const {

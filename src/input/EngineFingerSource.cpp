@@ -25,8 +25,8 @@ TouchPhase ToPhase(engine::TouchPhase phase) {
 
 }  // namespace
 
-EngineFingerSource& EngineFingerSource::Main() {
-    static EngineFingerSource source(engine::Input::Main());
+EngineFingerSource& EngineFingerSource::Instance() {
+    static EngineFingerSource source(engine::Input::Instance());
     return source;
 }
 
@@ -55,11 +55,11 @@ TouchSample EngineFingerSource::GetTouch(int index) const {
 }
 
 bool EngineFingerSource::HasEventSystem() const {
-    return engine::WidgetSubsystem::Current() != nullptr;
+    return engine::WidgetSubsystem::TryInstance() != nullptr;
 }
 
 bool EngineFingerSource::IsPointerOverWidget(int pointerId) const {
-    const engine::WidgetSubsystem* widgets = engine::WidgetSubsystem::Current();
+    const engine::WidgetSubsystem* widgets = engine::WidgetSubsystem::TryInstance();
     return widgets != nullptr && widgets->IsPointerOverGameObject(pointerId);
 }
 

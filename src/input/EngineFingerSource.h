@@ -16,8 +16,8 @@ class EngineFingerSource : public IFingerSource {
 public:
     explicit EngineFingerSource(const engine::Input& input) : input_(&input) {}
 
-    // The source over engine::Input::Main() that FingerManagerMono installs when none is installed.
-    static EngineFingerSource& Main();
+    // The source over engine::Input::Instance() that FingerManagerMono installs when none is installed.
+    static EngineFingerSource& Instance();
 
     bool IsMobilePlatform() const override;
     float ScreenDpi() const override;

@@ -16,7 +16,7 @@ FingerManagerState& FingerInput::State() {
 }
 
 FingerManagerMono* FingerInput::data() {
-    return FingerManagerMono::Instance();
+    return FingerManagerMono::TryInstance();
 }
 
 void FingerInput::SetSource(const IFingerSource* source) {

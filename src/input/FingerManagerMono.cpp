@@ -13,7 +13,7 @@ FingerManagerMono::FingerManagerMono() : state(FingerInput::State()) {}
 
 void FingerManagerMono::InitRuntime() {
     if (instance) return;
-    if (FingerInput::Source() == nullptr) FingerInput::SetSource(&EngineFingerSource::Main());
+    if (FingerInput::Source() == nullptr) FingerInput::SetSource(&EngineFingerSource::Instance());
     engine::GameObject& object = engine::GameObject::Create("[Kelto] FingerManagerMono");
     engine::DontDestroyOnLoad(object);
     instance = engine::Ref<FingerManagerMono>(object.AddComponent<FingerManagerMono>());

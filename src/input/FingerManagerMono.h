@@ -10,7 +10,7 @@ namespace kel {
 
 // The one object that reads the pointers every frame, before any component of default order, so every
 // system sees this frame's fingers. It reads the source installed in FingerInput; InitRuntime installs
-// the engine's input (EngineFingerSource::Main()) when none is.
+// the engine's input (EngineFingerSource::Instance()) when none is.
 class FingerManagerMono : public engine::Component {
 public:
     static constexpr int kExecutionOrder = -999;
@@ -22,7 +22,7 @@ public:
     // Runs InitRuntime once the next scene has loaded (the start-up call, before the first scene).
     static void InitRuntimeAfterNextSceneLoad();
 
-    static FingerManagerMono* Instance() { return instance.Get(); }
+    static FingerManagerMono* TryInstance() { return instance.Get(); }
     static Finger GetFingerState(const Finger& oldState, const glm::vec2& screenPos,
                                  const FingerManagerState::Events& events) {
         return FingerManagerState::GetFingerState(oldState, screenPos, events);

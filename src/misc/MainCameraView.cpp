@@ -10,7 +10,7 @@ namespace kel {
 
 bool MainCameraView::CalculateFrustumPlanes(ViewPlanes& out) {
     if (source_ != nullptr) return source_(out);
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (camera == nullptr) return false;
     engine::Camera::FrustumPlanes planes;
     camera->CalculateFrustumPlanes(planes);

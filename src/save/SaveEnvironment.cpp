@@ -23,10 +23,11 @@ void SaveEnvironment::Set(SaveEnvironment environment) {
     IsSetFlag() = !Current().dataFolder.empty();
 }
 
-const SaveEnvironment& SaveEnvironment::Get() {
+const SaveEnvironment& SaveEnvironment::Instance() {
     if (!IsSetFlag())
         throw std::logic_error(
-            "SaveEnvironment::Get: expected a data folder set by SaveEnvironment::Set at start-up, got none");
+            "SaveEnvironment::Instance: expected a data folder set by SaveEnvironment::Set at start-up, got "
+            "none");
     return Current();
 }
 

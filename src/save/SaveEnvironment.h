@@ -22,7 +22,7 @@ struct SaveEnvironment {
 
     static void Set(SaveEnvironment environment);
     // Throws std::logic_error while no data folder has been set.
-    static const SaveEnvironment& Get();
+    static const SaveEnvironment& Instance();
     static bool IsSet();
 
     static void Log(SaveLogLevel level, std::string_view message);

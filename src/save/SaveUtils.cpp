@@ -77,14 +77,14 @@ std::vector<RingFile> ListNewestFirst(const fs::path& directory, const std::vect
 }
 
 int32_t BackupCount(const SaveSettingsAttribute& settings) {
-    if (SaveEnvironment::Get().developmentMode) return 1;
+    if (SaveEnvironment::Instance().developmentMode) return 1;
     return std::max<int32_t>(1, settings.backupNumber);
 }
 
 }  // namespace
 
 fs::path SaveUtils::RootPath() {
-    const auto& folder = SaveEnvironment::Get().dataFolder;
+    const auto& folder = SaveEnvironment::Instance().dataFolder;
     std::error_code ec;
     fs::path resolved = fs::weakly_canonical(folder, ec);
     if (ec) resolved = fs::absolute(folder);
@@ -157,7 +157,7 @@ void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
 
     const int32_t count = BackupCount(*settings);
     const std::vector<fs::path> ring = RingPaths(*settings);
-    serializedDataObject.SetApplicationVersionAtLastSave(SaveEnvironment::Get().applicationVersion);
+    serializedDataObject.SetApplicationVersionAtLastSave(SaveEnvironment::Instance().applicationVersion);
     // One slot that cannot be replaced (a folder planted there, a file made immutable) must not stop every
     // later save: the next slot is tried. The skipped ones are reported only when another slot took the save,
     // so a pass that fails whole gives one error.
@@ -173,7 +173,7 @@ void SaveUtils::RawSave(ISerializedData& serializedDataObject) {
         const fs::path path = GetFilePath(settings->fileName, static_cast<int32_t>(next));
         serializedDataObject.OnBeforeSave();
         const std::string text =
-            save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Get().developmentMode);
+            save_json::Dump(serializedDataObject.ToJson(), SaveEnvironment::Instance().developmentMode);
         try {
             atomic_file::Write(path, text, ring);
             for (const std::string& line : skipped)

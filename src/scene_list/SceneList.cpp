@@ -76,7 +76,7 @@ bool SceneList::ReadLevelsFile(const std::string& contentPath, std::vector<std::
     out.clear();
     std::string text;
     try {
-        if (!engine::ReadTextFile(engine::Engine::Get().GetAssets().Resolve(contentPath), text)) {
+        if (!engine::ReadTextFile(engine::Engine::Instance().GetAssets().Resolve(contentPath), text)) {
             engine::Log::Error("[SceneList] {}: cannot be read", contentPath);
             return false;
         }

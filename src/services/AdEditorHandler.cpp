@@ -154,7 +154,7 @@ bool AdEditorHandler::HasRewarded() {
 }
 
 float AdEditorHandler::GetBannerHeight() {
-    return static_cast<float>(engine::Input::Main().ScreenHeight()) * 0.1f;
+    return static_cast<float>(engine::Input::Instance().ScreenHeight()) * 0.1f;
 }
 
 }  // namespace kel

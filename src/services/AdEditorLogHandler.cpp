@@ -25,7 +25,7 @@ void AdEditorLogHandler::HideBanner() {
 }
 
 float AdEditorLogHandler::GetBannerHeight() {
-    return static_cast<float>(engine::Input::Main().ScreenHeight()) * 0.1f;
+    return static_cast<float>(engine::Input::Instance().ScreenHeight()) * 0.1f;
 }
 
 }  // namespace kel

@@ -132,7 +132,7 @@ void AdService::RewardedClosed(std::shared_ptr<Show> show, RewardedCallback rewa
 }
 
 bool AdService::PrimaryPointerWentDown() {
-    const engine::Input& input = engine::Input::Main();
+    const engine::Input& input = engine::Input::Instance();
     if (input.GetMouseButtonDown(0)) return true;
     return input.TouchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
 }
@@ -145,7 +145,7 @@ StepSequence AdService::HandleCallbackError(bool isInter, float callWithInputDur
         callAfterWaitDuration -= step;
         bool tapped = callWithInputDuration <= 0.0f && PrimaryPointerWentDown();
         // In development mode a press while a simulated advert is up is a press on that advert.
-        if (tapped && engine::Engine::Get().Config().developmentMode &&
+        if (tapped && engine::Engine::Instance().Config().developmentMode &&
             engine::FindObjectOfType<FakeAdPopup>() != nullptr)
             tapped = false;
         if (tapped || callAfterWaitDuration <= 0.0f) break;

@@ -10,7 +10,7 @@
 namespace kel {
 namespace {
 std::int64_t FrameNow() {
-    return engine::Engine::TryGet() != nullptr ? engine::Time::FrameCount() : 0;
+    return engine::Engine::TryInstance() != nullptr ? engine::Time::FrameCount() : 0;
 }
 }  // namespace
 

@@ -73,7 +73,7 @@ ServiceProvider* ServiceProvider::Build() {
 
     std::vector<Handler*> handlers;
     copy.GetComponentsInChildren<Handler>(handlers, true);
-    const bool developmentMode = engine::Engine::Get().Config().developmentMode;
+    const bool developmentMode = engine::Engine::Instance().Config().developmentMode;
     const ExecutionType switchedOff =
         developmentMode ? ExecutionType::RuntimeOnly : ExecutionType::EditorOnly;
     for (Handler* handler : handlers)

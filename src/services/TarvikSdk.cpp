@@ -31,7 +31,7 @@ SdkState& State() {
 const TarvikSdk::Settings& Current() {
     auto& state = State();
     if (!state.settings) {
-        const fs::path folder = SaveEnvironment::Get().dataFolder;
+        const fs::path folder = SaveEnvironment::Instance().dataFolder;
         state.settings = TarvikSdk::Settings{folder / TarvikSdk::kEventsFileName,
                                              folder / TarvikSdk::kRemoteConfigFileName};
     }

@@ -89,7 +89,7 @@ template <class Points>
 HighlightPosSize Highlight::WorldToScreenPosSizeWithCorner(const glm::vec3& centerWorld,
                                                            const Points& pointsWorld, bool makeSquare,
                                                            engine::CameraComponent* cam) const {
-    if (cam == nullptr) cam = engine::CameraComponent::main();
+    if (cam == nullptr) cam = engine::CameraComponent::GetMain();
     if (cam == nullptr) return {};
     float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max(), maxY = -std::numeric_limits<float>::max();

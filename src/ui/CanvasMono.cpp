@@ -21,13 +21,13 @@ void CanvasMono::Awake() {
     if (!screenSpaceCamera) return;
     c->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
     if (c->worldCamera) return;
-    if (engine::CameraComponent* main = engine::CameraComponent::main()) {
-        engine::Camera& cam = main->camera();
+    if (engine::CameraComponent* main = engine::CameraComponent::GetMain()) {
+        engine::Camera& cam = main->GetCamera();
         engine::CanvasCamera cc;
-        cc.position = cam.position();
-        cc.right = cam.right();
-        cc.up = cam.up();
-        cc.forward = cam.forward();
+        cc.position = cam.GetPosition();
+        cc.right = cam.GetRight();
+        cc.up = cam.GetUp();
+        cc.forward = cam.GetForward();
         cc.fieldOfView = cam.fieldOfView;
         cc.orthographic = cam.projection == engine::Camera::Projection::Orthographic;
         cc.orthographicSize = cam.orthographicSize;

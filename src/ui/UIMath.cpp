@@ -19,18 +19,18 @@ const engine::Canvas* Live(const engine::CanvasComponent& canvas) {
 }
 
 const engine::UINode* NodeOf(const engine::RectTransform& rect) {
-    engine::WidgetSubsystem* ws = engine::WidgetSubsystem::Current();
+    engine::WidgetSubsystem* ws = engine::WidgetSubsystem::TryInstance();
     return ws && rect.NodeId() ? ws->Widgets().Find(rect.NodeId()) : nullptr;
 }
 
 }  // namespace
 
 glm::vec2 UIMath::ScreenSize() {
-    if (engine::WidgetSubsystem* ws = engine::WidgetSubsystem::Current()) {
+    if (engine::WidgetSubsystem* ws = engine::WidgetSubsystem::TryInstance()) {
         const glm::vec2 s = ws->Widgets().ScreenSize();
         if (s.x > 0.0f && s.y > 0.0f) return s;
     }
-    const engine::Input& in = engine::Input::Main();
+    const engine::Input& in = engine::Input::Instance();
     return {static_cast<float>(in.ScreenWidth()), static_cast<float>(in.ScreenHeight())};
 }
 

@@ -104,7 +104,7 @@ TEST_F(Board, StayAndExitRelays) {
     dog->AddComponent<kel::CollisionStay>().Subscribe([&](const engine::Collision&) { ++stays; });
     dog->AddComponent<kel::CollisionExit>().Subscribe([&](const engine::Collision& c) {
         ++exits;
-        EXPECT_EQ(c.contactCount(), 0u);
+        EXPECT_EQ(c.GetContactCount(), 0u);
     });
     WalkIntoTheWall();
     EXPECT_GT(stays, 5);  // touching for the last steps of the walk
@@ -236,7 +236,7 @@ TEST_F(Board2D, ContactRelaysNameTheOtherPartyWithNormalsTowardsTheReceiver) {
     ball->AddComponent<kel::CollisionEnter2D>().Subscribe([&](const engine::Collision2D& c) {
         heard.Add("enter");
         other = c.collider;
-        ASSERT_GT(c.contactCount(), 0u);
+        ASSERT_GT(c.GetContactCount(), 0u);
         normal = c.GetContact(0).normal;
     });
     ball->AddComponent<kel::CollisionStay2D>().Subscribe(

@@ -24,7 +24,7 @@ public:
           renderer(window),
           gui(window) {
         kel::RegisterCoreGuiComponents();
-        engine::CameraComponent::SetScreenSize(window.drawableSize());
+        engine::CameraComponent::SetScreenSize(window.GetDrawableSize());
         kel::IMGUIScaler::AttachGui(&gui);
     }
     ~ScalerScreen() {
@@ -56,8 +56,8 @@ TEST(IMGUIScalerGui, DrawsTheReferenceCanvasScaledToFitAtTwoScreenSizes) {
     };
     for (const auto& c : cases) {
         ScalerScreen screen(c.width, c.height);
-        ASSERT_EQ(screen.window.mode(), engine::RunMode::Offscreen) << screen.window.fallbackReason();
-        ASSERT_EQ(screen.window.drawableSize(), glm::ivec2(c.width, c.height));
+        ASSERT_EQ(screen.window.GetMode(), engine::RunMode::Offscreen) << screen.window.GetFallbackReason();
+        ASSERT_EQ(screen.window.GetDrawableSize(), glm::ivec2(c.width, c.height));
         int calls = 0, gotX = 0, gotY = 0;
         float guiScale = 0;
         engine::GuiRect filled;

@@ -48,10 +48,10 @@ protected:
         DevEngineTest::SetUp();
         window = std::make_unique<engine::Window>(
             engine::WindowSettings{engine::RunMode::Offscreen, kWidth, kHeight});
-        ASSERT_EQ(window->mode(), engine::RunMode::Offscreen) << window->fallbackReason();
+        ASSERT_EQ(window->GetMode(), engine::RunMode::Offscreen) << window->GetFallbackReason();
         renderer = std::make_unique<engine::Renderer>(*window);
         gui = std::make_unique<engine::GuiContext>(*window);
-        engine::CameraComponent::SetScreenSize(window->drawableSize());
+        engine::CameraComponent::SetScreenSize(window->GetDrawableSize());
         kel::IMGUIScaler::AttachGui(gui.get());
     }
     void TearDown() override {

@@ -192,7 +192,7 @@ TEST_F(DevUITest, TabHooksRunOnlyWhenLoggedIn) {
     EXPECT_EQ(probe->unloaded, 1);
     EXPECT_EQ(probe->loaded, 1);
     // The console survives the scene load.
-    EXPECT_EQ(kel::DevUI::Existing(), &ui);
+    EXPECT_EQ(kel::DevUI::TryInstance(), &ui);
 }
 
 TEST_F(DevUITest, PerformanceFiguresShowOneDecimal) {

@@ -23,7 +23,8 @@ class Binding : public BridgeTest {
 protected:
     // An object of the template scene, which never runs: nothing on it wakes until it is cloned.
     engine::GameObject& Template(const std::string& name) {
-        return engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), name, nullptr);
+        return engine::Lifecycle::Instance().CreateObject(engine::Lifecycle::Instance().Assets(), name,
+                                                          nullptr);
     }
 };
 

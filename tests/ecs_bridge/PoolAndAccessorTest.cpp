@@ -18,7 +18,7 @@ namespace {
 class Pooling : public BridgeTest {
 protected:
     engine::GameObject& templ =
-        engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), "coin", nullptr);
+        engine::Lifecycle::Instance().CreateObject(engine::Lifecycle::Instance().Assets(), "coin", nullptr);
     Pooling() {
         templ.AddComponent<GameObjectEntity>();
         templ.AddComponent<SpeedSerialized>().component.speed = 2;
@@ -95,7 +95,7 @@ TEST_F(Pooling, ANewPoolManagerAfterTheOldOneIsGoneClonesAgain) {
 
 TEST_F(Pooling, ATemplateWithoutAMarkerIsAnError) {
     engine::GameObject& bare =
-        engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), "bare", nullptr);
+        engine::Lifecycle::Instance().CreateObject(engine::Lifecycle::Instance().Assets(), "bare", nullptr);
     EXPECT_THROW(GameObjectEntityCreation::InstantiatePooled(world, bare), std::logic_error);
 }
 

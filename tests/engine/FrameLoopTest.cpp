@@ -124,7 +124,7 @@ TEST_F(FrameLoop, ApplicationNotificationsReachComponentsThenHandlers) {
 TEST_F(FrameLoop, RunStopsOnQuitRequest) {
     struct Quitter : Component {
         void Update() override {
-            if (Time::FrameCount() == 3) Engine::Get().RequestQuit();
+            if (Time::FrameCount() == 3) Engine::Instance().RequestQuit();
         }
     };
     GameObject::Create("q").AddComponent<Quitter>();

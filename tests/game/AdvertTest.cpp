@@ -47,9 +47,9 @@ protected:
         kel::ServiceProvider::LoadServices();
     }
     void PressKey(char key) {
-        engine::Input::Main().PressKey(key);
+        engine::Input::Instance().PressKey(key);
         host->RunFrame();
-        engine::Input::Main().Reset();
+        engine::Input::Instance().Reset();
     }
     engine::GameObject* Popup() {
         auto* popup = engine::FindObjectOfType<kel::FakeAdPopup>();
@@ -91,9 +91,9 @@ TEST_P(AdvertTest, EachOutcomeCanBeClicked) {
         EXPECT_TRUE(service.ShowingAd());
         host->RunFrames(5 * 60);
         // The watchdog reads the window's pointer, as the cheat keys do; the host's widgets have their own.
-        engine::Input::Main().PressAt({270.0f, 480.0f});
+        engine::Input::Instance().PressAt({270.0f, 480.0f});
         host->RunFrame();
-        engine::Input::Main().Reset();
+        engine::Input::Instance().Reset();
         EXPECT_FALSE(service.ShowingAd());
         EXPECT_EQ(Count("[AdService] Callback Error Handler called the callback"), 1);
     }

@@ -20,7 +20,8 @@ TEST(AntiAliasingRule, BootOnAPowerVrDeviceDrawsWithoutMultisampling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         engine::RenderSubsystem render{engine::WindowSettings{engine::RunMode::Offscreen, 540, 960}};
-        ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
+        ASSERT_EQ(render.GetWindow().GetMode(), engine::RunMode::Offscreen)
+            << render.GetWindow().GetFallbackReason();
         engine::Input input;
         game::GameHost::Options options;
         options.config.contentRoot = SourceDir() + "/content";
@@ -29,12 +30,12 @@ TEST(AntiAliasingRule, BootOnAPowerVrDeviceDrawsWithoutMultisampling) {
         options.render = &render;
         {
             game::GameHost host(options, input);
-            EXPECT_EQ(host.Engine().GraphicsDeviceName(), render.window().deviceName());
-            ASSERT_EQ(render.renderer().effectiveSamples(), 4);
+            EXPECT_EQ(host.Engine().GraphicsDeviceName(), render.GetWindow().GetDeviceName());
+            ASSERT_EQ(render.GetRenderer().GetEffectiveSamples(), 4);
             host.Engine().SetGraphicsDeviceName(c.device);  // in place of the real one
             game::Startup(host.Engine());
-            EXPECT_EQ(render.renderer().samples(), c.samples);
-            EXPECT_EQ(render.renderer().effectiveSamples(), c.samples);
+            EXPECT_EQ(render.GetRenderer().GetSamples(), c.samples);
+            EXPECT_EQ(render.GetRenderer().GetEffectiveSamples(), c.samples);
             host.RunFrames(2);
         }
         EXPECT_FALSE(game::PreloadMono::setAntiAliasing) << "the host lets go of the renderer";

@@ -31,8 +31,9 @@ const glm::vec3 kBar{0.93f, 0.52f, 0.24f};
 
 TEST(BootScreens, NoBlankFrameAndTheDrawnBarOnlyRises) {
     engine::RenderSubsystem render{engine::WindowSettings{engine::RunMode::Offscreen, 540, 960}};
-    ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
-    render.renderer().keepLastFrame = true;
+    ASSERT_EQ(render.GetWindow().GetMode(), engine::RunMode::Offscreen)
+        << render.GetWindow().GetFallbackReason();
+    render.GetRenderer().keepLastFrame = true;
     engine::Input input;
     const auto data = std::filesystem::temp_directory_path() / "pawpath_boot_screens_data";
     std::filesystem::remove_all(data);
@@ -53,7 +54,7 @@ TEST(BootScreens, NoBlankFrameAndTheDrawnBarOnlyRises) {
     int levelFrames = 0;
     for (int frame = 1; frame <= 200 && levelFrames < 3; ++frame) {
         host.RunFrame();
-        const engine::Image& img = render.renderer().LastFrame();
+        const engine::Image& img = render.GetRenderer().LastFrame();
         if (auto* loader = engine::FindObjectOfType<game::SceneLoaderMono>(); loader && bar.width == 0.0f)
             if (game::LoadingUIMono* ui = loader->LoadingUI().Get())
                 bar = static_cast<engine::RectTransform&>(ui->bar->GetTransform()).ScreenRect();

@@ -22,9 +22,9 @@ class DeviceCheatTest : public GameTest {};
 // The level reads the keyboard from the window's input; the host here retires only its own, so each
 // press is cleared after the frame that should have seen it.
 void PressKeyForOneFrame(game::GameHost& host, char key) {
-    engine::Input::Main().PressKey(key);
+    engine::Input::Instance().PressKey(key);
     host.RunFrame();
-    engine::Input::Main().Reset();
+    engine::Input::Instance().Reset();
 }
 
 TEST_F(DevCheatTest, RegistersTheControllerItsStateAndTheLevelEndTriggers) {

@@ -122,9 +122,9 @@ TEST_F(DailyFlowTest, OpensFromTheHudCountsOneSolveAndKeepsTheStreakOverARestart
     host->RunFrames(2);
     EXPECT_GT(DogCount(), 5);
 
-    engine::Input::Main().PressKey('C');  // the developer cheat clears the board
+    engine::Input::Instance().PressKey('C');  // the developer cheat clears the board
     host->RunFrame();
-    engine::Input::Main().Reset();
+    engine::Input::Instance().Reset();
     ASSERT_TRUE(host->RunUntil([&] { return State().state == game::GameState::LevelComplete; }, 30));
     host->RunFrames(5);
     EXPECT_EQ(DailySolvedEvents(), 1);
@@ -135,9 +135,9 @@ TEST_F(DailyFlowTest, OpensFromTheHudCountsOneSolveAndKeepsTheStreakOverARestart
     // Playing it again the same day counts nothing more.
     game::SceneFlow::ReloadScene();
     host->RunFrames(2);
-    engine::Input::Main().PressKey('C');
+    engine::Input::Instance().PressKey('C');
     host->RunFrame();
-    engine::Input::Main().Reset();
+    engine::Input::Instance().Reset();
     host->RunFrames(5);
     EXPECT_EQ(DailySolvedEvents(), 1);
 

@@ -86,7 +86,7 @@ TEST_F(DogMovementTest, ATapThroughTwoDogsStartsTheFirstInFilterOrder) {
 
     engine::Transform& near = DogObject("Dog (2)").GetTransform();
     const glm::vec3 far = DogObject("Dog (0)").GetTransform().Find("body")->GetPosition();
-    const glm::vec3 eye = engine::CameraComponent::main()->GetTransform().GetPosition();
+    const glm::vec3 eye = engine::CameraComponent::GetMain()->GetTransform().GetPosition();
     const glm::vec3 bodyOffset = near.Find("body")->GetPosition() - near.GetPosition();
     near.SetPosition(glm::mix(eye, far, 0.5f) - bodyOffset);
     ASSERT_LT(glm::distance(ScreenPointOf("Dog (2)"), ScreenPointOf("Dog (0)")), 1.0f);

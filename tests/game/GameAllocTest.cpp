@@ -22,7 +22,7 @@ class GameAllocTest : public GameTest {};
 struct StayCounter : engine::Component, engine::CollisionListener {
     int stays = 0;
     void OnCollisionStay(const engine::Collision& c) override {
-        stays += static_cast<int>(c.contactCount() > 0);
+        stays += static_cast<int>(c.GetContactCount() > 0);
     }
 };
 

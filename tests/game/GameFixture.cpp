@@ -98,7 +98,7 @@ int GameTest::DogCount() {
 glm::vec2 GameTest::ScreenPointOf(const std::string& dogName) {
     engine::GameObject& go = DogObject(dogName);
     engine::Transform* body = go.GetTransform().Find("body");
-    const glm::vec3 p = engine::CameraComponent::main()->WorldToScreenPoint(body->GetPosition());
+    const glm::vec3 p = engine::CameraComponent::GetMain()->WorldToScreenPoint(body->GetPosition());
     return {p.x, p.y};
 }
 

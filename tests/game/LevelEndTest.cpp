@@ -40,7 +40,7 @@ TEST_F(LevelEndTest, ScreenMarginsAreWideAboveAndRightAndTightBelowAndLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Start("TestLevel1");
-        engine::CameraComponent* camera = engine::CameraComponent::main();
+        engine::CameraComponent* camera = engine::CameraComponent::GetMain();
         const glm::vec3 world = camera->ScreenToWorldPoint({c.x, c.y, 8.0f});
         DogObject("Dog (2)").GetTransform().SetPosition(world);
         kel::Entity dog = Dog("Dog (2)");

@@ -88,7 +88,7 @@ protected:
     }
     void KnifeAway() { Object("Knife").GetTransform().SetPosition({10, 10, 10}); }
     glm::vec2 ScreenPoint(glm::vec3 world) {
-        const glm::vec3 p = engine::CameraComponent::main()->WorldToScreenPoint(world);
+        const glm::vec3 p = engine::CameraComponent::GetMain()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
 };
@@ -97,19 +97,19 @@ TEST_F(PeelScene, TheKnifePressesAndPaintsRedExactlyTheVerticesInItsReach) {
     // The start frame ran once: compare with the untouched sphere, scaled by 2 and unturned.
     const engine::Mesh& original = *engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere);
     const engine::Mesh& mesh = MeshOf("PeelObject");
-    ASSERT_EQ(mesh.colors().size(), original.vertexCount());
+    ASSERT_EQ(mesh.GetColors().size(), original.GetVertexCount());
     int touched = 0;
-    for (std::size_t i = 0; i < original.vertexCount(); ++i) {
-        const glm::vec3 at = original.vertices()[i] * 2.0f;
+    for (std::size_t i = 0; i < original.GetVertexCount(); ++i) {
+        const glm::vec3 at = original.GetVertices()[i] * 2.0f;
         const bool inReach = glm::distance(at, glm::vec3(1, 0, 0)) <= 0.3f;
-        EXPECT_EQ(mesh.colors()[i], inReach ? kRed : glm::vec4(0.0f)) << i;
+        EXPECT_EQ(mesh.GetColors()[i], inReach ? kRed : glm::vec4(0.0f)) << i;
         if (!inReach) continue;
         ++touched;
         // Pressed by 0.1 times the normal taken as a point (scaled by 2 here), in x and y only, in world
         // space.
         const glm::vec3 expected =
-            at - 0.2f * glm::vec3(original.normals()[i].x, original.normals()[i].y, 0.0f);
-        EXPECT_NEAR(glm::distance(mesh.vertices()[i] * 2.0f, expected), 0.0f, 1e-4f) << i;
+            at - 0.2f * glm::vec3(original.GetNormals()[i].x, original.GetNormals()[i].y, 0.0f);
+        EXPECT_NEAR(glm::distance(mesh.GetVertices()[i] * 2.0f, expected), 0.0f, 1e-4f) << i;
     }
     ASSERT_GT(touched, 2);
     EXPECT_EQ(Peel().peelLength, touched);
@@ -117,16 +117,16 @@ TEST_F(PeelScene, TheKnifePressesAndPaintsRedExactlyTheVerticesInItsReach) {
     for (const glm::vec3& p : Peel().peelPoints) EXPECT_EQ(p, glm::vec3(1, 0, 0));
     // The ribbon hangs at the knife with one vertex per point.
     EXPECT_EQ(Object("Peel").GetTransform().GetPosition(), glm::vec3(1, 0, 0));
-    EXPECT_EQ(MeshOf("Peel").vertexCount(), static_cast<std::size_t>(touched));
+    EXPECT_EQ(MeshOf("Peel").GetVertexCount(), static_cast<std::size_t>(touched));
 }
 
 TEST_F(PeelScene, OutOfReachNothingTurnsRedButColoursAreRewrittenAndTheRibbonRebuilt) {
     KnifeAway();
     const int before = Peel().peelLength;
     host->RunFrame();
-    for (const glm::vec4& c : MeshOf("PeelObject").colors()) EXPECT_EQ(c, glm::vec4(0.0f));
+    for (const glm::vec4& c : MeshOf("PeelObject").GetColors()) EXPECT_EQ(c, glm::vec4(0.0f));
     EXPECT_EQ(Peel().peelLength, before);
-    EXPECT_EQ(MeshOf("Peel").vertexCount(), static_cast<std::size_t>(before));
+    EXPECT_EQ(MeshOf("Peel").GetVertexCount(), static_cast<std::size_t>(before));
     EXPECT_EQ(Object("Peel").GetTransform().GetPosition(), glm::vec3(10, 10, 10));
 }
 
@@ -137,20 +137,20 @@ TEST_F(PeelScene, RibbonsOfTwoAndFourPoints) {
         Peel().peelPoints.assign(static_cast<std::size_t>(points), glm::vec3(0, 0, 1));
         host->RunFrame();
         const engine::Mesh& ribbon = MeshOf("Peel");
-        EXPECT_EQ(ribbon.vertexCount(), static_cast<std::size_t>(points));
-        EXPECT_EQ(ribbon.triangles().size(), triangles) << points;
-        for (const glm::vec3& v : ribbon.vertices()) EXPECT_TRUE(std::isfinite(v.y) && std::isfinite(v.z));
+        EXPECT_EQ(ribbon.GetVertexCount(), static_cast<std::size_t>(points));
+        EXPECT_EQ(ribbon.GetTriangles().size(), triangles) << points;
+        for (const glm::vec3& v : ribbon.GetVertices()) EXPECT_TRUE(std::isfinite(v.y) && std::isfinite(v.z));
     }
 }
 
 TEST_F(PeelScene, TheCloneStartsEmptyAndKeepsItsIndexList) {
     const engine::Mesh& clone = MeshOf("PeelClone");
-    EXPECT_TRUE(clone.triangles().empty());
+    EXPECT_TRUE(clone.GetTriangles().empty());
     const auto& filled = Object("PeelClone")
                              .GetComponent<kel::GameObjectEntity>()
                              ->entity.GetComponent<game::PeelCloneComp>()
                              .filled;
-    const auto& original = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->triangles();
+    const auto& original = engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->GetTriangles();
     EXPECT_EQ(filled, std::vector<std::int32_t>(original.begin(), original.end()));
     EXPECT_EQ(Peel().cutTriangles.size(), original.size());
 }
@@ -160,11 +160,11 @@ TEST_F(PeelScene, HoldingTheButtonCutsTheTriangleUnderThePointerOnce) {
     const glm::vec2 at = ScreenPoint({0.23f, 0.31f, -0.9f});
     input.MoveTo(at);
     host->RunFrame();
-    EXPECT_TRUE(MeshOf("PeelClone").triangles().empty()) << "cut without the button";
+    EXPECT_TRUE(MeshOf("PeelClone").GetTriangles().empty()) << "cut without the button";
 
     input.PressAt(at);
     host->RunFrame();
-    const std::vector<std::uint32_t> cut = MeshOf("PeelClone").triangles();
+    const std::vector<std::uint32_t> cut = MeshOf("PeelClone").GetTriangles();
     ASSERT_EQ(cut.size(), 6u);
     // Both sides: i0 i1 i2 then i1 i0 i2, in the object's own numbering.
     EXPECT_EQ(cut[3], cut[1]);
@@ -174,13 +174,13 @@ TEST_F(PeelScene, HoldingTheButtonCutsTheTriangleUnderThePointerOnce) {
     const glm::vec3 w0 =
         Object("PeelObject")
             .GetTransform()
-            .TransformPoint(engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->vertices()[cut[0]]);
+            .TransformPoint(engine::GetPrimitiveMesh(engine::PrimitiveType::Sphere)->GetVertices()[cut[0]]);
     EXPECT_NEAR(
         glm::distance(Object("PeelClone").GetTransform().GetPosition(), w0 + glm::vec3(0.5f, 0.5f, 0)), 0.0f,
         1e-4f);
 
     host->RunFrames(5);  // still held over the same triangle
-    EXPECT_EQ(MeshOf("PeelClone").triangles(), cut);
+    EXPECT_EQ(MeshOf("PeelClone").GetTriangles(), cut);
 }
 
 TEST_F(PeelScene, AFlaggedSecondVertexBlocksTheCut) {
@@ -188,7 +188,7 @@ TEST_F(PeelScene, AFlaggedSecondVertexBlocksTheCut) {
     std::fill(Peel().cutTriangles.begin(), Peel().cutTriangles.end(), -1);
     input.PressAt(ScreenPoint({0.23f, 0.31f, -0.9f}));
     host->RunFrames(3);
-    EXPECT_TRUE(MeshOf("PeelClone").triangles().empty());
+    EXPECT_TRUE(MeshOf("PeelClone").GetTriangles().empty());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     explicit ScreenshotTest(bool developmentMode = false) {
         game::SceneFlow::Install(&flow);
         flow.current = 1;
-        render.renderer().keepLastFrame = true;
+        render.GetRenderer().keepLastFrame = true;
         game::GameHost::Options options;
         options.config.contentRoot = SourceDir() + "/content";
         options.config.dataDir = std::filesystem::temp_directory_path() / "pawpath_screens_data";
@@ -67,13 +67,14 @@ protected:
     }
     glm::vec2 DogPoint(const std::string& name) {
         engine::Transform* body = engine::GameObject::Find(name)->GetTransform().Find("body");
-        const glm::vec3 p = engine::CameraComponent::main()->WorldToScreenPoint(body->GetPosition());
+        const glm::vec3 p = engine::CameraComponent::GetMain()->WorldToScreenPoint(body->GetPosition());
         return {p.x, p.y};
     }
 };
 
 TEST_F(ScreenshotTest, BoardBounceAndLevelComplete) {
-    ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
+    ASSERT_EQ(render.GetWindow().GetMode(), engine::RunMode::Offscreen)
+        << render.GetWindow().GetFallbackReason();
     host->LoadScene("levels/Level1.json");
     host->RunFrames(20);
     Shot("board.png");  // with the tutorial's hand and highlight on "Dog (2)"
@@ -195,16 +196,17 @@ protected:
 // The three simulated adverts drawn over a level: the full-screen ones hide all of it, the banner only its
 // bottom tenth, and each one's buttons show where the player is to press them.
 TEST_F(AdvertScreenshotTest, SimulatedAdvertsCoverTheLevelAsRealOnesWould) {
-    ASSERT_EQ(render.window().mode(), engine::RunMode::Offscreen) << render.window().fallbackReason();
+    ASSERT_EQ(render.GetWindow().GetMode(), engine::RunMode::Offscreen)
+        << render.GetWindow().GetFallbackReason();
     host->LoadScene("levels/Level1.json");
     host->RunFrames(20);
-    const engine::Image board = render.renderer().LastFrame();
+    const engine::Image board = render.GetRenderer().LastFrame();
     kel::AdService& ads = *kel::AdService::Instance();
 
     ASSERT_TRUE(ads.ShowInter(nullptr));
     host->RunFrames(2);
     Shot("ad_inter.png");
-    const engine::Image& inter = render.renderer().LastFrame();
+    const engine::Image& inter = render.GetRenderer().LastFrame();
     EXPECT_EQ(Unchanged(board, inter, 0.0f, 960.0f), 0);
     EXPECT_TRUE(Near(Px(inter, Centre(RectOf("Install")) + glm::vec2(-150, 0)), {0.22f, 0.78f, 0.36f}));
     host->Tap(Centre(RectOf("LoseCallbackButton")));
@@ -213,7 +215,7 @@ TEST_F(AdvertScreenshotTest, SimulatedAdvertsCoverTheLevelAsRealOnesWould) {
     ASSERT_TRUE(ads.ShowRewarded(nullptr));
     host->RunFrames(2);
     Shot("ad_rewarded.png");
-    const engine::Image& rewarded = render.renderer().LastFrame();
+    const engine::Image& rewarded = render.GetRenderer().LastFrame();
     EXPECT_EQ(Unchanged(board, rewarded, 0.0f, 960.0f), 0);
     EXPECT_TRUE(
         Near(Px(rewarded, Centre(RectOf("WatchedButton")) + glm::vec2(-180, 0)), {0.22f, 0.78f, 0.36f}));
@@ -223,7 +225,7 @@ TEST_F(AdvertScreenshotTest, SimulatedAdvertsCoverTheLevelAsRealOnesWould) {
     ads.ShowBanner();
     host->RunFrames(2);
     Shot("ad_banner.png");
-    const engine::Image& banner = render.renderer().LastFrame();
+    const engine::Image& banner = render.GetRenderer().LastFrame();
     const float height = ads.GetBannerHeight();
     EXPECT_FLOAT_EQ(height, 96.0f);
     EXPECT_EQ(Unchanged(board, banner, 0.0f, height), 0);

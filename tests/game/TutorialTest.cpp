@@ -28,7 +28,7 @@ std::string Shipped(const std::string& contentPath) {
 }
 
 glm::vec2 ScreenOfWorld(const glm::vec3& p) {
-    const glm::vec3 s = engine::CameraComponent::main()->WorldToScreenPoint(p);
+    const glm::vec3 s = engine::CameraComponent::GetMain()->WorldToScreenPoint(p);
     return {s.x, s.y};
 }
 

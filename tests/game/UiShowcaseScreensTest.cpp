@@ -18,7 +18,7 @@ protected:
     std::filesystem::path outDir = std::filesystem::path(PAWPATH_BINARY_DIR) / "screenshots";
 
     void OpenDrawn() {
-        render.renderer().keepLastFrame = true;
+        render.GetRenderer().keepLastFrame = true;
         Open(&render);
         drawer = std::make_unique<engine::PresentationDrawer>(host->Widgets(), host->Engine().GetAssets());
         render.AddHook(engine::RenderSubsystem::Stage::Overlay,

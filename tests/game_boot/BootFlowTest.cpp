@@ -99,7 +99,7 @@ TEST_F(BootTest, FirstRunOpensLevelOneAfterHalfASecondThroughTheLoadingScreen) {
     engine::FindObjectsOfType<kel::ServiceProvider>(providers);
     EXPECT_EQ(providers, std::vector<kel::ServiceProvider*>{provider});
     // So did the finger manager, made once the boot scene had loaded.
-    EXPECT_NE(kel::FingerManagerMono::Instance(), nullptr);
+    EXPECT_NE(kel::FingerManagerMono::TryInstance(), nullptr);
 }
 
 TEST_F(BootTest, TheStoredLevelOpensAfterARestartAndLevelsBelowOneOpenLevelOne) {

@@ -56,7 +56,7 @@ TEST_F(ResetAllDataTest, ARootThatIsALinkIsRemovedAsALink) {
 TEST_F(ResetAllDataTest, ADataFolderBehindALinkIsResolved) {
     const fs::path link = base / "data_link";
     fs::create_directory_symlink(dataFolder, link);
-    SaveEnvironment environment = SaveEnvironment::Get();
+    SaveEnvironment environment = SaveEnvironment::Instance();
     environment.dataFolder = link;
     SaveEnvironment::Set(environment);
     kLevel.V(2);

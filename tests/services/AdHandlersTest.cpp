@@ -79,7 +79,7 @@ protected:
     void RunSeconds(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
             engine->RunFrame();
-            engine::Input::Main().EndFrame();
+            engine::Input::Instance().EndFrame();
         }
     }
 
@@ -147,9 +147,9 @@ TEST_F(AdHandlersTest, TheInterstitialPopupClosesAfterADelayOrLosesItsCallback) 
     EXPECT_FALSE(editor.interAdPopup);
     EXPECT_TRUE(service->ShowingInter());
     RunSeconds(AdService::kInputGraceSeconds);
-    engine::Input::Main().PressAt({10.0f, 10.0f});
+    engine::Input::Instance().PressAt({10.0f, 10.0f});
     RunSeconds(0.1f);
-    engine::Input::Main().ReleaseAt({10.0f, 10.0f});
+    engine::Input::Instance().ReleaseAt({10.0f, 10.0f});
     EXPECT_FALSE(service->ShowingInter());
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(Count("[AdService] Callback Error Handler called the callback"), 1);
@@ -225,7 +225,7 @@ TEST_F(AdHandlersTest, TheBannerPopupComesAndGoes) {
     service->ShowBanner();
     ASSERT_TRUE(editor.bannerAdPopup);
     EXPECT_EQ(editor.bannerAdPopup->GetScene(), &engine->GetLifecycle().Survivors());
-    EXPECT_FLOAT_EQ(service->GetBannerHeight(), engine::Input::Main().ScreenHeight() * 0.1f);
+    EXPECT_FLOAT_EQ(service->GetBannerHeight(), engine::Input::Instance().ScreenHeight() * 0.1f);
     service->HideBanner();
     RunSeconds(0.1f);
     EXPECT_FALSE(editor.bannerAdPopup);

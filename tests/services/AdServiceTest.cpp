@@ -66,7 +66,7 @@ protected:
     void TearDown() override {
         engine::Log::Unsubscribe(subscription);
         ServiceProvider::SetTemplateSource(nullptr);
-        engine::Input::Main().Reset();
+        engine::Input::Instance().Reset();
     }
 
     // A provider with the service, the scripted handler (both modes) and a rule handler.
@@ -78,7 +78,7 @@ protected:
         engine::RegisterComponent<ScriptedAdHandler>("ScriptedAdHandler")
             .Field("executionType", &Handler::executionType);
         engine::RegisterComponent<SkipRule>("SkipRule");
-        auto& lifecycle = engine::Lifecycle::Get();
+        auto& lifecycle = engine::Lifecycle::Instance();
         prefab = &lifecycle.CreateObject(lifecycle.Assets(), "ServiceProvider", nullptr);
         prefab->AddComponent<ServiceProvider>();
         engine::GameObject& ads = lifecycle.CreateObject(lifecycle.Assets(), "Ads", nullptr);
@@ -107,15 +107,15 @@ protected:
 
     void Frame() {
         engine->RunFrame();
-        engine::Input::Main().EndFrame();  // no platform here to retire the frame's presses
+        engine::Input::Instance().EndFrame();  // no platform here to retire the frame's presses
     }
     void RunSeconds(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
     }
     void Tap() {
-        engine::Input::Main().PressAt({100.0f, 100.0f});
+        engine::Input::Instance().PressAt({100.0f, 100.0f});
         Frame();
-        engine::Input::Main().ReleaseAt({100.0f, 100.0f});
+        engine::Input::Instance().ReleaseAt({100.0f, 100.0f});
         Frame();
     }
 

@@ -81,7 +81,7 @@ protected:
     }
 
     engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
-        auto& lifecycle = engine::Lifecycle::Get();
+        auto& lifecycle = engine::Lifecycle::Instance();
         engine::GameObject& child = lifecycle.CreateObject(lifecycle.Assets(), name, nullptr);
         child.GetTransform().SetParent(&parent.GetTransform());
         return child;
@@ -94,7 +94,7 @@ protected:
 
     // The template, kept among the assets (not running), as the resources would hold it.
     void BuildTemplate() {
-        auto& lifecycle = engine::Lifecycle::Get();
+        auto& lifecycle = engine::Lifecycle::Instance();
         prefab = &lifecycle.CreateObject(lifecycle.Assets(), "ServiceProvider", nullptr);
         prefab->AddComponent<ServiceProvider>();
         engine::GameObject& analytics = Child(*prefab, "Analytics");

@@ -65,7 +65,7 @@ TEST_F(Buttons, NonInteractableButtonsDoNotClick) {
 
 TEST_F(Buttons, APooledButtonRehooksOnReuseInsteadOfPilingUpCallbacks) {
     engine::GameObject& templ =
-        engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), "pooled", nullptr);
+        engine::Lifecycle::Instance().CreateObject(engine::Lifecycle::Instance().Assets(), "pooled", nullptr);
     auto& widget = templ.AddComponent<engine::ButtonComponent>();
     templ.AddComponent<kel::ButtonSerialized>().component.buttons = {
         engine::Ref<engine::ButtonComponent>(widget)};

@@ -80,7 +80,7 @@ TEST_F(StateSystems, GroupInitSetsEveryButtonInactiveAndMarksIt) {
 
 TEST_F(StateSystems, ASpawnerButtonClonesItsTemplateOnceAndBindsItInTheSameFrame) {
     engine::GameObject& templ =
-        engine::Lifecycle::Get().CreateObject(engine::Lifecycle::Get().Assets(), "popup", nullptr);
+        engine::Lifecycle::Instance().CreateObject(engine::Lifecycle::Instance().Assets(), "popup", nullptr);
     templ.AddComponent<kel::GameObjectEntity>();
     templ.AddComponent<kel::UIStateSerialized>().component.state = 7;
     engine::GameObject& spawner = Button("spawner");

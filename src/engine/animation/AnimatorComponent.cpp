@@ -15,7 +15,7 @@ namespace engine {
 std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& contentPath) {
     static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
     if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    Engine* engine = Engine::TryGet();
+    Engine* engine = Engine::TryInstance();
     const std::string root = engine ? engine->ContentRoot().string() : std::string(".");
     std::string error;
     auto loaded = AnimatorController::Load(root + "/" + contentPath, root, error);

@@ -21,7 +21,7 @@ void ReportSilentOnce(const char* why) {
 }
 }  // namespace
 
-AudioMixer& AudioMixer::Main() {
+AudioMixer& AudioMixer::Instance() {
     static AudioMixer instance;
     return instance;
 }

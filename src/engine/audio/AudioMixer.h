@@ -20,7 +20,7 @@ class AudioSource;
 // sound.
 class AudioMixer {
 public:
-    static AudioMixer& Main();
+    static AudioMixer& Instance();
 
     AudioMixer() = default;
     ~AudioMixer();

@@ -12,7 +12,7 @@ AudioSource::AudioSource(AudioMixer& mixer) : mixer_(mixer) {
     mixer_.sources_.push_back(this);
 }
 
-AudioSource::AudioSource() : AudioSource(AudioMixer::Main()) {}
+AudioSource::AudioSource() : AudioSource(AudioMixer::Instance()) {}
 
 AudioSource::~AudioSource() {
     std::lock_guard lock(mixer_.mutex_);

@@ -14,7 +14,7 @@ class AudioMixer;
 class AudioSource {
 public:
     explicit AudioSource(AudioMixer& mixer);
-    AudioSource();  // on AudioMixer::Main()
+    AudioSource();  // on AudioMixer::Instance()
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;

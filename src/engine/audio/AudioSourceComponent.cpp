@@ -15,7 +15,7 @@ namespace engine {
 std::shared_ptr<const AudioClip> GetAudioClip(const std::string& name) {
     static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    AudioMixer& mixer = AudioMixer::Main();
+    AudioMixer& mixer = AudioMixer::Instance();
     std::shared_ptr<const AudioClip> clip;
     const std::string barkPrefix = "synth:bark:";
     if (name == "synth:tap") {
@@ -34,7 +34,7 @@ std::shared_ptr<const AudioClip> GetAudioClip(const std::string& name) {
         else
             Log::Error("[Audio] {}: expected synth:bark:<number>", name);
     } else {
-        Engine* engine = Engine::TryGet();
+        Engine* engine = Engine::TryInstance();
         const std::string root = engine ? engine->ContentRoot().string() : std::string(".");
         std::string error;
         clip = mixer.LoadWav(root + "/" + name, error);
@@ -59,15 +59,15 @@ void AudioSourceComponent::OnDisable() {
 AudioSubsystem::AudioSubsystem(bool openDevice) : openDevice_(openDevice) {}
 
 void AudioSubsystem::Startup(Engine&) {
-    if (openDevice_) AudioMixer::Main().Open();
+    if (openDevice_) AudioMixer::Instance().Open();
 }
 
 void AudioSubsystem::Shutdown(Engine&) {
-    AudioMixer::Main().Close();
+    AudioMixer::Instance().Close();
 }
 
 void AudioSubsystem::Render() {
-    AudioMixer::Main().Update(Time::UnscaledDeltaTime());
+    AudioMixer::Instance().Update(Time::UnscaledDeltaTime());
 }
 
 void RegisterAudioComponents() {

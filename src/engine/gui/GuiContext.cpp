@@ -24,7 +24,7 @@ constexpr float kAtlasFontPixels = 32.0f;
 }  // namespace
 
 GuiContext::GuiContext(Window& window) : window_(window) {
-    if (!window_.HasGL() || !window_.sdlWindow()) return;
+    if (!window_.HasGL() || !window_.GetSdlWindow()) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -39,18 +39,18 @@ GuiContext::GuiContext(Window& window) : window_(window) {
         io.Fonts->AddFontDefault();
         baseFontSize_ = 13.0f;
     }
-    ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
+    ImGui_ImplSDL2_InitForOpenGL(window_.GetSdlWindow(), window_.GetGlContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
     glContextGeneration_ = GlContext::CurrentGeneration();
     ImGui::SetCurrentContext(previous ? previous : context_);
-    if (EventPump* pump = window_.events())
+    if (EventPump* pump = window_.GetEvents())
         listener_ = pump->AddListener([this](const SDL_Event& e) { OnEvent(e); });
 }
 
 GuiContext::~GuiContext() {
     if (attached_) attached_->RemoveHook(hook_);
     if (!context_) return;
-    if (EventPump* pump = window_.events()) pump->RemoveListener(listener_);
+    if (EventPump* pump = window_.GetEvents()) pump->RemoveListener(listener_);
     ImGui::SetCurrentContext(context_);
     if (GlContext::Alive(glContextGeneration_)) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -86,7 +86,7 @@ size_t GuiContext::PassCount() const {
 }
 
 void GuiContext::OnEvent(const SDL_Event& e) {
-    glm::vec2 scale = window_.pixelScale();
+    glm::vec2 scale = window_.GetPixelScale();
     switch (e.type) {
         case SDL_MOUSEMOTION:
             pointer_ = glm::vec2(e.motion.x, e.motion.y) * scale;
@@ -116,7 +116,7 @@ void GuiContext::BeginFrame() {
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The GUI works in drawable pixels, like the rest of the renderer's 2D drawing.
-    glm::ivec2 size = window_.drawableSize();
+    glm::ivec2 size = window_.GetDrawableSize();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     io.MousePos = pointer_.x < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(pointer_.x, pointer_.y);

@@ -51,7 +51,7 @@ public:
     glm::vec2 Pointer() const { return pointer_; }
 
     // The context whose frame is running, or null outside Frame().
-    static GuiContext* Current() { return current_; }
+    static GuiContext* TryInstance() { return current_; }
     // Pixel height of the GUI font atlas.
     float AtlasFontSize() const { return baseFontSize_; }
 

@@ -20,7 +20,7 @@ int KeySlot(int keycode) {
 }
 }  // namespace
 
-Input& Input::Main() {
+Input& Input::Instance() {
     static Input instance;
     return instance;
 }

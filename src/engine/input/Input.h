@@ -27,7 +27,7 @@ struct Touch {
 class Input {
 public:
     // The process-wide instance the frame loop feeds and the framework reads.
-    static Input& Main();
+    static Input& Instance();
 
     // Screen size in pixels and the pixels per SDL window point (high-density displays report more than 1).
     void SetScreenSize(int widthPx, int heightPx, float pixelsPerPoint = 1.0f);

@@ -9,7 +9,7 @@ InputSubsystem* gActive = nullptr;
 Input* gActiveInput = nullptr;
 }  // namespace
 
-InputSubsystem::InputSubsystem() : InputSubsystem(Input::Main()) {}
+InputSubsystem::InputSubsystem() : InputSubsystem(Input::Instance()) {}
 
 InputSubsystem::~InputSubsystem() {
     if (gActive == this) {
@@ -35,7 +35,7 @@ void InputSubsystem::EndFrame() {
 }
 
 Input& InputSubsystem::Active() {
-    return gActiveInput != nullptr ? *gActiveInput : Input::Main();
+    return gActiveInput != nullptr ? *gActiveInput : Input::Instance();
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class Input;
 class InputSubsystem final : public Subsystem {
 public:
     explicit InputSubsystem(Input& input) : input_(input) {}
-    InputSubsystem();  // on Input::Main()
+    InputSubsystem();  // on Input::Instance()
     ~InputSubsystem() override;
     const char* Name() const override { return "input"; }
     int Order() const override { return 1000; }  // after the renderer's EndFrame
@@ -21,7 +21,7 @@ public:
     void Shutdown(Engine& engine) override;
     void EndFrame() override;
 
-    // The input of the running engine's input subsystem (the one added last), or Input::Main() when none
+    // The input of the running engine's input subsystem (the one added last), or Input::Instance() when none
     // runs: what code that reads the mouse directly should read.
     static Input& Active();
 

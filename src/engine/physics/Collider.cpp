@@ -19,7 +19,7 @@ void Collider::SetCenter(glm::vec3 value) {
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (!physics || id_ == ColliderId::None) return nullptr;
     return physics->FindRigidbody(physics->World().GetAttachedBody(id_));
 }
@@ -49,7 +49,7 @@ void Collider::RefreshIfChanged() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) Attach(*physics);
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance()) Attach(*physics);
 }
 
 void Collider::OnDisable() {
@@ -81,7 +81,7 @@ void Collider::Detach() {
 }
 
 void Collider::Refresh() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (!physics || id_ == ColliderId::None) return;
     applied_ = CurrentParams();
     const ColliderDesc desc = Describe();

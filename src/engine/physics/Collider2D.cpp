@@ -27,12 +27,12 @@ Colliders2D::Box Collider2D::Describe() const {
 }
 
 Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     return (physics && body_ != Body2DId::None) ? physics->FindRigidbody2D(body_) : nullptr;
 }
 
 void Collider2D::OnEnable() {
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) Attach(*physics);
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance()) Attach(*physics);
 }
 
 void Collider2D::OnDisable() {
@@ -97,7 +97,7 @@ void Collider2D::Detach() {
 }
 
 void Collider2D::Refresh() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (!physics || id_ == Collider2DId::None) return;
     const Colliders2D::Box box = Describe();
     physics->World2D().SetCenter(id_, box.center);

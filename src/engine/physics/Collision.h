@@ -27,7 +27,7 @@ struct Collision {
     // Normals point from the other collider towards this one.
     std::vector<ContactPoint> contacts;
 
-    std::size_t contactCount() const noexcept { return contacts.size(); }
+    std::size_t GetContactCount() const noexcept { return contacts.size(); }
     const ContactPoint& GetContact(std::size_t index) const {
         if (index >= contacts.size())
             throw std::out_of_range("Collision::GetContact: expected an index below the contact count " +

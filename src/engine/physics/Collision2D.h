@@ -32,7 +32,7 @@ struct Collision2D {
     Collider2D* thisCollider = nullptr;    // the receiving side's collider
     std::vector<ContactPoint2D> contacts;  // none on exit
 
-    std::size_t contactCount() const noexcept { return contacts.size(); }
+    std::size_t GetContactCount() const noexcept { return contacts.size(); }
     const ContactPoint2D& GetContact(std::size_t index) const {
         if (index >= contacts.size())
             throw std::out_of_range("Collision2D::GetContact: expected an index below the contact count " +

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 PhysicsSubsystem* Ready() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (physics) physics->SyncTransforms();
     return physics;
 }
@@ -47,7 +47,7 @@ std::vector<Collider*> CollectAll(Query&& query) {
     while ((n = query(std::span<ColliderId>(ids))) == static_cast<int>(ids.size()))
         ids.resize(ids.size() * 2);
     std::vector<Collider*> out(static_cast<std::size_t>(n));
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     out.resize(
         static_cast<std::size_t>(ToComponents(*physics, std::span<const ColliderId>(ids.data(), n), out)));
     return out;
@@ -135,12 +135,12 @@ std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, st
 }
 
 glm::vec3 Physics::GetGravity() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     return physics ? physics->World().GetGravity() : glm::vec3(0, -9.81f, 0);
 }
 
 void Physics::SetGravity(glm::vec3 gravity) {
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) physics->World().SetGravity(gravity);
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance()) physics->World().SetGravity(gravity);
 }
 
 void Physics::SyncTransforms() {

@@ -56,11 +56,11 @@ PhysicsSubsystem::PhysicsSubsystem() {
 
 PhysicsSubsystem::~PhysicsSubsystem() {
     // Still plugged in: take it out first, so no component is left pointing at this world.
-    if (engine_ && Engine::TryGet() == engine_) engine_->RemoveSubsystem(*this);
+    if (engine_ && Engine::TryInstance() == engine_) engine_->RemoveSubsystem(*this);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-PhysicsSubsystem* PhysicsSubsystem::Current() noexcept {
+PhysicsSubsystem* PhysicsSubsystem::TryInstance() noexcept {
     return gCurrent;
 }
 

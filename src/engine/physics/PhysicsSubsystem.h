@@ -37,7 +37,7 @@ public:
     void FixedStep(float dt) override;
 
     // The running subsystem, or nullptr.
-    static PhysicsSubsystem* Current() noexcept;
+    static PhysicsSubsystem* TryInstance() noexcept;
 
     PhysicsWorld& World() noexcept { return world_; }
     // The 2D colliders' look-up boxes, and the 2D simulation.
@@ -75,7 +75,7 @@ private:
     // of its world and the subsystem forgets `owner`; `id` is none afterwards either way.
     template <class Owner, class Id, class Remove>
     static void DetachFromCurrent(Owner& owner, Id& id, Remove&& remove) {
-        PhysicsSubsystem* physics = Current();
+        PhysicsSubsystem* physics = TryInstance();
         if (physics && id != Id::None) {
             remove(*physics);
             physics->Unregister(owner);

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 PhysicsWorld* WorldOf(BodyId body) {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     return (physics && body != BodyId::None) ? &physics->World() : nullptr;
 }
 
@@ -70,7 +70,7 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 void Rigidbody::SetIsKinematic(bool kinematic) {
     // Start from where the transform is now. Only this body: a full sync per call made a board whose dogs
     // all start at once quadratic.
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current(); physics && body_ != BodyId::None)
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance(); physics && body_ != BodyId::None)
         physics->SyncBody(*this);
     isKinematic = kinematic;
     ApplyFields();
@@ -109,7 +109,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) Attach(*physics);
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance()) Attach(*physics);
 }
 
 void Rigidbody::OnDisable() {
@@ -147,7 +147,7 @@ void Rigidbody::Attach(PhysicsSubsystem& physics) {
 }
 
 void Rigidbody::Detach() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (!physics || body_ == BodyId::None) {
         body_ = BodyId::None;
         return;

@@ -23,18 +23,18 @@ Body2DType Rigidbody2D::Type() const {
 }
 
 glm::vec2 Rigidbody2D::GetVelocity() const {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     return (physics && body_ != Body2DId::None) ? physics->Simulation2D().GetVelocity(body_)
                                                 : glm::vec2(0.0f);
 }
 
 void Rigidbody2D::SetVelocity(glm::vec2 velocity) {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (physics && body_ != Body2DId::None) physics->Simulation2D().SetVelocity(body_, velocity);
 }
 
 void Rigidbody2D::OnEnable() {
-    if (PhysicsSubsystem* physics = PhysicsSubsystem::Current()) Attach(*physics);
+    if (PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance()) Attach(*physics);
 }
 
 void Rigidbody2D::OnDisable() {
@@ -65,7 +65,7 @@ void Rigidbody2D::Attach(PhysicsSubsystem& physics) {
 }
 
 void Rigidbody2D::Detach() {
-    PhysicsSubsystem* physics = PhysicsSubsystem::Current();
+    PhysicsSubsystem* physics = PhysicsSubsystem::TryInstance();
     if (!physics || body_ == Body2DId::None) {
         body_ = Body2DId::None;
         return;

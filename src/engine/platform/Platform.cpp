@@ -33,18 +33,18 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     ws.title = options_.title;
     ws.vsync = options_.vsync;
     render_ = std::make_unique<RenderSubsystem>(ws, options_.screenshotPath);
-    const bool null = render_->window().mode() == RunMode::Null;
+    const bool null = render_->GetWindow().GetMode() == RunMode::Null;
 
-    Input& in = Input::Main();
+    Input& in = Input::Instance();
     in.Reset();
     in.SetMobilePlatform(options_.touch);
     in.SetMouseEmulatesTouch(options_.touch);
     if (null) in.SetScreenSize(options_.width, options_.height);
     if (options_.immediateGui && !null) {
-        gui_ = std::make_unique<GuiContext>(render_->window());
+        gui_ = std::make_unique<GuiContext>(render_->GetWindow());
         gui_->AttachTo(*render_);
     }
-    frame_ = std::make_unique<PlatformFrame>(render_->window(), in);
+    frame_ = std::make_unique<PlatformFrame>(render_->GetWindow(), in);
     widgets_ = std::make_unique<WidgetSubsystem>(in);
     physics_ = std::make_unique<PhysicsSubsystem>();
     animation_ = std::make_unique<AnimationSubsystem>();
@@ -70,7 +70,7 @@ Platform::Platform(PlatformOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(*audio_);
     engine_->AddSubsystem(*render_);
     engine_->AddSubsystem(*inputFrames_);
-    audioOpen_ = AudioMixer::Main().HasDevice();
+    audioOpen_ = AudioMixer::Instance().HasDevice();
 
     drawer_ = std::make_unique<PresentationDrawer>(*widgets_, engine_->GetAssets());
     render_->AddHook(RenderSubsystem::Stage::Overlay, [this](Renderer& r) { drawer_->Draw(r); });
@@ -83,28 +83,28 @@ Platform::~Platform() {
     g_current = nullptr;
 }
 
-RunMode Platform::mode() const {
-    return render_->window().mode();
+RunMode Platform::GetMode() const {
+    return render_->GetWindow().GetMode();
 }
-const std::string& Platform::fallbackReason() const {
-    return render_->window().fallbackReason();
+const std::string& Platform::GetFallbackReason() const {
+    return render_->GetWindow().GetFallbackReason();
 }
-bool Platform::audioOpen() const {
+bool Platform::IsAudioOpen() const {
     return audioOpen_;
 }
-Window& Platform::window() {
-    return render_->window();
+Window& Platform::GetWindow() {
+    return render_->GetWindow();
 }
-Renderer& Platform::renderer() {
-    return render_->renderer();
+Renderer& Platform::GetRenderer() {
+    return render_->GetRenderer();
 }
-Input& Platform::input() {
-    return Input::Main();
+Input& Platform::GetInput() {
+    return Input::Instance();
 }
 bool Platform::SaveScreenshot(const std::string& path) {
     return render_->SaveScreenshot(path);
 }
-Platform* Platform::Current() {
+Platform* Platform::TryInstance() {
     return g_current;
 }
 

@@ -49,24 +49,24 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    Engine& engine() { return *engine_; }
+    Engine& GetEngine() { return *engine_; }
     // The mode actually running (after any fallback) and why it differs from the one asked for.
-    RunMode mode() const;
-    const std::string& fallbackReason() const;
-    bool audioOpen() const;
+    RunMode GetMode() const;
+    const std::string& GetFallbackReason() const;
+    bool IsAudioOpen() const;
 
-    Window& window();
-    Renderer& renderer();
-    RenderSubsystem& render() { return *render_; }
-    Input& input();
-    WidgetSubsystem& widgets() { return *widgets_; }
-    PhysicsSubsystem& physics() { return *physics_; }
-    GuiContext* gui() { return gui_.get(); }  // null when not asked for
+    Window& GetWindow();
+    Renderer& GetRenderer();
+    RenderSubsystem& GetRender() { return *render_; }
+    Input& GetInput();
+    WidgetSubsystem& GetWidgets() { return *widgets_; }
+    PhysicsSubsystem& GetPhysics() { return *physics_; }
+    GuiContext* GetGui() { return gui_.get(); }  // null when not asked for
 
     // Writes the last presented frame as PNG; false (logged) when there is none or it cannot be written.
     bool SaveScreenshot(const std::string& path);
 
-    static Platform* Current();
+    static Platform* TryInstance();
 
 private:
     PlatformOptions options_;

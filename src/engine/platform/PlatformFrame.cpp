@@ -14,15 +14,15 @@ namespace engine {
 PlatformFrame::PlatformFrame(Window& window, Input& input) : window_(window), input_(input) {
     canvases_.reserve(16);
     UpdateScreenSize();
-    if (window_.dpi() > 0.0f) input_.SetScreenDpi(window_.dpi());
+    if (window_.GetDpi() > 0.0f) input_.SetScreenDpi(window_.GetDpi());
 }
 
 PlatformFrame::~PlatformFrame() {
-    if (EventPump* pump = window_.events(); pump && listener_) pump->RemoveListener(listener_);
+    if (EventPump* pump = window_.GetEvents(); pump && listener_) pump->RemoveListener(listener_);
 }
 
 void PlatformFrame::Startup(Engine&) {
-    EventPump* pump = window_.events();
+    EventPump* pump = window_.GetEvents();
     if (!pump || listener_) return;
     // The window's own listener runs first, so a resize is known before the event is converted to pixels.
     listener_ = pump->AddListener([this](const SDL_Event& e) {
@@ -32,7 +32,7 @@ void PlatformFrame::Startup(Engine&) {
 }
 
 void PlatformFrame::Shutdown(Engine&) {
-    if (EventPump* pump = window_.events(); pump && listener_) pump->RemoveListener(listener_);
+    if (EventPump* pump = window_.GetEvents(); pump && listener_) pump->RemoveListener(listener_);
     listener_ = 0;
 }
 
@@ -43,24 +43,24 @@ void PlatformFrame::BeginFrame() {
 }
 
 void PlatformFrame::UpdateScreenSize() {
-    const glm::ivec2 px = window_.drawableSize();
-    const glm::vec2 scale = window_.pixelScale();
+    const glm::ivec2 px = window_.GetDrawableSize();
+    const glm::vec2 scale = window_.GetPixelScale();
     if (px.x > 0 && px.y > 0) input_.SetScreenSize(px.x, px.y, scale.y > 0.0f ? scale.y : 1.0f);
 }
 
 void PlatformFrame::UpdateCameraCanvases() {
-    CameraComponent* main = CameraComponent::main();
+    CameraComponent* main = CameraComponent::GetMain();
     if (!main) return;
     canvases_.clear();
     FindObjectsOfType<CanvasComponent>(canvases_);
     for (CanvasComponent* c : canvases_) {
         if (c->renderMode != Canvas::RenderMode::ScreenSpaceCamera) continue;
-        Camera& cam = main->camera();
+        Camera& cam = main->GetCamera();
         CanvasCamera cc;
-        cc.position = cam.position();
-        cc.right = cam.right();
-        cc.up = cam.up();
-        cc.forward = cam.forward();
+        cc.position = cam.GetPosition();
+        cc.right = cam.GetRight();
+        cc.up = cam.GetUp();
+        cc.forward = cam.GetForward();
         cc.fieldOfView = cam.fieldOfView;
         cc.orthographic = cam.projection == Camera::Projection::Orthographic;
         cc.orthographicSize = cam.orthographicSize;

@@ -48,8 +48,8 @@ void LinearFill(const UIImage& image, Rect& rect, Rect& uv) {
 
 // The largest rectangle of the picture's aspect centred in rect.
 Rect PreserveAspect(const Rect& rect, const Texture& texture) {
-    if (texture.height() <= 0 || rect.height <= 0.0f) return rect;
-    const float aspect = static_cast<float>(texture.width()) / static_cast<float>(texture.height());
+    if (texture.GetHeight() <= 0 || rect.height <= 0.0f) return rect;
+    const float aspect = static_cast<float>(texture.GetWidth()) / static_cast<float>(texture.GetHeight());
     Rect out = rect;
     if (rect.width / rect.height > aspect) {
         out.width = rect.height * aspect;
@@ -72,9 +72,9 @@ void PresentationDrawer::Draw(Renderer& r) {
 }
 
 void PresentationDrawer::DrawParticles(Renderer& r) {
-    CameraComponent* main = CameraComponent::main();
+    CameraComponent* main = CameraComponent::GetMain();
     if (!main) return;
-    Camera& cam = main->camera();
+    Camera& cam = main->GetCamera();
     const float heightPx = static_cast<float>(CameraComponent::ScreenSize().y);
     const bool ortho = cam.projection == Camera::Projection::Orthographic;
     const float perspective = heightPx / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));

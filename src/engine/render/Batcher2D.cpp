@@ -112,7 +112,7 @@ void Batcher2D::Flush() {
         texture_ = nullptr;
         return;
     }
-    glm::ivec2 size = window_.drawableSize();
+    glm::ivec2 size = window_.GetDrawableSize();
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -25,7 +25,7 @@ public:
     Batcher2D& operator=(const Batcher2D&) = delete;
 
     // The 1 x 1 white texture untextured drawing uses; only with GL.
-    const Texture& white() const { return *white_; }
+    const Texture& GetWhite() const { return *white_; }
 
     // uv (0,0) is the image's bottom-left corner.
     void Quad(const Rect& rect, const Rect& uv, const glm::vec4& color, const Texture& tex);
@@ -41,8 +41,8 @@ public:
     // Drops what is gathered and the clips, and restarts the counts (a new frame).
     void Reset();
 
-    int drawCalls() const { return drawCalls_; }
-    int shapes() const { return shapes_; }
+    int GetDrawCalls() const { return drawCalls_; }
+    int GetShapes() const { return shapes_; }
 
 private:
     struct Vertex {

@@ -23,24 +23,24 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    if (orthographic()) {
-        float h = orthographicSize, w = orthographicSize * aspect();
+    if (IsOrthographic()) {
+        float h = orthographicSize, w = orthographicSize * GetAspect();
         return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(fieldOfView), GetAspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec2 Camera::HalfExtentsAtUnitDepth() const {
-    if (orthographic()) return {orthographicSize * aspect(), orthographicSize};
+    if (IsOrthographic()) return {orthographicSize * GetAspect(), orthographicSize};
     float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-    return {t * aspect(), t};
+    return {t * GetAspect(), t};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     glm::vec2 ndc(2.0f * screen.x / static_cast<float>(width_) - 1.0f,
                   2.0f * screen.y / static_cast<float>(height_) - 1.0f);
     glm::vec2 half = HalfExtentsAtUnitDepth();
-    float scale = orthographic() ? 1.0f : screen.z;
+    float scale = IsOrthographic() ? 1.0f : screen.z;
     glm::vec3 local(ndc.x * half.x * scale, ndc.y * half.y * scale, screen.z);
     return position_ + rotation_ * local;
 }
@@ -48,9 +48,9 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 local = glm::conjugate(rotation_) * (world - position_);
     glm::vec2 half = HalfExtentsAtUnitDepth();
-    float scale = orthographic() ? 1.0f : local.z;
+    float scale = IsOrthographic() ? 1.0f : local.z;
     // A point in the camera's plane (depth 0) has no projection; keep it finite rather than dividing by zero.
-    if (!orthographic() && std::abs(scale) < 1e-12f) scale = 1e-12f;
+    if (!IsOrthographic() && std::abs(scale) < 1e-12f) scale = 1e-12f;
     glm::vec2 ndc(local.x / (half.x * scale), local.y / (half.y * scale));
     return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(width_),
             (ndc.y + 1.0f) * 0.5f * static_cast<float>(height_), local.z};
@@ -58,7 +58,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     glm::vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
-    if (orthographic()) return {nearPoint, forward()};
+    if (IsOrthographic()) return {nearPoint, GetForward()};
     return {nearPoint, glm::normalize(nearPoint - position_)};
 }
 

@@ -28,11 +28,11 @@ public:
         position_ = position;
         rotation_ = rotation;
     }
-    const glm::vec3& position() const { return position_; }
-    const glm::quat& rotation() const { return rotation_; }
-    glm::vec3 forward() const { return rotation_ * glm::vec3(0, 0, 1); }
-    glm::vec3 up() const { return rotation_ * glm::vec3(0, 1, 0); }
-    glm::vec3 right() const { return rotation_ * glm::vec3(1, 0, 0); }
+    const glm::vec3& GetPosition() const { return position_; }
+    const glm::quat& GetRotation() const { return rotation_; }
+    glm::vec3 GetForward() const { return rotation_ * glm::vec3(0, 0, 1); }
+    glm::vec3 GetUp() const { return rotation_ * glm::vec3(0, 1, 0); }
+    glm::vec3 GetRight() const { return rotation_ * glm::vec3(1, 0, 0); }
 
     // Projection settings. fieldOfView is the vertical angle in degrees; orthographicSize is half the view
     // height.
@@ -44,10 +44,10 @@ public:
 
     // Viewport in pixels.
     void SetViewport(int width, int height);
-    int pixelWidth() const { return width_; }
-    int pixelHeight() const { return height_; }
-    float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
-    bool orthographic() const { return projection == Projection::Orthographic; }
+    int GetPixelWidth() const { return width_; }
+    int GetPixelHeight() const { return height_; }
+    float GetAspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+    bool IsOrthographic() const { return projection == Projection::Orthographic; }
 
     // Matrices for an OpenGL clip space (camera looks down -Z in view space).
     glm::mat4 ViewMatrix() const;

@@ -25,7 +25,7 @@ void CameraComponent::OnDisable() {
     EnabledCameras::Leave(this);
 }
 
-CameraComponent* CameraComponent::main() {
+CameraComponent* CameraComponent::GetMain() {
     for (CameraComponent* c : EnabledCameras::Items())
         if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
     return nullptr;
@@ -39,7 +39,7 @@ glm::ivec2 CameraComponent::ScreenSize() {
     return Screen();
 }
 
-Camera& CameraComponent::camera() {
+Camera& CameraComponent::GetCamera() {
     camera_.projection = orthographic ? Camera::Projection::Orthographic : Camera::Projection::Perspective;
     camera_.fieldOfView = fieldOfView;
     camera_.orthographicSize = orthographicSize;

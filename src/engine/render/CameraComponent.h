@@ -22,22 +22,22 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     // The active, enabled camera on an object tagged "MainCamera" (the first enabled one), or null.
-    static CameraComponent* main();
+    static CameraComponent* GetMain();
 
     // Screen size in pixels for every camera; the render subsystem keeps it in step with the window.
     static void SetScreenSize(glm::ivec2 size);
     static glm::ivec2 ScreenSize();
 
     // The camera math, posed and sized as of now.
-    Camera& camera();
-    int pixelWidth() const { return ScreenSize().x; }
-    int pixelHeight() const { return ScreenSize().y; }
+    Camera& GetCamera();
+    int GetPixelWidth() const { return ScreenSize().x; }
+    int GetPixelHeight() const { return ScreenSize().y; }
 
-    glm::vec3 WorldToScreenPoint(const glm::vec3& world) { return camera().WorldToScreenPoint(world); }
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) { return camera().ScreenToWorldPoint(screen); }
-    Ray ScreenPointToRay(const glm::vec2& screen) { return camera().ScreenPointToRay(screen); }
-    void CalculateFrustumPlanes(Camera::FrustumPlanes& out) { camera().CalculateFrustumPlanes(out); }
-    bool IsBoxInView(const Bounds& bounds) { return camera().IsBoxInView(bounds); }
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) { return GetCamera().WorldToScreenPoint(world); }
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) { return GetCamera().ScreenToWorldPoint(screen); }
+    Ray ScreenPointToRay(const glm::vec2& screen) { return GetCamera().ScreenPointToRay(screen); }
+    void CalculateFrustumPlanes(Camera::FrustumPlanes& out) { GetCamera().CalculateFrustumPlanes(out); }
+    bool IsBoxInView(const Bounds& bounds) { return GetCamera().IsBoxInView(bounds); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -45,7 +45,7 @@ int EventPump::Poll() {
 }  // namespace engine
 
 namespace engine {
-size_t EventPump::listenerCount() const {
+size_t EventPump::GetListenerCount() const {
     size_t n = 0;
     for (const auto& e : listeners_) n += e->removed ? 0 : 1;
     return n;

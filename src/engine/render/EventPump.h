@@ -20,7 +20,7 @@ public:
     ListenerId AddListener(Listener listener);
     // Unknown ids are ignored, so removal from a destructor is always safe.
     void RemoveListener(ListenerId id);
-    size_t listenerCount() const;
+    size_t GetListenerCount() const;
 
     // Drains SDL's queue; returns the number of events handed out.
     int Poll();

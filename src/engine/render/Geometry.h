@@ -35,9 +35,9 @@ struct Bounds {
     Bounds() = default;
     Bounds(const glm::vec3& c, const glm::vec3& size) : center(c), extents(size * 0.5f) {}
 
-    glm::vec3 size() const { return extents * 2.0f; }
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
+    glm::vec3 GetSize() const { return extents * 2.0f; }
+    glm::vec3 GetMin() const { return center - extents; }
+    glm::vec3 GetMax() const { return center + extents; }
 };
 
 }  // namespace engine

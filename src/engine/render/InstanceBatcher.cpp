@@ -48,7 +48,7 @@ void InstanceBatcher::Add(const Mesh& mesh, const glm::mat4& model, const Materi
 }
 
 bool InstanceBatcher::Translucent(const Mesh& mesh) {
-    return std::any_of(mesh.colors().begin(), mesh.colors().end(),
+    return std::any_of(mesh.GetColors().begin(), mesh.GetColors().end(),
                        [](const glm::vec4& c) { return c.a < 1.0f; });
 }
 
@@ -86,15 +86,16 @@ const std::vector<const Mesh*>& InstanceBatcher::Prepare(const glm::mat4& vp, gl
     meshes_.clear();
     for (Item& item : items_) {
         item.faces = Faces::Both;
-        const bool mayCull = !item.blended && item.mesh->closed();
-        if (!item.mesh->standIn() && !mayCull) continue;
+        const bool mayCull = !item.blended && item.mesh->IsClosed();
+        if (!item.mesh->GetStandIn() && !mayCull) continue;
         const glm::mat4 mvp = vp * item.model;
-        if (item.mesh->standIn()) {
-            const float pixels = PixelsAcross(item.mesh->bounds(), mvp, viewport);
-            if (pixels > 0.0f && pixels < item.mesh->standInBelowPixels()) item.mesh = item.mesh->standIn();
+        if (item.mesh->GetStandIn()) {
+            const float pixels = PixelsAcross(item.mesh->GetBounds(), mvp, viewport);
+            if (pixels > 0.0f && pixels < item.mesh->GetStandInBelowPixels())
+                item.mesh = item.mesh->GetStandIn();
         }
         // Seen from inside, or cut open by the near plane, a closed mesh shows its far side.
-        if (!item.blended && item.mesh->closed() && !ReachesNearPlane(item.mesh->bounds(), mvp))
+        if (!item.blended && item.mesh->IsClosed() && !ReachesNearPlane(item.mesh->GetBounds(), mvp))
             item.faces = item.mirrored ? Faces::FrontCounterClockwise : Faces::FrontClockwise;
     }
     const auto sameCall = [this](uint32_t a, uint32_t b) {
@@ -220,11 +221,11 @@ int InstanceBatcher::Draw(const glm::mat4& vp, const Lighting& lighting) {
         }
         glUniform1i(uTextured, c.texture ? 1 : 0);
         if (c.texture) c.texture->Bind();
-        glBindVertexArray(c.mesh->gpu().vao);
+        glBindVertexArray(c.mesh->GetGpu().vao);
         BindInstanceAttributes(buffer_, c.first);
-        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->gpu().indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, c.mesh->GetGpu().indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(c.count));
-        drawnTriangles_ += c.mesh->gpu().indexCount / 3 * static_cast<int>(c.count);
+        drawnTriangles_ += c.mesh->GetGpu().indexCount / 3 * static_cast<int>(c.count);
     }
     glBindVertexArray(0);
     if (!blending) glEnable(GL_BLEND);

@@ -47,7 +47,7 @@ public:
     // clears the list. Returns the number of draw calls.
     int Draw(const glm::mat4& vp, const Lighting& lighting);
     // Triangles the last Draw submitted (instances times their mesh's triangles, before any are culled).
-    int drawnTriangles() const { return drawnTriangles_; }
+    int GetDrawnTriangles() const { return drawnTriangles_; }
 
 private:
     // Points the bound vertex array's instance attributes at the buffer, from instance firstInstance on.

@@ -14,8 +14,8 @@
 namespace engine {
 
 // An editable triangle mesh. Arrays other than vertices are optional (empty) or have one entry per vertex;
-// triangles holds three vertex indices per triangle. Every change bumps version(), which tells the renderer
-// to upload again and mesh colliders to rebuild. Usable without GL.
+// triangles holds three vertex indices per triangle. Every change bumps GetVersion(), which tells the
+// renderer to upload again and mesh colliders to rebuild. Usable without GL.
 class Mesh {
 public:
     explicit Mesh(std::string name = {}) : name(std::move(name)) {}
@@ -25,12 +25,12 @@ public:
 
     std::string name;
 
-    const std::vector<glm::vec3>& vertices() const { return vertices_; }
-    const std::vector<glm::vec3>& normals() const { return normals_; }
-    const std::vector<glm::vec4>& colors() const { return colors_; }
-    const std::vector<glm::vec2>& uv() const { return uv_; }
-    const std::vector<uint32_t>& triangles() const { return triangles_; }
-    size_t vertexCount() const { return vertices_.size(); }
+    const std::vector<glm::vec3>& GetVertices() const { return vertices_; }
+    const std::vector<glm::vec3>& GetNormals() const { return normals_; }
+    const std::vector<glm::vec4>& GetColors() const { return colors_; }
+    const std::vector<glm::vec2>& GetUVs() const { return uv_; }
+    const std::vector<uint32_t>& GetTriangles() const { return triangles_; }
+    size_t GetVertexCount() const { return vertices_.size(); }
 
     // Setting vertices drops per-vertex arrays and triangles that no longer match the vertex count.
     void SetVertices(std::vector<glm::vec3> v);
@@ -50,9 +50,9 @@ public:
     // Area-weighted smooth normals from the triangles.
     void RecalculateNormals();
     void RecalculateBounds();
-    const Bounds& bounds() const { return bounds_; }
+    const Bounds& GetBounds() const { return bounds_; }
 
-    uint64_t version() const { return version_; }
+    uint64_t GetVersion() const { return version_; }
 
     // Drawing hints, kept only while the mesh is unchanged (any change drops them). Closed: the triangles
     // enclose a convex volume and face outwards, so an opaque draw may skip the faces turned away. The
@@ -60,9 +60,9 @@ public:
     // than `belowPixels` pixels across on screen.
     void SetDrawingHints(bool closed, std::shared_ptr<const Mesh> standIn = nullptr,
                          float belowPixels = 0.0f);
-    bool closed() const { return closed_; }
-    const Mesh* standIn() const { return standIn_.get(); }
-    float standInBelowPixels() const { return standInBelowPixels_; }
+    bool IsClosed() const { return closed_; }
+    const Mesh* GetStandIn() const { return standIn_.get(); }
+    float GetStandInBelowPixels() const { return standInBelowPixels_; }
 
     // GPU copy, managed by the renderer.
     struct Gpu {
@@ -71,7 +71,7 @@ public:
         uint64_t version = 0;  // mesh version last uploaded
         int indexCount = 0;
     };
-    Gpu& gpu() const { return gpu_; }
+    Gpu& GetGpu() const { return gpu_; }
     void ReleaseGpu() const;
 
 private:

@@ -43,7 +43,7 @@ std::shared_ptr<Texture> LoadContentTexture(const std::string& relativePath) {
             throw std::runtime_error("texture path '" + relativePath + "' leaves the content folder");
     if (auto it = cache.find(relativePath); it != cache.end())
         if (auto tex = it->second.lock()) return tex;
-    Engine* e = Engine::TryGet();
+    Engine* e = Engine::TryInstance();
     std::filesystem::path full = e ? e->ContentRoot() / rel : rel;
     auto tex = Texture::Load(full.string());
     tex->SetName(relativePath);  // scene files name it this way
@@ -90,7 +90,7 @@ void FieldTraits<std::shared_ptr<Texture>>::FromJson(std::shared_ptr<Texture>& v
 
 Json FieldTraits<std::shared_ptr<Texture>>::ToJson(const std::shared_ptr<Texture>& v) {
     if (!v) return nullptr;
-    return v->name();
+    return v->GetName();
 }
 
 void Describe(FieldTable<Material>& t) {

@@ -15,13 +15,13 @@ RenderSubsystem::RenderSubsystem(const WindowSettings& settings, std::string scr
     : window_(std::make_unique<Window>(settings)), screenshotPath_(std::move(screenshotPath)) {
     renderer_ = std::make_unique<Renderer>(*window_);
     renderer_->keepLastFrame = !screenshotPath_.empty();
-    CameraComponent::SetScreenSize(window_->drawableSize());
+    CameraComponent::SetScreenSize(window_->GetDrawableSize());
 }
 
 RenderSubsystem::~RenderSubsystem() {
     // Still plugged in (the engine outlives us): leave the frame loop first rather than dangle in it.
     if (engine_) engine_->RemoveSubsystem(*this);
-    if (EventPump* pump = window_->events()) pump->RemoveListener(listener_);
+    if (EventPump* pump = window_->GetEvents()) pump->RemoveListener(listener_);
     renderer_.reset();
 }
 
@@ -29,8 +29,8 @@ void RenderSubsystem::Startup(Engine& engine) {
     engine_ = &engine;
     RegisterRenderComponents();
     // The device the frames are drawn on; a name set before (a test's) is kept.
-    if (engine.GraphicsDeviceName().empty()) engine.SetGraphicsDeviceName(window_->deviceName());
-    if (EventPump* pump = window_->events()) {
+    if (engine.GraphicsDeviceName().empty()) engine.SetGraphicsDeviceName(window_->GetDeviceName());
+    if (EventPump* pump = window_->GetEvents()) {
         listener_ = pump->AddListener([this](const SDL_Event& e) {
             if (!engine_) return;
             if (e.type == SDL_QUIT) engine_->RequestQuit();
@@ -44,20 +44,20 @@ void RenderSubsystem::Startup(Engine& engine) {
 
 void RenderSubsystem::Shutdown(Engine&) {
     if (!screenshotPath_.empty()) SaveScreenshot(screenshotPath_);
-    if (EventPump* pump = window_->events()) pump->RemoveListener(listener_);
+    if (EventPump* pump = window_->GetEvents()) pump->RemoveListener(listener_);
     listener_ = 0;
     engine_ = nullptr;
 }
 
 void RenderSubsystem::BeginFrame() {
     window_->PumpEvents();
-    CameraComponent::SetScreenSize(window_->drawableSize());
+    CameraComponent::SetScreenSize(window_->GetDrawableSize());
 }
 
 void RenderSubsystem::Render() {
-    if (!renderer_->active()) return;
+    if (!renderer_->IsActive()) return;
     Renderer& r = *renderer_;
-    CameraComponent* cam = CameraComponent::main();
+    CameraComponent* cam = CameraComponent::GetMain();
     r.clearColor = cam ? cam->backgroundColor : glm::vec4(0, 0, 0, 1);
     r.lighting = Light::Active() ? Light::Active()->ToLighting() : Lighting{};
     r.BeginFrame();
@@ -65,7 +65,7 @@ void RenderSubsystem::Render() {
         for (MeshRenderer* mr : MeshRenderer::Enabled())
             if (mr->mesh && mr->IsActiveAndEnabled())
                 r.Submit(*mr->mesh, mr->GetTransform().GetLocalToWorldMatrix(), mr->material);
-        r.DrawScene(cam->camera());
+        r.DrawScene(cam->GetCamera());
     }
     RunHooks(Stage::Overlay);
     r.EndFrame();
@@ -73,7 +73,7 @@ void RenderSubsystem::Render() {
 }
 
 void RenderSubsystem::EndFrame() {
-    if (!renderer_->active()) return;
+    if (!renderer_->IsActive()) return;
     renderer_->Present();
     ++framesDrawn_;
 }

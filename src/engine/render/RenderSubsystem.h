@@ -31,8 +31,8 @@ public:
     void Render() override;
     void EndFrame() override;
 
-    Window& window() { return *window_; }
-    Renderer& renderer() { return *renderer_; }
+    Window& GetWindow() { return *window_; }
+    Renderer& GetRenderer() { return *renderer_; }
 
     // Drawing after the scene: Overlay for 2D (widgets), Gui for the immediate GUI (drawn last). Hooks run in
     // the order they were added; the id removes one.
@@ -44,7 +44,7 @@ public:
     // Writes the last presented frame now; false (with a log line) when there is none or it cannot be
     // written.
     bool SaveScreenshot(const std::string& path);
-    int framesDrawn() const { return framesDrawn_; }
+    int GetFramesDrawn() const { return framesDrawn_; }
 
 private:
     struct Hook {

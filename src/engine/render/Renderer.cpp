@@ -46,13 +46,13 @@ Renderer::~Renderer() {
     if (active_ && GlContext::CurrentGeneration() != 0) DeleteMultisampleTarget();
 }
 
-int Renderer::effectiveSamples() const {
+int Renderer::GetEffectiveSamples() const {
     if (!active_ || samples_ <= 1 || multisampleRefused_) return 1;
     return std::max(1, std::min(samples_, maxSamples_));
 }
 
 bool Renderer::PrepareMultisampleTarget(glm::ivec2 size) {
-    const int samples = effectiveSamples();
+    const int samples = GetEffectiveSamples();
     if (samples <= 1) return false;
     if (msaa_.fbo && msaa_.size == size && msaa_.samples == samples) return true;
     DeleteMultisampleTarget();
@@ -98,12 +98,12 @@ void Renderer::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
 }
 
-size_t Renderer::submittedCount() const {
+size_t Renderer::GetSubmittedCount() const {
     return instances_->size();
 }
 
-glm::ivec2 Renderer::drawableSize() const {
-    return window_.drawableSize();
+glm::ivec2 Renderer::GetDrawableSize() const {
+    return window_.GetDrawableSize();
 }
 
 void Renderer::BeginFrame() {
@@ -113,7 +113,7 @@ void Renderer::BeginFrame() {
     triangles3D_ = 0;
     text_.NextFrame();
     if (!active_) return;
-    glm::ivec2 size = drawableSize();
+    glm::ivec2 size = GetDrawableSize();
     drawingMultisampled_ = PrepareMultisampleTarget(size);
     glBindFramebuffer(GL_FRAMEBUFFER, drawingMultisampled_ ? msaa_.fbo : 0);
     if (drawingMultisampled_)
@@ -127,24 +127,24 @@ void Renderer::BeginFrame() {
 }
 
 void Renderer::Submit(const Mesh& mesh, const glm::mat4& model, const Material& material) {
-    if (!active_ || mesh.triangles().empty()) return;
+    if (!active_ || mesh.GetTriangles().empty()) return;
     instances_->Add(mesh, model, material);
 }
 
 void Renderer::UploadMesh(const Mesh& mesh) {
-    Mesh::Gpu& g = mesh.gpu();
+    Mesh::Gpu& g = mesh.GetGpu();
     if (g.vao && !GlContext::Alive(g.context)) g = Mesh::Gpu{};  // buffers of a context that is gone
-    if (g.vao && g.version == mesh.version()) return;
+    if (g.vao && g.version == mesh.GetVersion()) return;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
         g.context = GlContext::CurrentGeneration();
     }
-    const auto& pos = mesh.vertices();
-    const auto& nrm = mesh.normals();
-    const auto& col = mesh.colors();
-    const auto& uv = mesh.uv();
+    const auto& pos = mesh.GetVertices();
+    const auto& nrm = mesh.GetNormals();
+    const auto& col = mesh.GetColors();
+    const auto& uv = mesh.GetUVs();
     std::vector<Vertex3D> verts(pos.size());
     for (size_t i = 0; i < pos.size(); ++i) {
         glm::vec3 n = i < nrm.size() ? nrm[i] : glm::vec3(0, 1, 0);
@@ -157,15 +157,16 @@ void Renderer::UploadMesh(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex3D)), verts.data(),
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
-                 mesh.triangles().data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.GetTriangles().size() * sizeof(uint32_t)),
+                 mesh.GetTriangles().data(), GL_DYNAMIC_DRAW);
     const GLsizei stride = sizeof(Vertex3D);
     FloatAttribute(0, 3, stride, offsetof(Vertex3D, px));
     FloatAttribute(1, 3, stride, offsetof(Vertex3D, nx));
     FloatAttribute(2, 4, stride, offsetof(Vertex3D, r));
     FloatAttribute(3, 2, stride, offsetof(Vertex3D, u));
-    g.indexCount = static_cast<int>(mesh.triangles().size());
-    g.version = mesh.version();
+    g.indexCount = static_cast<int>(mesh.GetTriangles().size());
+    g.version = mesh.GetVersion();
 }
 
 void Renderer::DrawScene(Camera& camera) {
@@ -173,7 +174,7 @@ void Renderer::DrawScene(Camera& camera) {
         instances_->Clear();
         return;
     }
-    glm::ivec2 size = drawableSize();
+    glm::ivec2 size = GetDrawableSize();
     if (size.x > 0 && size.y > 0) camera.SetViewport(size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -183,11 +184,11 @@ void Renderer::DrawScene(Camera& camera) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Mesh* mesh : instances_->Prepare(camera.ViewProjectionMatrix(), size)) UploadMesh(*mesh);
     drawCalls3D_ += instances_->Draw(camera.ViewProjectionMatrix(), lighting);
-    triangles3D_ += instances_->drawnTriangles();
+    triangles3D_ += instances_->GetDrawnTriangles();
 }
 
 void Renderer::DrawRect(const Rect& rect, const glm::vec4& color) {
-    if (active_) batch2D_->Quad(rect, {0, 0, 1, 1}, color, batch2D_->white());
+    if (active_) batch2D_->Quad(rect, {0, 0, 1, 1}, color, batch2D_->GetWhite());
 }
 
 void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color, float cornerRadius) {
@@ -200,7 +201,7 @@ void Renderer::DrawShape(const Rect& rect, Shape2D shape, const glm::vec4& color
         EllipseOutline(rect, shapePoints_);
     else
         RoundedRectangleOutline(rect, cornerRadius, shapePoints_);
-    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, batch2D_->white());
+    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, batch2D_->GetWhite());
 }
 
 void Renderer::DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec4& color,
@@ -208,7 +209,7 @@ void Renderer::DrawRadialFill(const Rect& rect, float fillAmount, const glm::vec
     if (!active_) return;
     RadialFillOutline(rect, fillAmount, shape, clockwise, startDegrees, shapePoints_);
     if (shapePoints_.empty()) return;
-    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, texture ? *texture : batch2D_->white());
+    batch2D_->Fan(rect.Center(), shapePoints_, rect, color, texture ? *texture : batch2D_->GetWhite());
 }
 
 void Renderer::DrawTexture(const Rect& rect, const Texture& texture, const glm::vec4& tint, const Rect& uv) {
@@ -237,8 +238,8 @@ void Renderer::PopClipRect() {
     batch2D_->PopClipRect();
 }
 
-Renderer::Stats Renderer::stats() const {
-    return {drawCalls3D_ + batch2D_->drawCalls(), batch2D_->shapes(), triangles3D_};
+Renderer::Stats Renderer::GetStats() const {
+    return {drawCalls3D_ + batch2D_->GetDrawCalls(), batch2D_->GetShapes(), triangles3D_};
 }
 
 void Renderer::EndFrame() {
@@ -251,7 +252,7 @@ void Renderer::EndFrame() {
 
 Image Renderer::ReadPixels() const {
     if (!active_) return {};
-    glm::ivec2 size = drawableSize();
+    glm::ivec2 size = GetDrawableSize();
     if (!drawingMultisampled_) return ReadFramebuffer(size.x, size.y);
     // Mid-frame: what was drawn so far, read from the window's framebuffer.
     Resolve();
@@ -269,7 +270,7 @@ void Renderer::Present() {
     if (!active_) return;
     if (drawingMultisampled_) EndFrame();  // a frame that was not ended is resolved first
     if (keepLastFrame) {
-        glm::ivec2 size = drawableSize();
+        glm::ivec2 size = GetDrawableSize();
         ReadFramebufferInto(lastFrame_, readScratch_, size.x, size.y);
     }
     window_.SwapBuffers();

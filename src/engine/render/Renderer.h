@@ -35,9 +35,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool active() const { return active_; }
-    Window& window() { return window_; }
-    glm::ivec2 drawableSize() const;
+    bool IsActive() const { return active_; }
+    Window& GetWindow() { return window_; }
+    glm::ivec2 GetDrawableSize() const;
 
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
     Lighting lighting;
@@ -46,16 +46,16 @@ public:
     // pixel and resolved into the window's at EndFrame; 1 draws straight into the window's, without
     // multisampling. Clamped to what the driver allows; a driver that refuses gets 1 (logged once).
     void SetSamples(int samples) { samples_ = samples > 1 ? samples : 1; }
-    int samples() const { return samples_; }
+    int GetSamples() const { return samples_; }
     // The samples per pixel the next frame is drawn with: 1 when off, refused, or without GL.
-    int effectiveSamples() const;
+    int GetEffectiveSamples() const;
 
     void BeginFrame();
 
     // 3D. The material's settings are copied; the mesh and the material's texture must stay alive until
     // DrawScene returns.
     void Submit(const Mesh& mesh, const glm::mat4& model, const Material& material);
-    size_t submittedCount() const;
+    size_t GetSubmittedCount() const;
     // Draws and clears the draw list; the camera's viewport is set to the drawable size.
     void DrawScene(Camera& camera);
 
@@ -79,7 +79,7 @@ public:
     // Clipping for 2D drawing; nested rects intersect.
     void PushClipRect(const Rect& rect);
     void PopClipRect();
-    TextCache& text() { return text_; }
+    TextCache& GetText() { return text_; }
 
     // Finishes the 2D pass (the immediate GUI may draw after this).
     void EndFrame();
@@ -100,7 +100,7 @@ public:
         int triangles = 0;  // 3D, as submitted (culling may skip some)
     };
     // Since BeginFrame: 3D and 2D draw calls, 2D quads and shapes, and 3D triangles.
-    Stats stats() const;
+    Stats GetStats() const;
 
 private:
     void UploadMesh(const Mesh& mesh);

@@ -16,7 +16,7 @@ public:
 
     void Use() const;
     int Uniform(const char* name) const;
-    unsigned program() const { return program_; }
+    unsigned GetProgram() const { return program_; }
 
 private:
     std::string name_;

@@ -40,7 +40,7 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // False (with one log line) when SDL2_ttf or the font could not be opened; text then measures as 0.
-    bool ok() const { return ok_; }
+    bool IsOk() const { return ok_; }
 
     struct Entry {
         std::shared_ptr<Texture> texture;  // null for empty strings

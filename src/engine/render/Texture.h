@@ -22,10 +22,10 @@ public:
     // A single-colour texture (used for untextured drawing).
     static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    const std::string& name() const { return name_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    const std::vector<uint8_t>& GetPixels() const { return pixels_; }
+    const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     bool linearFilter = true;
 
@@ -34,7 +34,7 @@ public:
 
     // Binds to the current texture unit, uploading if needed. GL must be live.
     void Bind() const;
-    unsigned glName() const { return tex_; }
+    unsigned GetGlName() const { return tex_; }
 
 private:
     void Release() const;

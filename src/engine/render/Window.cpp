@@ -170,7 +170,7 @@ void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
 }
 
-glm::vec2 Window::pixelScale() const {
+glm::vec2 Window::GetPixelScale() const {
     if (size_.x <= 0 || size_.y <= 0) return {1.0f, 1.0f};
     return glm::vec2(drawable_) / glm::vec2(size_);
 }
@@ -196,7 +196,7 @@ void Window::SetSize(int width, int height) {
     RefreshSize();
 }
 
-const char* Window::videoDriver() const {
+const char* Window::GetVideoDriver() const {
     return videoInit_ ? SDL_GetCurrentVideoDriver() : "";
 }
 

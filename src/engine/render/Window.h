@@ -33,36 +33,36 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    RunMode requestedMode() const { return requested_; }
-    RunMode mode() const { return mode_; }
+    RunMode GetRequestedMode() const { return requested_; }
+    RunMode GetMode() const { return mode_; }
     bool HasGL() const { return mode_ != RunMode::Null; }
     // Why the mode differs from the one requested (empty when it does not).
-    const std::string& fallbackReason() const { return fallbackReason_; }
+    const std::string& GetFallbackReason() const { return fallbackReason_; }
     // The GL renderer string (the graphics device); empty in null mode.
-    const std::string& deviceName() const { return deviceName_; }
+    const std::string& GetDeviceName() const { return deviceName_; }
 
     // Size in screen points and in drawable pixels (they differ on high-density displays).
-    glm::ivec2 size() const { return size_; }
-    glm::ivec2 drawableSize() const { return drawable_; }
+    glm::ivec2 GetSize() const { return size_; }
+    glm::ivec2 GetDrawableSize() const { return drawable_; }
     // Drawable pixels per screen point.
-    glm::vec2 pixelScale() const;
+    glm::vec2 GetPixelScale() const;
     // Dots per inch of the display, or 0 when unknown.
-    float dpi() const { return dpi_; }
+    float GetDpi() const { return dpi_; }
 
     // Null in null mode.
-    EventPump* events() { return HasGL() ? &pump_ : nullptr; }
+    EventPump* GetEvents() { return HasGL() ? &pump_ : nullptr; }
     // Drains the SDL queue through the pump (updating size and the quit flag first); 0 in null mode.
     int PumpEvents();
-    bool quitRequested() const { return quit_; }
+    bool IsQuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
     void SwapBuffers();
     // Resizes the window (or, in null mode, the configured size).
     void SetSize(int width, int height);
 
-    SDL_Window* sdlWindow() const { return window_; }
-    void* glContext() const { return context_; }
-    const char* videoDriver() const;
+    SDL_Window* GetSdlWindow() const { return window_; }
+    void* GetGlContext() const { return context_; }
+    const char* GetVideoDriver() const;
 
 private:
     bool TryCreate(RunMode mode, std::string& error);

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 UINode* LiveNode(std::uint64_t id) {
-    WidgetSubsystem* ws = WidgetSubsystem::Current();
+    WidgetSubsystem* ws = WidgetSubsystem::TryInstance();
     return ws && id ? ws->Widgets().Find(id) : nullptr;
 }
 }  // namespace
@@ -32,7 +32,7 @@ CanvasComponent::CanvasComponent() {
 
 CanvasComponent::~CanvasComponent() {
     InstanceList<CanvasComponent>::Leave(this);
-    WidgetSubsystem* ws = WidgetSubsystem::Current();
+    WidgetSubsystem* ws = WidgetSubsystem::TryInstance();
     if (ws && canvas_) ws->Widgets().DestroyCanvas(*canvas_);
 }
 
@@ -87,7 +87,7 @@ glm::vec2 ScrollRectComponent::GetNormalizedPosition() const {
 void ScrollRectComponent::SetNormalizedPosition(glm::vec2 value) {
     if (ScrollRect* s = Live()) {
         s->SetNormalizedPosition(value);
-        if (WidgetSubsystem* ws = WidgetSubsystem::Current())
+        if (WidgetSubsystem* ws = WidgetSubsystem::TryInstance())
             ws->WriteBack();  // the content's transform follows now
     }
 }

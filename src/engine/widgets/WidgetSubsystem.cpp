@@ -20,7 +20,7 @@ bool IsRootCanvas(const CanvasComponent& cc) {
 }  // namespace
 
 WidgetSubsystem::WidgetSubsystem(Input& input) : input_(input) {}
-WidgetSubsystem::WidgetSubsystem() : WidgetSubsystem(Input::Main()) {}
+WidgetSubsystem::WidgetSubsystem() : WidgetSubsystem(Input::Instance()) {}
 
 WidgetSubsystem::~WidgetSubsystem() {
     if (g_current == this) g_current = nullptr;
@@ -28,7 +28,7 @@ WidgetSubsystem::~WidgetSubsystem() {
         if (cc->canvas_ && &cc->canvas_->System() == &widgets_) cc->canvas_ = nullptr;
 }
 
-WidgetSubsystem* WidgetSubsystem::Current() {
+WidgetSubsystem* WidgetSubsystem::TryInstance() {
     return g_current;
 }
 

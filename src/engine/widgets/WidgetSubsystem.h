@@ -25,7 +25,7 @@ class HorizontalLayoutGroupComponent;
 class WidgetSubsystem final : public Subsystem {
 public:
     explicit WidgetSubsystem(Input& input);
-    WidgetSubsystem();  // on Input::Main()
+    WidgetSubsystem();  // on Input::Instance()
     ~WidgetSubsystem() override;
 
     const char* Name() const override { return "widgets"; }
@@ -36,7 +36,7 @@ public:
     void Render() override;
 
     // The running instance (the last started), or none.
-    static WidgetSubsystem* Current();
+    static WidgetSubsystem* TryInstance();
 
     // One widget pass over dt seconds (BeginFrame does this with the last frame's unscaled time).
     void Pass(float dt);

@@ -85,7 +85,7 @@ bool WayIsClear(const SeenDog& dog, const std::vector<SeenDog>& all) {
 }
 
 std::optional<glm::vec2> BodyScreenPoint(kel::Entity dog) {
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (camera == nullptr || !dog.HasComponent<MoveComp>()) return std::nullopt;
     engine::GameObject* body = dog.GetComponent<MoveComp>().body.Get();
     if (body == nullptr) return std::nullopt;

@@ -28,12 +28,12 @@ DailySceneFlow& Instance() {
 void DailySceneFlow::Enter() {
     DailySceneFlow& flow = Instance();
     if (Active()) return;
-    flow.previous_ = &SceneFlow::Get();
+    flow.previous_ = &SceneFlow::Instance();
     SceneFlow::Install(&flow);
 }
 
 bool DailySceneFlow::Active() {
-    return &SceneFlow::Get() == &Instance();
+    return &SceneFlow::Instance() == &Instance();
 }
 
 int DailySceneFlow::LastUnlockedLevel() {
@@ -90,7 +90,7 @@ void DailyBoardMono::Update() {
             if (t->GetGameObject().GetName() == "LevelText")
                 t->text = streak > 0 ? "Daily, day " + std::to_string(streak) : std::string("Daily");
     }
-    LevelController* level = LevelController::Current();
+    LevelController* level = LevelController::TryInstance();
     if (counted_ || level == nullptr || level->world == nullptr) return;
     if (level->State().state != GameState::LevelComplete) return;
     counted_ = true;

@@ -179,7 +179,7 @@ void MoveSystem::DogSpawned() {
 void MoveSystem::DogClick() {
     const kel::Finger finger = kel::FingerInput::Default();
     if (!finger.downThisFrameNoUI()) return;
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (camera == nullptr) return;
     const glm::vec3 target = camera->ScreenToWorldPoint(glm::vec3(finger.pos, 10.0f));
     const glm::vec3 origin = camera->GetTransform().GetPosition();

@@ -33,7 +33,7 @@ bool HasCanvas(kel::World& world) {
 
 // The dog's screen point, where the hand presses.
 std::optional<glm::vec2> ScreenPointOf(kel::Entity dog) {
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     engine::Transform* t = dog.IsAlive() ? kel::GetTransform(dog) : nullptr;
     if (camera == nullptr || t == nullptr) return std::nullopt;
     const glm::vec3 s = camera->WorldToScreenPoint(t->GetPosition());

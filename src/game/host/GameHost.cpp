@@ -36,7 +36,7 @@ GameHost::GameHost(Options options, engine::Input& input)
     engine_->AddSubsystem(animation_);
     engine_->AddSubsystem(particles_);
     engine_->AddSubsystem(audio_);
-    StartGame(render_ != nullptr ? &render_->renderer() : nullptr);
+    StartGame(render_ != nullptr ? &render_->GetRenderer() : nullptr);
 }
 
 // The engine's owner brings the subsystems and keeps the screen size in step with the window; the host's
@@ -109,7 +109,7 @@ glm::ivec2 GameHost::ScreenSize() const {
 }
 
 LevelController* GameHost::Controller() const {
-    return LevelController::Current();
+    return LevelController::TryInstance();
 }
 
 }  // namespace game

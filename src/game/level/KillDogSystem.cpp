@@ -10,7 +10,7 @@
 namespace game {
 
 void KillDogSystem::KillDog() {
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (camera == nullptr) return;
     const auto screen = engine::CameraComponent::ScreenSize();
     const float height = static_cast<float>(screen.y);

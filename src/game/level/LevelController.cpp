@@ -35,7 +35,7 @@ namespace {
 LevelController* current = nullptr;
 }
 
-LevelController* LevelController::Current() {
+LevelController* LevelController::TryInstance() {
     return current;
 }
 
@@ -96,7 +96,7 @@ void LevelController::Update() {
     sm->Get<LevelListSystem>().Update();
     if (state.paused) return;
     // Before the systems, so C's cleared board and F's trigger are seen by the level-end check this frame.
-    PollCheatKeys(engine::Input::Main());
+    PollCheatKeys(engine::Input::Instance());
     sm->Get<TempSystem>().MoveCube();
     sm->Get<SequentialTutorialSystem>().Update();
     sm->Get<HintSystem>().Update();

@@ -24,7 +24,7 @@ public:
     std::int32_t fixedUpdateCounter = 0;
 
     // The running level's controller, nullptr between levels.
-    static LevelController* Current();
+    static LevelController* TryInstance();
 
     void Start() override;
     void Update() override;

@@ -51,7 +51,7 @@ ISceneFlow* installed = nullptr;
 
 }  // namespace
 
-ISceneFlow& SceneFlow::Get() {
+ISceneFlow& SceneFlow::Instance() {
     return installed != nullptr ? *installed : BuiltIn();
 }
 void SceneFlow::Install(ISceneFlow* flow) {

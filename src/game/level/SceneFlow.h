@@ -25,15 +25,15 @@ public:
 
 class SceneFlow {
 public:
-    static ISceneFlow& Get();
+    static ISceneFlow& Instance();
     // Installs another answer (not owned); nullptr returns to the built-in one.
     static void Install(ISceneFlow* flow);
 
-    static int CurrentLevelNo() { return Get().CurrentLevelNo(); }
-    static int LastUnlockedLevel() { return Get().LastUnlockedLevel(); }
-    static void SetLastUnlockedLevel(int value) { Get().SetLastUnlockedLevel(value); }
-    static void LoadLevel(int levelNo) { Get().LoadLevel(levelNo); }
-    static void ReloadScene() { Get().ReloadScene(); }
+    static int CurrentLevelNo() { return Instance().CurrentLevelNo(); }
+    static int LastUnlockedLevel() { return Instance().LastUnlockedLevel(); }
+    static void SetLastUnlockedLevel(int value) { Instance().SetLastUnlockedLevel(value); }
+    static void LoadLevel(int levelNo) { Instance().LoadLevel(levelNo); }
+    static void ReloadScene() { Instance().ReloadScene(); }
 
     // Built-in answer only.
     static void SetLevelScenes(std::vector<std::string> scenePaths);

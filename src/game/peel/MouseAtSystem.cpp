@@ -75,7 +75,7 @@ void MouseAtSystem::PeelCloneAwake() {
                 NameOf(entity));
             return;
         }
-        clone.filled.assign(mesh->triangles().begin(), mesh->triangles().end());
+        clone.filled.assign(mesh->GetTriangles().begin(), mesh->GetTriangles().end());
         mesh->SetTriangles({});
     });
 }
@@ -92,11 +92,11 @@ void MouseAtSystem::PeelObjectAwake() {
                 NameOf(entity));
             return;
         }
-        peel.cutTriangles.assign(mesh->triangles().begin(), mesh->triangles().end());
+        peel.cutTriangles.assign(mesh->GetTriangles().begin(), mesh->GetTriangles().end());
         // The pointer cut finds the object through its mesh collider, which shares the object's mesh.
         if (auto* collider = go->GetComponent<engine::MeshCollider>();
             collider != nullptr && !collider->HasMesh())
-            collider->SetMesh(mesh->vertices(), mesh->triangles());
+            collider->SetMesh(mesh->GetVertices(), mesh->GetTriangles());
     });
 }
 
@@ -117,8 +117,8 @@ void MouseAtSystem::MouseAtMesh() {
             const glm::vec3 knifeAt = knife->GetTransform().GetPosition();
             const float reach = knife->GetTransform().GetLocalScale().y;
 
-            const std::vector<glm::vec3>& local = mesh->vertices();
-            const std::vector<glm::vec3>& normals = mesh->normals();
+            const std::vector<glm::vec3>& local = mesh->GetVertices();
+            const std::vector<glm::vec3>& normals = mesh->GetNormals();
             const std::size_t n = local.size();
             s.world.resize(n);
             s.normals.resize(n);
@@ -172,7 +172,7 @@ void MouseAtSystem::MouseAtMesh() {
 }
 
 void MouseAtSystem::RayCastMesh() {
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (camera == nullptr) return;
     const engine::Input& input = engine::InputSubsystem::Active();
     Q().For<PeelTestComp>([&](kel::Entity entity, PeelTestComp& peel) {
@@ -184,20 +184,20 @@ void MouseAtSystem::RayCastMesh() {
         engine::GameObject& hitObject = collider->GetGameObject();
         engine::Mesh* mesh = EditableMeshOf(&hitObject);
         if (mesh == nullptr || hit.triangleIndex < 0) return;
-        const std::vector<std::uint32_t>& triangles = mesh->triangles();
+        const std::vector<std::uint32_t>& triangles = mesh->GetTriangles();
         const auto first = static_cast<std::size_t>(hit.triangleIndex) * 3;
         if (first + 2 >= triangles.size()) return;  // the collider is older than the mesh
         const std::uint32_t i0 = triangles[first];
         const std::uint32_t i1 = triangles[first + 1];
         const std::uint32_t i2 = triangles[first + 2];
         const engine::Transform& at = hitObject.GetTransform();
-        const glm::vec3 w0 = at.TransformPoint(mesh->vertices()[i0]);
+        const glm::vec3 w0 = at.TransformPoint(mesh->GetVertices()[i0]);
 
         if (!input.GetMouseButton(0)) return;
         if (i1 >= peel.cutTriangles.size() || peel.cutTriangles[i1] == -1) return;
         peel.cutTriangles[i1] = -1;
 
-        const std::vector<glm::vec3>& normals = mesh->normals();
+        const std::vector<glm::vec3>& normals = mesh->GetNormals();
         std::vector<glm::vec3>& vertices = mesh->EditVertices();
         for (const std::uint32_t i : {i0, i1, i2})
             vertices[i] = Pressed(vertices[i], i < normals.size() ? normals[i] : glm::vec3(0.0f));
@@ -205,21 +205,21 @@ void MouseAtSystem::RayCastMesh() {
 
         engine::GameObject* clone = peel.peelClone.Get();
         if (engine::Mesh* cloneMesh = EditableMeshOf(clone)) {
-            if (i0 < cloneMesh->vertexCount() && i1 < cloneMesh->vertexCount() &&
-                i2 < cloneMesh->vertexCount()) {
-                std::vector<std::uint32_t> grown = cloneMesh->triangles();
+            if (i0 < cloneMesh->GetVertexCount() && i1 < cloneMesh->GetVertexCount() &&
+                i2 < cloneMesh->GetVertexCount()) {
+                std::vector<std::uint32_t> grown = cloneMesh->GetTriangles();
                 grown.insert(grown.end(), {i0, i1, i2, i1, i0, i2});
                 cloneMesh->SetTriangles(std::move(grown));
             } else {
                 engine::Log::Error(
                     "[MouseAtSystem] {}: peelClone: its mesh has {} vertices, fewer than the cut "
                     "triangle's ({}, {}, {}) need",
-                    NameOf(entity), cloneMesh->vertexCount(), i0, i1, i2);
+                    NameOf(entity), cloneMesh->GetVertexCount(), i0, i1, i2);
             }
         }
         // The collider shares the mesh: it takes the pressed triangle and the normals follow the new shape.
         mesh->RecalculateNormals();
-        collider->SetMesh(mesh->vertices(), mesh->triangles());
+        collider->SetMesh(mesh->GetVertices(), mesh->GetTriangles());
         if (clone != nullptr) clone->GetTransform().SetPosition(w0 + glm::vec3(0.5f, 0.5f, 0.0f));
     });
 }

@@ -41,7 +41,7 @@ void LevelOutcomeWatch::Reset() {
 }
 
 void LevelOutcomeWatch::Observe() {
-    LevelController* controller = LevelController::Current();
+    LevelController* controller = LevelController::TryInstance();
     if (controller == nullptr || controller->world == nullptr) return;
     current_.clear();
     positions_.clear();

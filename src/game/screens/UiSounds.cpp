@@ -19,7 +19,7 @@ struct Voice {
 
 std::map<std::string, Voice, std::less<>>& Voices() {
     // The mixer first, so it is destroyed after the sources that unregister from it at exit.
-    engine::AudioMixer::Main();
+    engine::AudioMixer::Instance();
     static std::map<std::string, Voice, std::less<>> voices;
     return voices;
 }

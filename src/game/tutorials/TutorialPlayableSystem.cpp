@@ -62,7 +62,7 @@ TutorialPlayableSystem::TutorialPlayableSystem()
 
 void TutorialPlayableSystem::Update() {
     const kel::Finger finger = kel::FingerInput::Default();
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     if (finger.downNoUI() && camera != nullptr) {
         const glm::vec3 at = HitY0(*camera, finger.pos);
         Q().Include<SelectedComp>().For<kel::TransformComp>([&](kel::Entity e, kel::TransformComp&) {

@@ -37,7 +37,7 @@ void ForceTapTutorial::Initialize(std::shared_ptr<SequentialTutorialSystem::Cont
 
 kel::StepSequence ForceTapTutorial::Steps(ForceTapTutorial* self) {
     kel::World& world = *self->context->world;
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     const kel::Entity target = kel::TutorialUtils::GetEntityWithTag(world, self->targetTag);
     if (camera == nullptr || !target.IsAlive()) {
         // Nothing to tap: the step ends instead of holding the sequence for good.
@@ -49,7 +49,7 @@ kel::StepSequence ForceTapTutorial::Steps(ForceTapTutorial* self) {
     }
     const glm::vec3 position = PositionOf(target);
     kel::TapTutorial tap(world, ScreenOf(*camera, position), true, 1.0f, 0.25f, 0.25f, [target] {
-        engine::CameraComponent* cam = engine::CameraComponent::main();
+        engine::CameraComponent* cam = engine::CameraComponent::GetMain();
         if (cam == nullptr) return false;
         const engine::Ray ray = cam->ScreenPointToRay(kel::FingerInput::Default().pos);
         engine::RaycastHit hit;
@@ -81,7 +81,7 @@ void DragDropTutorial::Initialize(std::shared_ptr<SequentialTutorialSystem::Cont
 
 kel::StepSequence DragDropTutorial::Steps(DragDropTutorial* self) {
     kel::World& world = *self->context->world;
-    engine::CameraComponent* camera = engine::CameraComponent::main();
+    engine::CameraComponent* camera = engine::CameraComponent::GetMain();
     const kel::Entity from = kel::TutorialUtils::GetEntityWithTag(world, self->fromTargetTag);
     const kel::Entity to = kel::TutorialUtils::GetEntityWithTag(world, self->toTargetTag);
     if (camera == nullptr || !from.IsAlive() || !to.IsAlive()) {
@@ -105,7 +105,7 @@ kel::StepSequence DragDropTutorial::Steps(DragDropTutorial* self) {
         }
         pathWorld[0] = PositionOf(from);
         if (to.IsAlive()) pathWorld[1] = PositionOf(to);
-        if (engine::CameraComponent* cam = engine::CameraComponent::main()) {
+        if (engine::CameraComponent* cam = engine::CameraComponent::GetMain()) {
             drag.pathScreen[0] = ScreenOf(*cam, pathWorld[0]);
             drag.pathScreen[1] = ScreenOf(*cam, pathWorld[1]);
         }

@@ -74,7 +74,7 @@ kel::StepSequence TutorialTestSystem::GetDogTap(std::string wantedTag, bool endT
         });
         // No dog with the tag: the tutorial stops where it is.
         if (glm::dot(position, position) < 1e-10f) co_return;
-        engine::CameraComponent* camera = engine::CameraComponent::main();
+        engine::CameraComponent* camera = engine::CameraComponent::GetMain();
         if (camera == nullptr) co_return;
         const glm::vec3 screen = camera->WorldToScreenPoint(position);
         kel::TutorialUtils::MoveHand(w, glm::vec2(screen.x, screen.y));

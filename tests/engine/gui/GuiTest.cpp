@@ -17,7 +17,7 @@ class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<Window>(WindowSettings{RunMode::Offscreen});
-        ASSERT_EQ(window->mode(), RunMode::Offscreen) << window->fallbackReason();
+        ASSERT_EQ(window->GetMode(), RunMode::Offscreen) << window->GetFallbackReason();
         renderer = std::make_unique<Renderer>(*window);
         renderer->clearColor = {1, 0, 0, 1};
         gui = std::make_unique<GuiContext>(*window);
@@ -265,18 +265,18 @@ namespace {
 
 TEST(GuiSubsystem, DrawsAtTheGuiStageOverTheSceneAndItsOverlays) {
     RenderSubsystem render({RunMode::Offscreen});
-    ASSERT_TRUE(render.renderer().active());
-    render.renderer().keepLastFrame = true;
+    ASSERT_TRUE(render.GetRenderer().IsActive());
+    render.GetRenderer().keepLastFrame = true;
     Engine engine(enginetest::TestConfig());
     engine.AddSubsystem(render);
-    GuiContext gui(render.window());
+    GuiContext gui(render.GetWindow());
     gui.AttachTo(render);
     gui.AddPass([] { Gui::Box({0, 0, 100, 100}); });
     render.AddHook(RenderSubsystem::Stage::Overlay, [](Renderer& r) {
         r.DrawRect({0, 0, 540, 960}, {1, 0, 0, 1});
     });
     engine.Run(2);
-    const Image& img = render.renderer().LastFrame();
+    const Image& img = render.GetRenderer().LastFrame();
     ASSERT_FALSE(img.empty());
     const uint8_t* inBox = img.At(50, 960 - 50);  // 50 px from the top-left
     const uint8_t* outside = img.At(300, 300);

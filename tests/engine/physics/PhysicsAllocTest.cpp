@@ -38,7 +38,9 @@ protected:
 struct Pusher : Component, CollisionListener {
     int touching = 0;
     void FixedUpdate() override { GetGameObject().GetComponent<Rigidbody>()->SetVelocity({0, 0, 1}); }
-    void OnCollisionStay(const Collision& c) override { touching += static_cast<int>(c.contactCount() > 0); }
+    void OnCollisionStay(const Collision& c) override {
+        touching += static_cast<int>(c.GetContactCount() > 0);
+    }
 };
 
 // A board at rest: dogs resting kinematic, dogs pushing into a wall, a tap-like query every frame.
@@ -79,7 +81,7 @@ struct Toucher : Component, CollisionListener {
     int exits = 0;
     void FixedUpdate() override { GetGameObject().GetComponent<Rigidbody>()->WakeUp(); }
     void OnCollisionEnter(const Collision&) override { ++enters; }
-    void OnCollisionStay(const Collision& c) override { stays += static_cast<int>(c.contactCount() > 0); }
+    void OnCollisionStay(const Collision& c) override { stays += static_cast<int>(c.GetContactCount() > 0); }
     void OnCollisionExit(const Collision&) override { ++exits; }
 };
 

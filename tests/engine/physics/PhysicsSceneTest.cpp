@@ -44,7 +44,8 @@ struct ContactLog : Component, CollisionListener {
     std::vector<Entry> enters, exits;
     int stays = 0;
     void OnCollisionEnter(const Collision& c) override {
-        enters.push_back({c.collider, c.thisCollider, c.rigidbody, c.GetContact(0).normal, c.contactCount()});
+        enters.push_back(
+            {c.collider, c.thisCollider, c.rigidbody, c.GetContact(0).normal, c.GetContactCount()});
     }
     void OnCollisionStay(const Collision&) override { ++stays; }
     void OnCollisionExit(const Collision& c) override {
@@ -541,7 +542,7 @@ TEST(PhysicsLifetime, SubsystemGoneBeforeItsComponents) {
         box = &go.AddComponent<BoxCollider>();
         EXPECT_NE(box->GetColliderId(), ColliderId::None);
     }  // destroyed while still added
-    EXPECT_EQ(PhysicsSubsystem::Current(), nullptr);
+    EXPECT_EQ(PhysicsSubsystem::TryInstance(), nullptr);
     EXPECT_EQ(box->GetColliderId(), ColliderId::None);
     EXPECT_EQ(go.GetComponent<Rigidbody>()->GetBodyId(), BodyId::None);
     engine.RunFrame();

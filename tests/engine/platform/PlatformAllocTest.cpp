@@ -29,7 +29,7 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
         o.engine.dataDir =
             std::filesystem::temp_directory_path() / ("pawpath_platform_alloc_" + std::to_string(getpid()));
         Platform platform(o);
-        platform.renderer().keepLastFrame = true;
+        platform.GetRenderer().keepLastFrame = true;
         SceneManager::LoadScene("scenes/widget_sample.json");
         auto* rt = dynamic_cast<RectTransform*>(&GameObject::Find("Play Button")->GetTransform());
         ASSERT_NE(rt, nullptr);
@@ -43,27 +43,27 @@ TEST(PlatformAlloc, SteadyStateFramesAllocateNothing) {
         };
         auto click = [&] {
             const glm::vec2 c = centre();
-            platform.input().PressAt(c);
-            platform.engine().RunFrame();
-            platform.input().ReleaseAt(c);
-            platform.engine().RunFrame();
+            platform.GetInput().PressAt(c);
+            platform.GetEngine().RunFrame();
+            platform.GetInput().ReleaseAt(c);
+            platform.GetEngine().RunFrame();
         };
-        platform.engine().Run(70);  // past the burst's first cycle
+        platform.GetEngine().Run(70);  // past the burst's first cycle
         click();
-        platform.engine().Run(5);
+        platform.GetEngine().Run(5);
 
         // Held on the button (its pressed tint drawn), then idle. A click itself may allocate: the button's
         // handler list is invoked on a copy, so handlers can change it.
         const glm::vec2 c = centre();
-        platform.input().PressAt(c);
-        platform.engine().Run(2);
+        platform.GetInput().PressAt(c);
+        platform.GetEngine().Run(2);
         const std::size_t before = kel_test::AllocationCount();
-        platform.engine().Run(60);
-        platform.input().MoveTo(c + glm::vec2(3, 0));
-        platform.engine().Run(10);
+        platform.GetEngine().Run(60);
+        platform.GetInput().MoveTo(c + glm::vec2(3, 0));
+        platform.GetEngine().Run(10);
         EXPECT_EQ(kel_test::AllocationCount() - before, 0u);
-        platform.input().ReleaseAt(c);
-        platform.engine().Run(1);
+        platform.GetInput().ReleaseAt(c);
+        platform.GetEngine().Run(1);
         EXPECT_EQ(clicks, 2);
     }
 }

@@ -80,7 +80,7 @@ glm::vec2 Centre(const UIRect& r) {
 
 glm::vec2 ScreenOf(const char* name) {
     const glm::vec3 s =
-        CameraComponent::main()->WorldToScreenPoint(GameObject::Find(name)->GetTransform().GetPosition());
+        CameraComponent::GetMain()->WorldToScreenPoint(GameObject::Find(name)->GetTransform().GetPosition());
     return {s.x, s.y};
 }
 
@@ -90,14 +90,14 @@ const glm::vec3 kSpark{1.0f, 0.95f, 0.3f};
 
 TEST(PlatformRender, SampleSceneShowsCubesPictureTextButtonAndParticles) {
     Platform platform(Options(RunMode::Offscreen));
-    ASSERT_EQ(platform.mode(), RunMode::Offscreen) << platform.fallbackReason();
-    EXPECT_EQ(platform.engine().GraphicsDeviceName(), platform.window().deviceName())
+    ASSERT_EQ(platform.GetMode(), RunMode::Offscreen) << platform.GetFallbackReason();
+    EXPECT_EQ(platform.GetEngine().GraphicsDeviceName(), platform.GetWindow().GetDeviceName())
         << "the engine knows the device it draws on";
-    EXPECT_FALSE(platform.window().deviceName().empty());
-    platform.renderer().keepLastFrame = true;
+    EXPECT_FALSE(platform.GetWindow().GetDeviceName().empty());
+    platform.GetRenderer().keepLastFrame = true;
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(3);
-    const Image& img = platform.renderer().LastFrame();
+    platform.GetEngine().Run(3);
+    const Image& img = platform.GetRenderer().LastFrame();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
 
@@ -133,43 +133,43 @@ TEST(PlatformRender, SampleSceneShowsCubesPictureTextButtonAndParticles) {
     const UIRect around{e.x - 80, e.y - 60, 160, 140};
     EXPECT_GT(CountNear(img, around, kSpark, 12), 1000);
     GameObject::Find("Sparks")->GetComponent<ParticleSystemComponent>()->Stop(true, true);
-    platform.engine().Run(1);
-    EXPECT_EQ(CountNear(platform.renderer().LastFrame(), around, kSpark, 12), 0);
+    platform.GetEngine().Run(1);
+    EXPECT_EQ(CountNear(platform.GetRenderer().LastFrame(), around, kSpark, 12), 0);
 }
 
 TEST(PlatformRender, ClickOnTheButtonFiresItAndAClickBesideItDoesNot) {
     Platform platform(Options(RunMode::Offscreen));
-    platform.renderer().keepLastFrame = true;
+    platform.GetRenderer().keepLastFrame = true;
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(1);
+    platform.GetEngine().Run(1);
     auto* button = GameObject::Find("Play Button")->GetComponent<ButtonComponent>();
     ASSERT_NE(button, nullptr);
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
-    Input& in = platform.input();
+    Input& in = platform.GetInput();
     const UIRect r = Rect("Play Button").ScreenRect();
     const glm::vec2 centre = Centre(r);
 
     in.PressAt(centre);
-    platform.engine().RunFrame();
-    EXPECT_TRUE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    platform.GetEngine().RunFrame();
+    EXPECT_TRUE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
     // Held: the renderer shows the pressed tint.
     const glm::vec2 probe{r.x + 0.12f * r.width, centre.y};
-    EXPECT_TRUE(Near(Px(platform.renderer().LastFrame(), probe), kButton * 0.6f))
-        << Str(Px(platform.renderer().LastFrame(), probe));
+    EXPECT_TRUE(Near(Px(platform.GetRenderer().LastFrame(), probe), kButton * 0.6f))
+        << Str(Px(platform.GetRenderer().LastFrame(), probe));
     EXPECT_EQ(clicks, 0);
     in.ReleaseAt(centre);
-    platform.engine().RunFrame();
+    platform.GetEngine().RunFrame();
     EXPECT_EQ(clicks, 1);
 
     const glm::vec2 beside{r.x - 30.0f, centre.y};
     in.PressAt(beside);
-    platform.engine().RunFrame();
-    EXPECT_FALSE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    platform.GetEngine().RunFrame();
+    EXPECT_FALSE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
     in.ReleaseAt(beside);
-    platform.engine().RunFrame();
+    platform.GetEngine().RunFrame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(WidgetSubsystem::Current()->IsPointerOverGameObject(-1));
+    EXPECT_FALSE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(-1));
 }
 
 TEST(PlatformRender, LayoutFollowsTheScreenSize) {
@@ -180,10 +180,10 @@ TEST(PlatformRender, LayoutFollowsTheScreenSize) {
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         Platform platform(Options(RunMode::Offscreen, s.w, s.h));
-        ASSERT_EQ(platform.window().drawableSize(), glm::ivec2(s.w, s.h));
-        platform.renderer().keepLastFrame = true;
+        ASSERT_EQ(platform.GetWindow().GetDrawableSize(), glm::ivec2(s.w, s.h));
+        platform.GetRenderer().keepLastFrame = true;
         SceneManager::LoadScene(kSample);
-        platform.engine().Run(2);
+        platform.GetEngine().Run(2);
         const UIRect b = Rect("Play Button").ScreenRect();
         EXPECT_FLOAT_EQ(b.width, 280 * s.scale);
         EXPECT_FLOAT_EQ(b.height, 100 * s.scale);
@@ -191,7 +191,7 @@ TEST(PlatformRender, LayoutFollowsTheScreenSize) {
         EXPECT_FLOAT_EQ(b.y, 120 * s.scale);
         const UIRect t = Rect("Tile").ScreenRect();
         EXPECT_FLOAT_EQ(t.y + t.height, s.h - 40 * s.scale);
-        const Image& img = platform.renderer().LastFrame();
+        const Image& img = platform.GetRenderer().LastFrame();
         EXPECT_TRUE(Near(Px(img, {b.x + 0.12f * b.width, b.y + 0.5f * b.height}), kButton));
         EXPECT_TRUE(Near(Px(img, Centre(t)), kOrange));
     }
@@ -199,25 +199,25 @@ TEST(PlatformRender, LayoutFollowsTheScreenSize) {
 
 TEST(PlatformRender, ResizingTheWindowMovesInputAndLayout) {
     Platform platform(Options(RunMode::Offscreen));
-    platform.renderer().keepLastFrame = true;
+    platform.GetRenderer().keepLastFrame = true;
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(1);
-    platform.window().SetSize(1080, 1920);
-    platform.engine().Run(2);
-    EXPECT_EQ(platform.input().ScreenWidth(), 1080);
-    EXPECT_EQ(platform.input().ScreenHeight(), 1920);
+    platform.GetEngine().Run(1);
+    platform.GetWindow().SetSize(1080, 1920);
+    platform.GetEngine().Run(2);
+    EXPECT_EQ(platform.GetInput().ScreenWidth(), 1080);
+    EXPECT_EQ(platform.GetInput().ScreenHeight(), 1920);
     const UIRect b = Rect("Play Button").ScreenRect();
     EXPECT_FLOAT_EQ(b.width, 560.0f);
-    EXPECT_EQ(platform.renderer().LastFrame().width, 1080);
-    EXPECT_TRUE(
-        Near(Px(platform.renderer().LastFrame(), {b.x + 0.12f * b.width, b.y + 0.5f * b.height}), kButton));
+    EXPECT_EQ(platform.GetRenderer().LastFrame().width, 1080);
+    EXPECT_TRUE(Near(Px(platform.GetRenderer().LastFrame(), {b.x + 0.12f * b.width, b.y + 0.5f * b.height}),
+                     kButton));
 }
 
 // Filled images: which of the four points around the centre (left, right, bottom, top) a half radial fill or
 // a quarter linear fill covers, per fill origin.
 TEST(PlatformRender, FilledImagesCoverTheirOriginsSide) {
     Platform platform(Options(RunMode::Offscreen));
-    platform.renderer().keepLastFrame = true;
+    platform.GetRenderer().keepLastFrame = true;
     GameObject& canvas = GameObject::Create("Canvas", TypeOf<RectTransform>());
     canvas.AddComponent<CanvasComponent>();
     GameObject& go = GameObject::Create("Fill", TypeOf<RectTransform>());
@@ -246,8 +246,8 @@ TEST(PlatformRender, FilledImagesCoverTheirOriginsSide) {
         image.fillMethod = c.method;
         image.fillOrigin = c.origin;
         image.SetFillAmount(c.amount);
-        platform.engine().Run(1);
-        const Image& img = platform.renderer().LastFrame();
+        platform.GetEngine().Run(1);
+        const Image& img = platform.GetRenderer().LastFrame();
         const glm::vec2 m{270, 480};
         const std::pair<glm::vec2, int> probes[] = {
             {{-80, 0}, c.left}, {{80, 0}, c.right}, {{0, -80}, c.bottom}, {{0, 80}, c.top}};
@@ -287,7 +287,7 @@ GameObject& Widget(GameObject& canvas, const char* name, glm::vec2 at, glm::vec2
 // A frame's picture shows its widgets as that frame's updates left them, as the scene's meshes are.
 TEST(PlatformRender, AFrameDrawsTheWidgetChangesOfItsOwnUpdates) {
     Platform platform(Options(RunMode::Offscreen));
-    platform.renderer().keepLastFrame = true;
+    platform.GetRenderer().keepLastFrame = true;
     GameObject& canvas = GameObject::Create("Canvas", TypeOf<RectTransform>());
     canvas.AddComponent<CanvasComponent>();
     auto& script = canvas.AddComponent<WidgetScript>();
@@ -302,9 +302,9 @@ TEST(PlatformRender, AFrameDrawsTheWidgetChangesOfItsOwnUpdates) {
 
     for (int frame = 1; frame <= 6; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        platform.engine().RunFrame();
+        platform.GetEngine().RunFrame();
         ASSERT_EQ(script.frame, frame);
-        const Image& img = platform.renderer().LastFrame();
+        const Image& img = platform.GetRenderer().LastFrame();
         const UIRect bar = Rect("Bar").ScreenRect();
         const UIRect row{bar.x, bar.y + bar.height * 0.5f, bar.width, 1};
         EXPECT_NEAR(CountNear(img, row, {1, 1, 1}, 8) / bar.width, 0.1f * frame, 0.01f);
@@ -323,9 +323,9 @@ TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {
     PlatformOptions o = Options(RunMode::Offscreen);
     o.touch = true;
     Platform platform(o);
-    EXPECT_TRUE(platform.input().IsMobilePlatform());
+    EXPECT_TRUE(platform.GetInput().IsMobilePlatform());
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(1);
+    platform.GetEngine().Run(1);
     int clicks = 0;
     GameObject::Find("Play Button")->GetComponent<ButtonComponent>()->onClick.AddListener([&] { ++clicks; });
     const glm::vec2 c = Centre(Rect("Play Button").ScreenRect());
@@ -339,15 +339,15 @@ TEST(PlatformInput, TouchModeMakesTheMouseATouchThatClicksOnce) {
         SDL_PushEvent(&e);
     };
     push(SDL_MOUSEBUTTONDOWN);
-    platform.engine().RunFrame();
-    ASSERT_EQ(platform.input().TouchCount(), 1);  // retired to stationary at the end of the frame
-    EXPECT_EQ(platform.input().GetTouch(0).fingerId, 0);
-    EXPECT_TRUE(WidgetSubsystem::Current()->IsPointerOverGameObject(0));
+    platform.GetEngine().RunFrame();
+    ASSERT_EQ(platform.GetInput().TouchCount(), 1);  // retired to stationary at the end of the frame
+    EXPECT_EQ(platform.GetInput().GetTouch(0).fingerId, 0);
+    EXPECT_TRUE(WidgetSubsystem::TryInstance()->IsPointerOverGameObject(0));
     push(SDL_MOUSEBUTTONUP);
-    platform.engine().RunFrame();
-    platform.engine().RunFrame();
+    platform.GetEngine().RunFrame();
+    platform.GetEngine().RunFrame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(platform.input().TouchCount(), 0);
+    EXPECT_EQ(platform.GetInput().TouchCount(), 0);
 }
 
 TEST(PlatformInput, FingerHitsUseTheMainCamera) {
@@ -355,14 +355,14 @@ TEST(PlatformInput, FingerHitsUseTheMainCamera) {
     pawpath::InstallMainCameraRays();
     EXPECT_THROW(kel::Finger::HitY({270, 480}, 0.0f), std::invalid_argument);  // no scene, no main camera
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(1);
+    platform.GetEngine().Run(1);
     // The sample's camera looks at the origin from (0, 8, -8): the screen centre is the origin on the board.
     const glm::vec3 centre = kel::Finger::HitY({270, 480}, 0.0f);
     EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
     EXPECT_NEAR(centre.z, 0.0f, 1e-3f);
     // The projected point of a board spot comes back to the spot.
     const glm::vec3 spot{1.0f, 0.5f, 2.0f};
-    const glm::vec3 s = CameraComponent::main()->WorldToScreenPoint(spot);
+    const glm::vec3 s = CameraComponent::GetMain()->WorldToScreenPoint(spot);
     const glm::vec3 hit = kel::Finger::HitY({s.x, s.y}, 0.5f);
     EXPECT_NEAR(glm::distance(hit, spot), 0.0f, 1e-3f);
     kel::Finger::SetMainCamera(nullptr);
@@ -380,36 +380,36 @@ TEST(PlatformInput, CameraCanvasFollowsTheMainCamera) {
     GameObject& w = GameObject::Create("Marker", TypeOf<RectTransform>());
     w.GetTransform().SetParent(&canvas.GetTransform(), false);
     w.AddComponent<ImageComponent>();
-    platform.engine().Run(2);
+    platform.GetEngine().Run(2);
     ASSERT_TRUE(cc.worldCamera.has_value());
-    const Camera& cam = CameraComponent::main()->camera();
-    EXPECT_NEAR(glm::distance(cc.worldCamera->position, cam.position()), 0.0f, 1e-4f);
+    const Camera& cam = CameraComponent::GetMain()->GetCamera();
+    EXPECT_NEAR(glm::distance(cc.worldCamera->position, cam.GetPosition()), 0.0f, 1e-4f);
     const UIRect r = static_cast<RectTransform&>(w.GetTransform()).ScreenRect();
     EXPECT_NEAR(r.x + r.width * 0.5f, 270.0f, 0.5f);
     EXPECT_NEAR(r.y + r.height * 0.5f, 480.0f, 0.5f);
     const glm::vec3 p = w.GetTransform().GetPosition();
-    EXPECT_NEAR(glm::dot(p - cam.position(), cam.forward()), 5.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(p - cam.GetPosition(), cam.GetForward()), 5.0f, 1e-3f);
 }
 
 TEST(PlatformModes, NullModeRunsWidgetsWithoutDrawingOrSound) {
     PlatformOptions o = Options(RunMode::Null, 1080, 1920);
     o.audio = true;  // never opened without a window
     Platform platform(o);
-    EXPECT_EQ(platform.mode(), RunMode::Null);
-    EXPECT_FALSE(platform.audioOpen());
-    EXPECT_FALSE(platform.renderer().active());
-    EXPECT_EQ(platform.engine().GraphicsDeviceName(), "");
-    EXPECT_EQ(platform.gui(), nullptr);
+    EXPECT_EQ(platform.GetMode(), RunMode::Null);
+    EXPECT_FALSE(platform.IsAudioOpen());
+    EXPECT_FALSE(platform.GetRenderer().IsActive());
+    EXPECT_EQ(platform.GetEngine().GraphicsDeviceName(), "");
+    EXPECT_EQ(platform.GetGui(), nullptr);
     SceneManager::LoadScene(kSample);
-    platform.engine().Run(2);
+    platform.GetEngine().Run(2);
     EXPECT_FLOAT_EQ(Rect("Play Button").ScreenRect().width, 560.0f);
     int clicks = 0;
     GameObject::Find("Play Button")->GetComponent<ButtonComponent>()->onClick.AddListener([&] { ++clicks; });
     const glm::vec2 c = Centre(Rect("Play Button").ScreenRect());
-    platform.input().PressAt(c);
-    platform.engine().RunFrame();
-    platform.input().ReleaseAt(c);
-    platform.engine().RunFrame();
+    platform.GetInput().PressAt(c);
+    platform.GetEngine().RunFrame();
+    platform.GetInput().ReleaseAt(c);
+    platform.GetEngine().RunFrame();
     EXPECT_EQ(clicks, 1);
 }
 
@@ -426,19 +426,20 @@ TEST(PlatformModes, WindowWithoutDisplayFallsBackAndAudioFollowsTheDevice) {
         o.immediateGui = true;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Platform platform(o);
-        EXPECT_EQ(platform.mode(), RunMode::Offscreen);
-        EXPECT_NE(platform.fallbackReason().find("display"), std::string::npos) << platform.fallbackReason();
-        EXPECT_TRUE(platform.audioOpen());
-        EXPECT_NE(platform.gui(), nullptr);
+        EXPECT_EQ(platform.GetMode(), RunMode::Offscreen);
+        EXPECT_NE(platform.GetFallbackReason().find("display"), std::string::npos)
+            << platform.GetFallbackReason();
+        EXPECT_TRUE(platform.IsAudioOpen());
+        EXPECT_NE(platform.GetGui(), nullptr);
     }
     {
         PlatformOptions o = Options(RunMode::Offscreen);
         o.audio = true;
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
         Platform platform(o);
-        EXPECT_FALSE(platform.audioOpen());  // silent, and the frames still run
+        EXPECT_FALSE(platform.IsAudioOpen());  // silent, and the frames still run
         SceneManager::LoadScene(kSample);
-        platform.engine().Run(2);
+        platform.GetEngine().Run(2);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
@@ -447,9 +448,9 @@ TEST(PlatformModes, WindowWithoutDisplayFallsBackAndAudioFollowsTheDevice) {
 
 TEST(PlatformModes, OnlyOnePlatformAtATime) {
     Platform platform(Options(RunMode::Null));
-    EXPECT_EQ(Platform::Current(), &platform);
+    EXPECT_EQ(Platform::TryInstance(), &platform);
     EXPECT_THROW(Platform second(Options(RunMode::Null)), std::logic_error);
-    EXPECT_EQ(Platform::Current(), &platform);
+    EXPECT_EQ(Platform::TryInstance(), &platform);
 }
 
 }  // namespace

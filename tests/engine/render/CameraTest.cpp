@@ -61,7 +61,7 @@ TEST(Camera, WorldScreenWorldRoundTripsForBothProjections) {
         for (const Pose& p : poses) {
             Camera c = MakeCamera(proj, p.pos, Euler(p.euler.x, p.euler.y, p.euler.z));
             for (const glm::vec3& s : screens) {
-                std::string what = std::string(c.orthographic() ? "ortho" : "persp") + " pose (" +
+                std::string what = std::string(c.IsOrthographic() ? "ortho" : "persp") + " pose (" +
                                    std::to_string(p.euler.x) + "," + std::to_string(p.euler.y) + ") screen " +
                                    std::to_string(s.x) + "," + std::to_string(s.y) + "," +
                                    std::to_string(s.z);
@@ -88,10 +88,10 @@ TEST(Camera, ScreenPointRayStartsOnNearPlaneAndPassesThroughTheScreenPoint) {
             glm::vec3 sf = c.WorldToScreenPoint(far);
             EXPECT_NEAR(sf.x, s.x, 2e-2f);
             EXPECT_NEAR(sf.y, s.y, 2e-2f);
-            if (c.orthographic()) ExpectNear(r.direction, c.forward(), 1e-5f, "ortho ray direction");
+            if (c.IsOrthographic()) ExpectNear(r.direction, c.GetForward(), 1e-5f, "ortho ray direction");
         }
         // The centre ray runs along the view axis.
-        ExpectNear(c.ScreenPointToRay({270, 480}).direction, c.forward(), 1e-4f, "centre ray");
+        ExpectNear(c.ScreenPointToRay({270, 480}).direction, c.GetForward(), 1e-4f, "centre ray");
     }
 }
 
@@ -99,14 +99,15 @@ TEST(Camera, FrustumPlanesPointInwards) {
     Camera c = MakeCamera(Camera::Projection::Perspective, {1, 2, 3}, Euler(30, 45, 0));
     Camera::FrustumPlanes planes;
     c.CalculateFrustumPlanes(planes);
-    glm::vec3 inside = c.position() + c.forward() * 10.0f;
+    glm::vec3 inside = c.GetPosition() + c.GetForward() * 10.0f;
     for (const Plane& p : planes) {
         EXPECT_GT(p.GetDistanceToPoint(inside), 0.0f);
         EXPECT_NEAR(glm::length(p.normal), 1.0f, 1e-5f);
     }
     // Near and far planes sit at their clip distances along the view axis.
-    EXPECT_NEAR(planes[4].GetDistanceToPoint(c.position() + c.forward() * c.nearClipPlane), 0.0f, 1e-3f);
-    EXPECT_NEAR(planes[5].GetDistanceToPoint(c.position() + c.forward() * c.farClipPlane), 0.0f, 0.5f);
+    EXPECT_NEAR(planes[4].GetDistanceToPoint(c.GetPosition() + c.GetForward() * c.nearClipPlane), 0.0f,
+                1e-3f);
+    EXPECT_NEAR(planes[5].GetDistanceToPoint(c.GetPosition() + c.GetForward() * c.farClipPlane), 0.0f, 0.5f);
     // Left plane: a point left of the view has a negative distance.
     EXPECT_LT(planes[0].GetDistanceToPoint(c.ScreenToWorldPoint({-50, 480, 10})), 0.0f);
     EXPECT_LT(planes[3].GetDistanceToPoint(c.ScreenToWorldPoint({270, 1010, 10})), 0.0f);

@@ -16,17 +16,17 @@ TEST(Mesh, PrimitivesAreClosedWithOutwardNormalsAndConsistentWinding) {
     for (const Case& c : cases) {
         auto m = CreatePrimitiveMesh(c.type);
         SCOPED_TRACE(PrimitiveName(c.type));
-        ASSERT_FALSE(m->triangles().empty());
-        ASSERT_EQ(m->normals().size(), m->vertexCount());
-        ASSERT_EQ(m->uv().size(), m->vertexCount());
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->bounds().size()[i], c.size[i], 1e-4f);
+        ASSERT_FALSE(m->GetTriangles().empty());
+        ASSERT_EQ(m->GetNormals().size(), m->GetVertexCount());
+        ASSERT_EQ(m->GetUVs().size(), m->GetVertexCount());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->GetBounds().GetSize()[i], c.size[i], 1e-4f);
         // Every triangle's geometric normal agrees with its vertex normals, which is what lighting and the
         // recalculated normals rely on.
-        const auto& v = m->vertices();
-        const auto& t = m->triangles();
+        const auto& v = m->GetVertices();
+        const auto& t = m->GetTriangles();
         for (size_t i = 0; i < t.size(); i += 3) {
             glm::vec3 f = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-            glm::vec3 n = m->normals()[t[i]] + m->normals()[t[i + 1]] + m->normals()[t[i + 2]];
+            glm::vec3 n = m->GetNormals()[t[i]] + m->GetNormals()[t[i + 1]] + m->GetNormals()[t[i + 2]];
             ASSERT_GT(glm::dot(f, n), 0.0f) << "triangle " << i / 3;
         }
     }
@@ -38,51 +38,51 @@ TEST(Mesh, PrimitivesAreClosedWithOutwardNormalsAndConsistentWinding) {
 TEST(Mesh, DrawingHintsLastUntilTheMeshChanges) {
     const PrimitiveType closed[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
                                     PrimitiveType::Cylinder};
-    for (PrimitiveType t : closed) EXPECT_TRUE(CreatePrimitiveMesh(t)->closed()) << PrimitiveName(t);
+    for (PrimitiveType t : closed) EXPECT_TRUE(CreatePrimitiveMesh(t)->IsClosed()) << PrimitiveName(t);
     for (PrimitiveType t : {PrimitiveType::Plane, PrimitiveType::Quad})
-        EXPECT_FALSE(CreatePrimitiveMesh(t)->closed()) << PrimitiveName(t);
+        EXPECT_FALSE(CreatePrimitiveMesh(t)->IsClosed()) << PrimitiveName(t);
 
     auto sphere = CreatePrimitiveMesh(PrimitiveType::Sphere);
-    const Mesh* standIn = sphere->standIn();
+    const Mesh* standIn = sphere->GetStandIn();
     ASSERT_NE(standIn, nullptr);
-    EXPECT_TRUE(standIn->closed());
-    EXPECT_GT(sphere->standInBelowPixels(), 0.0f);
-    EXPECT_LT(standIn->triangles().size() * 3, sphere->triangles().size())
+    EXPECT_TRUE(standIn->IsClosed());
+    EXPECT_GT(sphere->GetStandInBelowPixels(), 0.0f);
+    EXPECT_LT(standIn->GetTriangles().size() * 3, sphere->GetTriangles().size())
         << "under a third of the triangles";
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(standIn->bounds().size()[i], 1.0f, 1e-4f);
-    EXPECT_EQ(CreatePrimitiveMesh(PrimitiveType::Cube)->standIn(), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(standIn->GetBounds().GetSize()[i], 1.0f, 1e-4f);
+    EXPECT_EQ(CreatePrimitiveMesh(PrimitiveType::Cube)->GetStandIn(), nullptr);
 
     Mesh copy = *sphere;
-    EXPECT_TRUE(copy.closed());
-    EXPECT_EQ(copy.standIn(), standIn);
+    EXPECT_TRUE(copy.IsClosed());
+    EXPECT_EQ(copy.GetStandIn(), standIn);
     Mesh assigned;
     assigned = *sphere;
-    EXPECT_TRUE(assigned.closed());
-    EXPECT_EQ(assigned.standIn(), standIn);
+    EXPECT_TRUE(assigned.IsClosed());
+    EXPECT_EQ(assigned.GetStandIn(), standIn);
     copy.EditVertices()[0].y += 0.1f;
     copy.MarkModified();
-    EXPECT_FALSE(copy.closed());
-    EXPECT_EQ(copy.standIn(), nullptr);
-    EXPECT_EQ(copy.standInBelowPixels(), 0.0f);
-    assigned.SetColors(std::vector<glm::vec4>(assigned.vertexCount(), glm::vec4(1)));
-    EXPECT_FALSE(assigned.closed());
-    EXPECT_EQ(assigned.standIn(), nullptr);
+    EXPECT_FALSE(copy.IsClosed());
+    EXPECT_EQ(copy.GetStandIn(), nullptr);
+    EXPECT_EQ(copy.GetStandInBelowPixels(), 0.0f);
+    assigned.SetColors(std::vector<glm::vec4>(assigned.GetVertexCount(), glm::vec4(1)));
+    EXPECT_FALSE(assigned.IsClosed());
+    EXPECT_EQ(assigned.GetStandIn(), nullptr);
 }
 
 TEST(Mesh, RecalculatedNormalsMatchBuiltInOnes) {
     auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
-    auto original = cube->normals();
+    auto original = cube->GetNormals();
     cube->RecalculateNormals();
     for (size_t i = 0; i < original.size(); ++i) {
-        EXPECT_NEAR(glm::dot(original[i], cube->normals()[i]), 1.0f, 1e-5f) << i;
+        EXPECT_NEAR(glm::dot(original[i], cube->GetNormals()[i]), 1.0f, 1e-5f) << i;
     }
 }
 
 TEST(Mesh, EditingBumpsVersionAndValidatesCounts) {
     Mesh m("edited");
-    uint64_t v0 = m.version();
+    uint64_t v0 = m.GetVersion();
     m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
-    EXPECT_GT(m.version(), v0);
+    EXPECT_GT(m.GetVersion(), v0);
     m.SetTriangles({0, 1, 2});
     m.SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
     EXPECT_THROW(m.SetColors({{1, 0, 0, 1}}), std::invalid_argument);
@@ -94,17 +94,17 @@ TEST(Mesh, EditingBumpsVersionAndValidatesCounts) {
         EXPECT_NE(std::string(e.what()).find("triangles[2] = 3"), std::string::npos) << e.what();
     }
     m.RecalculateNormals();
-    EXPECT_NEAR(m.normals()[0].z, -1.0f, 1e-6f);  // clockwise seen from -Z faces -Z
-    uint64_t v1 = m.version();
+    EXPECT_NEAR(m.GetNormals()[0].z, -1.0f, 1e-6f);  // clockwise seen from -Z faces -Z
+    uint64_t v1 = m.GetVersion();
     m.EditVertices()[0].x = -1.0f;
     m.MarkModified();
-    EXPECT_GT(m.version(), v1);
+    EXPECT_GT(m.GetVersion(), v1);
     // Fewer vertices: arrays that no longer fit are dropped rather than left dangling.
     m.SetVertices({{0, 0, 0}, {1, 1, 1}});
-    EXPECT_TRUE(m.triangles().empty());
-    EXPECT_TRUE(m.colors().empty());
-    EXPECT_TRUE(m.normals().empty());
-    EXPECT_NEAR(m.bounds().center.x, 0.5f, 1e-6f);
+    EXPECT_TRUE(m.GetTriangles().empty());
+    EXPECT_TRUE(m.GetColors().empty());
+    EXPECT_TRUE(m.GetNormals().empty());
+    EXPECT_NEAR(m.GetBounds().center.x, 0.5f, 1e-6f);
 }
 
 }  // namespace

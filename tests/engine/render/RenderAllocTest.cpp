@@ -18,7 +18,7 @@ TEST(RenderAlloc, SteadyStateFramesAllocateNothing) {
     for (RunMode mode : {RunMode::Offscreen, RunMode::Null}) {
         SCOPED_TRACE(std::string(RunModeName(mode)));
         RenderSubsystem render({mode});
-        render.renderer().keepLastFrame = true;  // a --screenshot run copies every frame back
+        render.GetRenderer().keepLastFrame = true;  // a --screenshot run copies every frame back
         Engine engine(enginetest::TestConfig());
         engine.AddSubsystem(render);
         GameObject& cam = GameObject::Create("cam");

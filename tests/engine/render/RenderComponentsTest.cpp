@@ -85,18 +85,18 @@ TEST(RenderComponents, EnabledRenderersKeepTheirOrderThroughDisablesAndReEnables
 TEST(RenderComponents, MainCameraIsTheEnabledCameraTaggedMainCamera) {
     Engine engine(TestConfig());
     RegisterRenderComponents();
-    EXPECT_EQ(CameraComponent::main(), nullptr);
+    EXPECT_EQ(CameraComponent::GetMain(), nullptr);
     CameraComponent& other = MakeCamera("other", false);
-    EXPECT_EQ(CameraComponent::main(), nullptr);
+    EXPECT_EQ(CameraComponent::GetMain(), nullptr);
     CameraComponent& main = MakeCamera("main", true);
-    EXPECT_EQ(CameraComponent::main(), &main);
+    EXPECT_EQ(CameraComponent::GetMain(), &main);
     main.SetEnabled(false);
-    EXPECT_EQ(CameraComponent::main(), nullptr);
+    EXPECT_EQ(CameraComponent::GetMain(), nullptr);
     main.SetEnabled(true);
     main.GetGameObject().SetActive(false);
-    EXPECT_EQ(CameraComponent::main(), nullptr);
+    EXPECT_EQ(CameraComponent::GetMain(), nullptr);
     other.GetGameObject().SetTag("MainCamera");
-    EXPECT_EQ(CameraComponent::main(), &other);
+    EXPECT_EQ(CameraComponent::GetMain(), &other);
     // The camera math follows the transform and the screen size.
     CameraComponent::SetScreenSize({300, 600});
     other.GetTransform().SetPosition({1, 2, 3});
@@ -164,8 +164,8 @@ TEST(RenderComponents, EditableMeshCopiesTheSharedMeshOnce) {
     EXPECT_EQ(&a.EditableMesh(), &edited);
     edited.EditVertices()[0] = glm::vec3(9.0f);
     edited.MarkModified();
-    EXPECT_EQ(b.mesh->vertices()[0], SharedPrimitiveMesh(PrimitiveType::Cube)->vertices()[0]);
-    EXPECT_NE(b.mesh->vertices()[0], glm::vec3(9.0f));
+    EXPECT_EQ(b.mesh->GetVertices()[0], SharedPrimitiveMesh(PrimitiveType::Cube)->GetVertices()[0]);
+    EXPECT_NE(b.mesh->GetVertices()[0], glm::vec3(9.0f));
 }
 
 TEST(RenderComponents, SubsystemDrawsTheSceneThroughTheMainCameraAndWritesTheScreenshot) {
@@ -174,7 +174,7 @@ TEST(RenderComponents, SubsystemDrawsTheSceneThroughTheMainCameraAndWritesTheScr
     {
         RenderSubsystem render({RunMode::Offscreen}, shot.string());  // outlives the engine
         Engine engine(TestConfig());
-        ASSERT_TRUE(render.renderer().active()) << render.window().fallbackReason();
+        ASSERT_TRUE(render.GetRenderer().IsActive()) << render.GetWindow().GetFallbackReason();
         engine.AddSubsystem(render);
         CameraComponent& cam = MakeCamera("Main Camera", true);
         cam.backgroundColor = {0, 0, 0, 1};
@@ -193,9 +193,9 @@ TEST(RenderComponents, SubsystemDrawsTheSceneThroughTheMainCameraAndWritesTheScr
             r.DrawRect({0, 0, 40, 40}, {1, 1, 1, 1});
         });
         engine.Run(2);
-        EXPECT_EQ(render.framesDrawn(), 2);
+        EXPECT_EQ(render.GetFramesDrawn(), 2);
         EXPECT_EQ(overlays, 2);
-        const Image& img = render.renderer().LastFrame();
+        const Image& img = render.GetRenderer().LastFrame();
         ASSERT_FALSE(img.empty());
         auto px = [&](const glm::vec3& world) {
             glm::vec3 s = cam.WorldToScreenPoint(world);
@@ -215,8 +215,8 @@ TEST(RenderComponents, SubsystemDrawsTheSceneThroughTheMainCameraAndWritesTheScr
 
 TEST(RenderComponents, SampleSceneFileRendersItsColouredCubes) {
     RenderSubsystem render({RunMode::Offscreen});
-    ASSERT_TRUE(render.renderer().active());
-    render.renderer().keepLastFrame = true;
+    ASSERT_TRUE(render.GetRenderer().IsActive());
+    render.GetRenderer().keepLastFrame = true;
     EngineConfig config = TestConfig();
     config.contentRoot = std::filesystem::path(PAWPATH_SOURCE_DIR) / "content";
     config.loadProjectSettings = true;
@@ -224,9 +224,9 @@ TEST(RenderComponents, SampleSceneFileRendersItsColouredCubes) {
     engine.AddSubsystem(render);
     SceneManager::LoadScene("scenes/render_sample.json");
     engine.Run(2);
-    CameraComponent* cam = CameraComponent::main();
+    CameraComponent* cam = CameraComponent::GetMain();
     ASSERT_NE(cam, nullptr);
-    const Image& img = render.renderer().LastFrame();
+    const Image& img = render.GetRenderer().LastFrame();
     ASSERT_FALSE(img.empty());
     // The top face of each cube (y = 0.5) seen from above: which channel dominates.
     struct Case {
@@ -290,8 +290,8 @@ TEST(RenderComponents, NullModeKeepsTheScreenSizeAndDrawsNothing) {
     MakeCube({0, 0, 0}, glm::vec4(1));
     engine.Run(1);
     EXPECT_EQ(CameraComponent::ScreenSize(), glm::ivec2(720, 1280));
-    EXPECT_EQ(CameraComponent::main()->pixelWidth(), 720);
-    EXPECT_EQ(render.framesDrawn(), 0);
+    EXPECT_EQ(CameraComponent::GetMain()->GetPixelWidth(), 720);
+    EXPECT_EQ(render.GetFramesDrawn(), 0);
     EXPECT_FALSE(render.SaveScreenshot("/tmp/pawpath_never.png"));
     engine.RemoveSubsystem(render);
     CameraComponent::SetScreenSize({540, 960});

@@ -47,9 +47,9 @@ protected:
     void SetUp() override {
         window = std::make_unique<Window>(WindowSettings{RunMode::Offscreen});
         // Offscreen rendering must work in the test environment; failing to get it is a failure.
-        ASSERT_EQ(window->mode(), RunMode::Offscreen) << window->fallbackReason();
+        ASSERT_EQ(window->GetMode(), RunMode::Offscreen) << window->GetFallbackReason();
         renderer = std::make_unique<Renderer>(*window);
-        ASSERT_TRUE(renderer->active());
+        ASSERT_TRUE(renderer->IsActive());
         renderer->clearColor = {0, 0, 0, 1};
         // Flat light so colours come out exactly as set.
         renderer->lighting.ambient = glm::vec3(1.0f);
@@ -164,7 +164,7 @@ TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
     const auto& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
     const auto& sphere = *GetPrimitiveMesh(PrimitiveType::Sphere);
     Mesh painted = *CreatePrimitiveMesh(PrimitiveType::Cube);
-    painted.SetColors(std::vector<glm::vec4>(painted.vertexCount(), glm::vec4(1, 1, 0, 1)));
+    painted.SetColors(std::vector<glm::vec4>(painted.GetVertexCount(), glm::vec4(1, 1, 0, 1)));
     renderer->lighting.ambient = glm::vec3(0.5f);  // lit surfaces come out at half their colour
     struct Case {
         const Mesh* mesh;
@@ -186,9 +186,9 @@ TEST_F(RenderTest, SharedMeshesAreOneCallEachWithPerInstanceColourAndFlags) {
     };
     renderer->BeginFrame();
     for (const Case& c : cases) renderer->Submit(*c.mesh, At(c.at), c.material);
-    EXPECT_EQ(renderer->submittedCount(), std::size(cases));
+    EXPECT_EQ(renderer->GetSubmittedCount(), std::size(cases));
     renderer->DrawScene(camera);
-    EXPECT_EQ(renderer->stats().drawCalls, 3) << "one call per mesh";
+    EXPECT_EQ(renderer->GetStats().drawCalls, 3) << "one call per mesh";
     const Image img = renderer->ReadPixels();
     for (const Case& c : cases)
         EXPECT_TRUE(Near(Px(img, ScreenOf(c.at - glm::vec3(0, 0, 0.5f))), c.expected))
@@ -246,7 +246,7 @@ TEST_F(RenderTest, TranslucentItemsKeepTheirPlaceInTheSubmissionOrder) {
                 renderer->Submit(cube, At(at, 3), *material);
         }
         renderer->DrawScene(camera);
-        EXPECT_EQ(renderer->stats().drawCalls, c.calls);
+        EXPECT_EQ(renderer->GetStats().drawCalls, c.calls);
         EXPECT_TRUE(Near(Px(renderer->ReadPixels(), ScreenOf({0, 0, -3})), c.centre));
     }
 }
@@ -272,8 +272,8 @@ TEST_F(RenderTest, SkippedBackFacesAndStandInsLeaveThePictureAsItWas) {
     for (PrimitiveType t : types) {
         plain.push_back(*CreatePrimitiveMesh(t));
         plain.back().MarkModified();
-        ASSERT_FALSE(plain.back().closed());
-        ASSERT_TRUE(GetPrimitiveMesh(t)->closed());
+        ASSERT_FALSE(plain.back().IsClosed());
+        ASSERT_TRUE(GetPrimitiveMesh(t)->IsClosed());
     }
     struct Item {
         size_t type;
@@ -300,15 +300,15 @@ TEST_F(RenderTest, SkippedBackFacesAndStandInsLeaveThePictureAsItWas) {
         return renderer->ReadPixels();
     };
     const Image whole = draw(false);
-    EXPECT_EQ(renderer->stats().drawCalls, 4);
-    const int wholeTriangles = renderer->stats().triangles;
+    EXPECT_EQ(renderer->GetStats().drawCalls, 4);
+    const int wholeTriangles = renderer->GetStats().triangles;
     const Image hinted = draw(true);
     // Per shape: unmirrored and mirrored calls; the sphere's small ones are the stand-in's call.
-    EXPECT_EQ(renderer->stats().drawCalls, 9);
-    const int sphere = static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->triangles().size() / 3);
+    EXPECT_EQ(renderer->GetStats().drawCalls, 9);
+    const int sphere = static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->GetTriangles().size() / 3);
     const int standIn =
-        static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->standIn()->triangles().size() / 3);
-    EXPECT_EQ(renderer->stats().triangles, wholeTriangles - 4 * (sphere - standIn));
+        static_cast<int>(GetPrimitiveMesh(PrimitiveType::Sphere)->GetStandIn()->GetTriangles().size() / 3);
+    EXPECT_EQ(renderer->GetStats().triangles, wholeTriangles - 4 * (sphere - standIn));
     EXPECT_LT(DifferingPixels(whole, hinted), 40) << "of " << whole.width * whole.height;
 
     // From inside a closed mesh, or with the near plane cutting it, its far side is what shows.
@@ -412,7 +412,7 @@ Ink FindInk(const Image& img, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(RenderTest, TextAppearsInsideItsRectAtTheAnchor) {
-    ASSERT_TRUE(renderer->text().ok());
+    ASSERT_TRUE(renderer->GetText().IsOk());
     const Rect box{100, 600, 300, 100};
     renderer->BeginFrame();
     glm::ivec2 size = renderer->DrawText("Pawpath", box, 32, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
@@ -445,10 +445,10 @@ TEST_F(RenderTest, TextAppearsInsideItsRectAtTheAnchor) {
     EXPECT_GE(red.y1, 150);
     EXPECT_LE(red.y1, 160);
     // The string is rasterised once and then reused.
-    size_t cached = renderer->text().size();
+    size_t cached = renderer->GetText().size();
     renderer->BeginFrame();
     renderer->DrawText("Pawpath", box, 32, {1, 1, 1, 1});
-    EXPECT_EQ(renderer->text().size(), cached);
+    EXPECT_EQ(renderer->GetText().size(), cached);
 }
 
 // Pixels of a partly covered edge: neither the shape's colour nor the background.
@@ -480,15 +480,15 @@ TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
         const glm::ivec2 c = ScreenOf({0, 0, -1});
         return Frame{BlendedPixels(img, 0, 0, 200, 200), BlendedPixels(img, 0, 250, 540, 800), Px(img, c)};
     };
-    ASSERT_EQ(renderer->samples(), 4) << "on by default";
-    if (renderer->effectiveSamples() == 1) {
+    ASSERT_EQ(renderer->GetSamples(), 4) << "on by default";
+    if (renderer->GetEffectiveSamples() == 1) {
         // Softpipe (the sanitizer builds' driver) has no multisampling: frames are drawn all the same.
         const Frame plain = draw(true);
         EXPECT_EQ(plain.ellipseEdge, 0);
         EXPECT_TRUE(Near(plain.centre, {255, 255, 255, 255}));
         GTEST_SKIP() << "the driver allows no multisampled framebuffer";
     }
-    ASSERT_EQ(renderer->effectiveSamples(), 4) << "llvmpipe gives a 4-sample framebuffer";
+    ASSERT_EQ(renderer->GetEffectiveSamples(), 4) << "llvmpipe gives a 4-sample framebuffer";
     for (bool endFrame : {true, false}) {
         SCOPED_TRACE(endFrame ? "read after the frame" : "read mid-frame");
         const Frame smooth = draw(endFrame);
@@ -500,7 +500,7 @@ TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
     }
 
     renderer->SetSamples(1);
-    EXPECT_EQ(renderer->effectiveSamples(), 1);
+    EXPECT_EQ(renderer->GetEffectiveSamples(), 1);
     const Frame hard = draw(true);
     EXPECT_EQ(hard.ellipseEdge, 0);
     EXPECT_EQ(hard.cubeEdge, 0);
@@ -514,10 +514,10 @@ TEST_F(RenderTest, MultisamplingSmoothsEdgesAndOneSampleTurnsItOff) {
     EXPECT_GT(BlendedPixels(renderer->LastFrame(), 0, 0, 200, 200), 100);
 
     renderer->SetSamples(0);
-    EXPECT_EQ(renderer->samples(), 1);
+    EXPECT_EQ(renderer->GetSamples(), 1);
     renderer->SetSamples(1 << 20);
-    EXPECT_GE(renderer->effectiveSamples(), 4);
-    EXPECT_LT(renderer->effectiveSamples(), 1 << 20) << "clamped to what the driver allows";
+    EXPECT_GE(renderer->GetEffectiveSamples(), 4);
+    EXPECT_LT(renderer->GetEffectiveSamples(), 1 << 20) << "clamped to what the driver allows";
     draw(true);
 }
 
@@ -552,7 +552,7 @@ TEST_F(RenderTest, ShaderFailuresNameTheShaderTheStepAndTheLog) {
     const char* fragment = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
     const char* broken = "#version 330 core\nvoid main() { not glsl }\n";
     const char* withoutMain = "#version 330 core\nout vec4 c;\nvoid Paint() { c = vec4(1.0); }\n";
-    EXPECT_NE(Shader("good", vertex, fragment).program(), 0u);
+    EXPECT_NE(Shader("good", vertex, fragment).GetProgram(), 0u);
     struct Case {
         const char *vertex, *fragment, *starts;
     };
@@ -573,8 +573,8 @@ TEST_F(RenderTest, ShaderFailuresNameTheShaderTheStepAndTheLog) {
 TEST(RenderNull, EverythingIsANoOpWithoutGL) {
     Window window({RunMode::Null});
     Renderer renderer(window);
-    EXPECT_FALSE(renderer.active());
-    EXPECT_EQ(renderer.effectiveSamples(), 1);
+    EXPECT_FALSE(renderer.IsActive());
+    EXPECT_EQ(renderer.GetEffectiveSamples(), 1);
     Material m;
     renderer.BeginFrame();
     renderer.Submit(*GetPrimitiveMesh(PrimitiveType::Cube), glm::mat4(1.0f), m);
@@ -589,7 +589,7 @@ TEST(RenderNull, EverythingIsANoOpWithoutGL) {
     EXPECT_FALSE(renderer.SaveLastFrame("/tmp/never.png", &error));
     EXPECT_NE(error.find("null mode"), std::string::npos);
     // Text still measures, so layout works without GL.
-    EXPECT_GT(renderer.text().Measure("abc", 20).x, 0);
+    EXPECT_GT(renderer.GetText().Measure("abc", 20).x, 0);
 }
 
 }  // namespace
