@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ecs/ECSChunkArray.h"
 #include "ecs/IComponentPool.h"
@@ -115,8 +116,11 @@ public:
         last = T{};
     }
 
-    void SwapAndRemove(int idx) override {
-        if (Reset) {
+    void SwapAndRemove(int idx) override { RemoveRowTyped(idx); }
+
+    // SwapAndRemove for callers that know T: inline, without the virtual call.
+    [[gnu::always_inline]] void RemoveRowTyped(int idx) {
+        if (Reset) [[unlikely]] {
             Reset(components[idx]);
             MoveLastInto(idx);
         } else {
@@ -136,12 +140,17 @@ private:
         return Row(components.numberOfItems++);
     }
     // Rows below the count need no bounds check (removals name rows of the archetype's entities).
-    T& Row(int i) { return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize]; }
+    [[gnu::always_inline]] T& Row(int i) {
+        return components.itemArrays[std::size_t(i) / ChunkSize][std::size_t(i) % ChunkSize];
+    }
     // Copies the last row into row idx and drops the last row; returns the vacated row.
-    T& MoveLastInto(int idx) {
+    [[gnu::always_inline]] T& MoveLastInto(int idx) {
         T& row = Row(idx);
         T& lastRow = Row(--components.numberOfItems);
-        if (&row != &lastRow) row = lastRow;
+        if constexpr (std::is_trivially_copyable_v<T>)
+            row = lastRow;  // onto itself when idx is the last row: no branch needed
+        else if (&row != &lastRow)
+            row = lastRow;
         return lastRow;
     }
 };

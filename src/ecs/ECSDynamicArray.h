@@ -22,7 +22,8 @@ public:
         items.resize(static_cast<std::size_t>(initSize));
     }
 
-    T& Add() {
+    // Forced inline: in large units GCC left it a call, with spills around it, on the row appends.
+    [[gnu::always_inline]] T& Add() {
         if (numberOfItems >= Capacity()) [[unlikely]]
             Grow();
         return items[static_cast<std::size_t>(numberOfItems++)];

@@ -58,7 +58,8 @@ public:
     }
     void DestroyEntity(EntityId entityId);
     [[gnu::always_inline]] bool IsEntityAlive(EntityId entity) const {
-        return entity.idx >= 0 && entity.idx < entityDataList.items.numberOfItems &&
+        // One unsigned comparison for both bounds: a negative index converts to a large one.
+        return unsigned(entity.idx) < unsigned(entityDataList.items.numberOfItems) &&
                entityDataList.items.items[static_cast<std::size_t>(entity.idx)].generationId ==
                    entity.generationId;
     }

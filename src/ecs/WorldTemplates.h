@@ -95,7 +95,7 @@ void World::RemoveComponent(EntityId entityId) {
     auto* lost = static_cast<ComponentPool<T>*>(edge->lostPool);
     const int oldRow = AppendRow(entityId, slot, *edge->target);
     MoveRows(edge->moves.get(), edge->moveCount, oldRow);
-    RemoveRow(*old, oldRow, [&] { lost->ComponentPool<T>::SwapAndRemove(oldRow); });
+    RemoveRow(*old, oldRow, [&] { lost->RemoveRowTyped(oldRow); });
 }
 
 template <class T>
