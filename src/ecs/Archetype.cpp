@@ -15,6 +15,10 @@ Archetype::Archetype(BitSet bitSet) : componentBitSet(std::move(bitSet)) {
         componentIds.push_back(id);
     }
     if (!componentIds.empty()) poolsById.resize(std::size_t(componentIds.back()) + 1, nullptr);
+    // Room for every registered id: the direct add and remove index the edges without a bounds test.
+    const auto ids = std::size_t(ComponentIdManager::NumberOfComponents());
+    addEdges.resize(ids);
+    removePlans.resize(ids);
     for (std::size_t k = 0; k < componentIds.size(); ++k)
         poolsById[std::size_t(componentIds[k])] = componentPools[k].get();
 }

@@ -9,6 +9,7 @@
 #include "ecs/ComponentInfo.h"
 #include "ecs/ComponentPool.h"
 #include "ecs/ECSDynamicArray.h"
+#include "ecs/EcsAssert.h"
 #include "ecs/Entity.h"
 #include "ecs/IComponentPool.h"
 #include "ecs/IEntityConstructor.h"
@@ -77,6 +78,13 @@ public:
         return std::size_t(componentId) < edges.size() && edges[std::size_t(componentId)].target
                    ? &edges[std::size_t(componentId)]
                    : nullptr;
+    }
+    // The edge for a registered id (1 to N), or null: edge tables have room for every registered id.
+    template <class E>
+    [[gnu::always_inline]] static const E* RegisteredEdge(const std::vector<E>& edges, int componentId) {
+        KEL_ASSERT(componentId > 0 && std::size_t(componentId) < edges.size());
+        const E& edge = edges[std::size_t(componentId)];
+        return edge.target ? &edge : nullptr;
     }
     // The edge from `from` (none: an entity without archetype) to `target`, the set of `from` plus
     // componentId.

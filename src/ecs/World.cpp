@@ -31,7 +31,7 @@ World::World(int entityCapacity)
     : entityDataList(CheckedEntityCapacity(entityCapacity), entityCapacity / 4),
       entityCommandBuffer(*this),
       serial_(++worldsMade) {
-    ComponentIdManager::Init();
+    rootAddEdges_.resize(std::size_t(ComponentIdManager::NumberOfComponents()));  // as Archetype's edges
     emptyBits_ = BitSetFactory::CreateComponentBitSet();
     scratchBits_ = BitSetFactory::CreateComponentBitSet();
 }

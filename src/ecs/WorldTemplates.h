@@ -36,7 +36,7 @@ void World::AddComponent(EntityId entityId, T componentValue) {
     Archetype* old = slot.archetype;
     // The slot's bits are its archetype's, and an add edge leads to exactly those bits and T. An edge
     // exists only from sets without T, so the bit needs no test; an overwrite finds no edge.
-    const AddEdge* edge = Archetype::Edge(old ? old->addEdges : rootAddEdges_, id);
+    const AddEdge* edge = Archetype::RegisteredEdge(old ? old->addEdges : rootAddEdges_, id);
     if (!edge) [[unlikely]]
         return AddComponentOther<T>(entityId, componentValue);
     // Read before the Assign hook runs: it may add edges and so move the edge lists.
@@ -88,7 +88,8 @@ void World::RemoveComponent(EntityId entityId) {
     EntityData& slot = entityDataList.items.items[static_cast<std::size_t>(entityId.idx)];
     Archetype* old = slot.archetype;
     // A plan exists only from sets with T, and leads to exactly the slot's bits less T.
-    const RemoveEdge* edge = old && pendingBits_.Empty() ? Archetype::Edge(old->removePlans, id) : nullptr;
+    const RemoveEdge* edge =
+        old && pendingBits_.Empty() ? Archetype::RegisteredEdge(old->removePlans, id) : nullptr;
     if (!edge) [[unlikely]]
         return RemoveComponentOther<T>(entityId);
     // Read before the reset hook runs: it may change the edge lists and the slot list.
