@@ -497,7 +497,10 @@ void BM_ForEmptyWorldBaseline(benchmark::State& state) {
 }
 
 // --- Iterate2Fragmented: Iterate2 with the entities spread over 64 archetypes (Position, Velocity and six
-// bits of extra types), beside the same count in one archetype.
+// bits of extra types). Its baseline is not a plain array: it is the same For over the same count in one
+// archetype (no extra types), so the ratio is the price of the spread alone. At 32,768 entities the pools
+// sit in this core's L2 and the ratio shows the fixed cost per archetype; at 1,000,000 (24 MB of values)
+// the pass streams from the shared L3 and memory, and the ratio follows the memory system.
 
 void AddExtras(kel::Entity e, int bits) {
     if (bits & 1) e.AddComponent<Extra0>();
@@ -545,8 +548,8 @@ BENCHMARK(BM_Iterate2SoABaseline)->Arg(1000)->Arg(100000)->Arg(1000000)->Compute
 BENCHMARK(BM_Iterate3)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3Baseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Iterate3SoABaseline)->Arg(1000)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", MinOf);
-BENCHMARK(BM_Iterate2Fragmented)->Arg(1000000)->ComputeStatistics("min", MinOf);
-BENCHMARK(BM_Iterate2FragmentedBaseline)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2Fragmented)->Arg(32768)->Arg(1000000)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_Iterate2FragmentedBaseline)->Arg(32768)->Arg(1000000)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2Baseline)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_Create2FreshWorld)->ComputeStatistics("min", MinOf);

@@ -61,6 +61,11 @@ public:
     int NumberOfChunks() const { return static_cast<int>(itemArrays.size()); }
     // Start of chunk c; stays valid for the life of the array.
     T* Chunk(int c) const { return itemArrays[static_cast<std::size_t>(c)]; }
+    // The end of the block after the one ending at chunk `end`, when the first block is one chunk: what
+    // BlockEnd(end) gives then, without the look at the array (a pass walks the blocks in order).
+    static constexpr int NextBlockEnd(int end) {
+        return end < MaxBlockChunks ? end * 4 : end + MaxBlockChunks;
+    }
     // The first chunk past the block that holds chunk c: chunks c to BlockEnd(c) - 1 follow each other in
     // memory. Worked out from the growth rule (blocks are made only when the chunks taken fill the last),
     // so a pass needs no look at the chunk starts to find its stretches.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <source_location>
 #include <tuple>
@@ -298,20 +297,11 @@ private:
         return Entity(&world, idx, world.entityDataList.items.items[std::size_t(idx)].generationId);
     }
 
-    // The first chunk past the block that holds chunk c, in every pool of an archetype.
+    // Whether every pool of an archetype has its block holding chunk c end at chunk `end`.
     template <bool Tagged, class... Pools>
-    static int BlockEnd(int c, const ComponentPool<TagComp>* tags, const Pools*... pools) {
-        [[maybe_unused]] const int end = FirstBlockEnd(c, tags, pools...);
-        KEL_ASSERT(((pools->components.BlockEnd(c) == end) && ...) &&
-                   (!Tagged || tags->components.BlockEnd(c) == end));
-        return end;
-    }
-    template <class Pool, class... Pools>
-    static int FirstBlockEnd(int c, const ComponentPool<TagComp>*, const Pool* pool, const Pools*...) {
-        return pool->components.BlockEnd(c);
-    }
-    static int FirstBlockEnd(int c, const ComponentPool<TagComp>* tags) {
-        return tags ? tags->components.BlockEnd(c) : std::numeric_limits<int>::max();
+    static bool BlocksEndAt(int c, int end, const ComponentPool<TagComp>* tags, const Pools*... pools) {
+        return ((pools->components.BlockEnd(c) == end) && ...) &&
+               (!Tagged || tags->components.BlockEnd(c) == end);
     }
 
     // Visits the first `count` rows of the query's archetype i; false when the callback set done.
@@ -339,6 +329,7 @@ private:
         Iteration iteration;
         int start = 0;
         int end = std::min(count, chunkSize);
+        int blockEnd = 1;  // a pool's first block is its chunk 0
         for (;;) {
             const int rows = end - start;
             for (int r = 0; r < rows; ++r) {
@@ -358,10 +349,12 @@ private:
             }
             start = end;
             if (start >= count) return true;
-            // The next stretch runs to the end of the block: an archetype's pools are made alike and grow in
-            // step, so their blocks end together.
-            const int chunk = start / chunkSize;
-            const int blockEnd = BlockEnd<Tagged>(chunk, tags, std::get<I>(pools)...);
+            // The next stretch is the next block: an archetype's pools are made alike and grow in step, so
+            // their blocks end together, and the block ends follow from the growth rule.
+            const int chunk = blockEnd;  // the stretch before filled its block, so start is its end
+            blockEnd = ECSChunkArray<TagComp>::NextBlockEnd(blockEnd);
+            KEL_ASSERT(start == chunk * chunkSize &&
+                       BlocksEndAt<Tagged>(chunk, blockEnd, tags, std::get<I>(pools)...));
             end = int(std::min<long long>(count, (long long)blockEnd * chunkSize));
             rowsOf = std::tuple<Ts*...>{std::get<I>(pools)->components.Chunk(chunk)...};
             if constexpr (Tagged) tagRows = tags->components.Chunk(chunk);

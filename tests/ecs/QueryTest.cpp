@@ -390,7 +390,8 @@ TEST(Filter, LongArchetypesAreVisitedRowByRowAcrossChunksAndBlocks) {
 TEST(Filter, EveryRowOnceAtBlockEdgesAndPastTheLargestBlocks) {
     // Rows are visited stretch by stretch, a stretch running to the end of a block (1, 3, 12, 48, 192 chunks,
     // then 256 a block): each count around an edge visits every row once, in order, with its own values,
-    // also for types given in descending id order, through a tag and with the entity handle.
+    // also for types given in descending id order, through a tag and with the entity handle, and an early
+    // stop stops at its row.
     kel::Tag::Reset();
     const int dog = kel::Tag::Hash("dog");
     const int cat = kel::Tag::Hash("cat");
@@ -411,6 +412,14 @@ TEST(Filter, EveryRowOnceAtBlockEdgesAndPastTheLargestBlocks) {
         });
         EXPECT_TRUE(inOrder) << count << " rows";
         EXPECT_EQ(next, count);
+        next = 0;
+        Q(world).For<A, B>([&](Iteration& it, Entity, A& a, B&) {
+            inOrder = inOrder && a.value == next;
+            ++next;
+            if (a.value == count / 2) it.done = true;
+        });
+        EXPECT_TRUE(inOrder) << count << " rows, stopped";
+        EXPECT_EQ(next, count / 2 + 1);
         next = 0;
         Q(world, dog).For<A>([&](Entity e, A& a) {
             inOrder = inOrder && a.value == next && e == made[std::size_t(next)];

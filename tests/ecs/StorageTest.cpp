@@ -78,6 +78,12 @@ TEST(ECSChunkArray, BlockEndNamesTheChunksThatFollowEachOther) {
         while (array.NumberOfChunks() < 800) array.Add();
         for (const auto& [chunk, end] : c.chunkAndEnd)
             EXPECT_EQ(array.BlockEnd(chunk), end) << "first block " << c.firstChunks << ", chunk " << chunk;
+        if (c.firstChunks <= 1) {  // the pools' layout: a pass steps from block end to block end
+            for (int end = 1; end < array.NumberOfChunks();
+                 end = kel::ECSChunkArray<int>::NextBlockEnd(end)) {
+                EXPECT_EQ(kel::ECSChunkArray<int>::NextBlockEnd(end), array.BlockEnd(end)) << "after " << end;
+            }
+        }
         for (int chunk = 0; chunk < array.NumberOfChunks(); ++chunk) {
             const int end = std::min(array.BlockEnd(chunk), array.NumberOfChunks());
             ASSERT_GT(end, chunk);
