@@ -252,6 +252,19 @@ private:
         return op.operationPool == pool && !op.generalSteps && IsEntityAlive(op.entityId) &&
                entityDataList.items.items[std::size_t(op.entityId.idx)].archetype == from;
     }
+    // The next at most limit records of a run from part on: their row lists moved from from (null: none) to
+    // target, their old rows in rows; answers how many were in the run.
+    [[gnu::always_inline]] int MoveRunRows(const ComponentOperation* part, int limit,
+                                           const IOperationPool* pool, Archetype* from, Archetype& target,
+                                           int* rows) {
+        int count = 0;
+        for (; count < limit && InRun(part[count], pool, from); ++count) {
+            const EntityId id = part[count].entityId;
+            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
+            if (from) RemoveRowEntry(*from, rows[count]);
+        }
+        return count;
+    }
     // The start of a run that takes every entity of from (the first from.Count() records are in the run):
     // the row lists and slots as the run's moves leave them, from emptied, the entities' old rows in
     // runRows_ in record order; false, changing nothing, when the run is shorter.

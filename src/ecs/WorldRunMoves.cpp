@@ -61,12 +61,7 @@ int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const Compo
     while (taken < maxCount) {
         const ComponentOperation* part = records + taken;
         const int limit = std::min(kRunRows, maxCount - taken);
-        int count = 0;
-        for (; count < limit && InRun(part[count], &values, from); ++count) {
-            const EntityId id = part[count].entityId;
-            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
-            if (from) RemoveRowEntry(*from, rows[count]);
-        }
+        const int count = MoveRunRows(part, limit, &values, from, target, rows);
         // Each pool sees the same appends and swap-removals, in the same order, as entity by entity.
         for (int m = 0; m < edge.moveCount; ++m) {
             const AddEdge::Move& move = edge.moves[std::size_t(m)];
@@ -98,12 +93,7 @@ int World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const
     while (taken < maxCount) {
         const ComponentOperation* part = records + taken;
         const int limit = std::min(kRunRows, maxCount - taken);
-        int count = 0;
-        for (; count < limit && InRun(part[count], pool, &from); ++count) {
-            const EntityId id = part[count].entityId;
-            rows[count] = AppendRow(id, entityDataList.items.items[std::size_t(id.idx)], target);
-            RemoveRowEntry(from, rows[count]);
-        }
+        const int count = MoveRunRows(part, limit, pool, &from, target, rows);
         for (int m = 0; m < edge.moveCount; ++m) {
             const AddEdge::Move& move = edge.moves[std::size_t(m)];
             move.to->AddMovedComponents(*move.from, rows, count);
