@@ -58,51 +58,25 @@ public:
 
     void AddMovedComponents(IComponentPool& otherPool, const int* rows, int n) override {
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        // Counts and chunk tables in registers: in the loop the stores of values cannot reach them.
-        for (int k = 0; k < n;) {
-            components.EnsureRoom();
-            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
-            T* const* to = components.itemArrays.data();
-            T* const* from = other.components.itemArrays.data();
-            int count = components.numberOfItems;
-            int otherCount = other.components.numberOfItems;
-            for (; k < end; ++k) {
-                const auto r = std::size_t(rows[k]);
-                T& row = from[r / ChunkSize][r % ChunkSize];
-                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
-                ++count;
-                --otherCount;
-                T& lastRow = from[std::size_t(otherCount) / ChunkSize][std::size_t(otherCount) % ChunkSize];
-                if (&row != &lastRow) row = lastRow;
-                lastRow = T{};
-            }
-            components.numberOfItems = count;
-            other.components.numberOfItems = otherCount;
-        }
+        int otherCount = other.components.numberOfItems;
+        // As AddMovedComponent row by row: the other pool's last row fills the vacated one.
+        AppendRowsOf(other, rows, n, [&](T* const* from, T& row) {
+            --otherCount;
+            T& lastRow = from[std::size_t(otherCount) / ChunkSize][std::size_t(otherCount) % ChunkSize];
+            if (&row != &lastRow) row = lastRow;
+            lastRow = T{};
+        });
+        other.components.numberOfItems = otherCount;
     }
 
     void SwapAndRemoveAll(const int* rows, int n) override {
-        for (int k = 0; k < n; ++k) SwapAndRemove(rows[k]);
+        for (int k = 0; k < n; ++k) RemoveRowTyped(rows[k]);
     }
 
     void AddAllMovedComponents(IComponentPool& otherPool, const int* rows) override {
         auto& other = static_cast<ComponentPool<T>&>(otherPool);
-        const int n = other.components.numberOfItems;
-        for (int k = 0; k < n;) {
-            components.EnsureRoom();
-            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
-            T* const* to = components.itemArrays.data();
-            T* const* from = other.components.itemArrays.data();
-            int count = components.numberOfItems;
-            for (; k < end; ++k, ++count) {
-                // rows names every row once: each is cleared as it leaves, while its line is at hand.
-                const auto r = std::size_t(rows[k]);
-                T& row = from[r / ChunkSize][r % ChunkSize];
-                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
-                row = T{};
-            }
-            components.numberOfItems = count;
-        }
+        // rows names every row once: each is cleared as it leaves, while its line is at hand.
+        AppendRowsOf(other, rows, other.components.numberOfItems, [](T* const*, T& row) { row = T{}; });
         other.components.numberOfItems = 0;
     }
 
@@ -138,6 +112,26 @@ private:
         if (components.numberOfItems >= components.Capacity()) [[unlikely]]
             return components.Add();
         return Row(components.numberOfItems++);
+    }
+    // Copies rows[0..n) of other, in order, to new last rows of this pool; leave(other's chunk table, row)
+    // then deals with each source row. Counts and chunk tables stay in registers: in the loop the stores of
+    // values cannot reach them.
+    template <class Leave>
+    [[gnu::always_inline]] void AppendRowsOf(ComponentPool& other, const int* rows, int n, Leave&& leave) {
+        for (int k = 0; k < n;) {
+            components.EnsureRoom();
+            const int end = k + std::min(n - k, components.Capacity() - components.numberOfItems);
+            T* const* to = components.itemArrays.data();
+            T* const* from = other.components.itemArrays.data();
+            int count = components.numberOfItems;
+            for (; k < end; ++k, ++count) {
+                const auto r = std::size_t(rows[k]);
+                T& row = from[r / ChunkSize][r % ChunkSize];
+                to[std::size_t(count) / ChunkSize][std::size_t(count) % ChunkSize] = row;
+                leave(from, row);
+            }
+            components.numberOfItems = count;
+        }
     }
     // Rows below the count need no bounds check (removals name rows of the archetype's entities).
     [[gnu::always_inline]] T& Row(int i) {

@@ -265,6 +265,13 @@ private:
         }
         return count;
     }
+    // The moves of MoveRunAlongAddEdge and MoveRunAlongRemoveEdge along an edge's moves: the whole
+    // archetype when the run takes it (then wholeDone(count)), else in parts of rows each followed by
+    // partDone(records, old rows, count). Answers how many records were taken.
+    template <class WholeDone, class PartDone>
+    int MoveRun(const AddEdge::Move* moves, int moveCount, const IOperationPool* pool, Archetype* from,
+                Archetype& target, const ComponentOperation* records, int maxCount, WholeDone&& wholeDone,
+                PartDone&& partDone);
     // The start of a run that takes every entity of from (the first from.Count() records are in the run):
     // the row lists and slots as the run's moves leave them, from emptied, the entities' old rows in
     // runRows_ in record order; false, changing nothing, when the run is shorter.

@@ -41,18 +41,16 @@ bool World::TakeWholeArchetype(Archetype& from, Archetype& target, const Compone
     return true;
 }
 
-int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
-                               int maxCount) {
-    IOperationPool& values = *records[0].operationPool;
-    Archetype& target = *edge.target;
+template <class WholeDone, class PartDone>
+int World::MoveRun(const AddEdge::Move* moves, int moveCount, const IOperationPool* pool, Archetype* from,
+                   Archetype& target, const ComponentOperation* records, int maxCount, WholeDone&& wholeDone,
+                   PartDone&& partDone) {
     if (const int n = from ? from->Count() : 0;
         from && TakeWholeArchetype(*from, target, records, maxCount)) {
         // A whole archetype's move ends as the swaps would leave it, so the pools copy in record order.
-        for (int m = 0; m < edge.moveCount; ++m) {
-            const AddEdge::Move& move = edge.moves[std::size_t(m)];
-            move.to->AddAllMovedComponents(*move.from, runRows_.data());
-        }
-        values.AppendValues(*edge.newPool, records, n);
+        for (int m = 0; m < moveCount; ++m)
+            moves[m].to->AddAllMovedComponents(*moves[m].from, runRows_.data());
+        wholeDone(n);
         KEL_ASSERT(target.RowsMatch() && from->RowsMatch());
         return n;
     }
@@ -61,13 +59,10 @@ int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const Compo
     while (taken < maxCount) {
         const ComponentOperation* part = records + taken;
         const int limit = std::min(kRunRows, maxCount - taken);
-        const int count = MoveRunRows(part, limit, &values, from, target, rows);
+        const int count = MoveRunRows(part, limit, pool, from, target, rows);
         // Each pool sees the same appends and swap-removals, in the same order, as entity by entity.
-        for (int m = 0; m < edge.moveCount; ++m) {
-            const AddEdge::Move& move = edge.moves[std::size_t(m)];
-            move.to->AddMovedComponents(*move.from, rows, count);
-        }
-        values.AppendValues(*edge.newPool, part, count);
+        for (int m = 0; m < moveCount; ++m) moves[m].to->AddMovedComponents(*moves[m].from, rows, count);
+        partDone(part, rows, count);
         taken += count;
         if (count < limit) break;
     }
@@ -75,36 +70,26 @@ int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const Compo
     return taken;
 }
 
+int World::MoveRunAlongAddEdge(const AddEdge& edge, Archetype* from, const ComponentOperation* records,
+                               int maxCount) {
+    IOperationPool& values = *records[0].operationPool;
+    return MoveRun(
+        edge.moves.get(), edge.moveCount, &values, from, *edge.target, records, maxCount,
+        [&](int n) { values.AppendValues(*edge.newPool, records, n); },
+        [&](const ComponentOperation* part, const int*, int count) {
+            values.AppendValues(*edge.newPool, part, count);
+        });
+}
+
 int World::MoveRunAlongRemoveEdge(const RemoveEdge& edge, Archetype& from, const ComponentOperation* records,
                                   int maxCount) {
-    const IOperationPool* pool = records[0].operationPool;
-    Archetype& target = *edge.target;
-    if (const int n = from.Count(); TakeWholeArchetype(from, target, records, maxCount)) {
-        for (int m = 0; m < edge.moveCount; ++m) {
-            const AddEdge::Move& move = edge.moves[std::size_t(m)];
-            move.to->AddAllMovedComponents(*move.from, runRows_.data());
-        }
-        edge.lostPool->ClearAll();
-        KEL_ASSERT(target.RowsMatch() && from.RowsMatch());
-        return n;
-    }
-    int rows[kRunRows];
-    int taken = 0;
-    while (taken < maxCount) {
-        const ComponentOperation* part = records + taken;
-        const int limit = std::min(kRunRows, maxCount - taken);
-        const int count = MoveRunRows(part, limit, pool, &from, target, rows);
-        for (int m = 0; m < edge.moveCount; ++m) {
-            const AddEdge::Move& move = edge.moves[std::size_t(m)];
-            move.to->AddMovedComponents(*move.from, rows, count);
-        }
-        // No reset hook is set (the caller's condition), so the removed values leave without a call out.
-        edge.lostPool->SwapAndRemoveAll(rows, count);
-        taken += count;
-        if (count < limit) break;
-    }
-    KEL_ASSERT(taken > 0 && target.RowsMatch() && from.RowsMatch());
-    return taken;
+    // No reset hook is set (the caller's condition), so the removed values leave without a call out.
+    return MoveRun(
+        edge.moves.get(), edge.moveCount, records[0].operationPool, &from, *edge.target, records, maxCount,
+        [&](int) { edge.lostPool->ClearAll(); },
+        [&](const ComponentOperation*, const int* rows, int count) {
+            edge.lostPool->SwapAndRemoveAll(rows, count);
+        });
 }
 
 }  // namespace kel
