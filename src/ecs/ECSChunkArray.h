@@ -69,12 +69,8 @@ public:
     // The first chunk past the block that holds chunk c: chunks c to BlockEnd(c) - 1 follow each other in
     // memory. Worked out from the growth rule (blocks are made only when the chunks taken fill the last),
     // so a pass needs no look at the chunk starts to find its stretches.
+    // Passes step with NextBlockEnd instead; this serves the checks of it.
     int BlockEnd(int c) const {
-        if (firstBlockEnd_ == 1 && c < MaxBlockChunks) [[likely]] {
-            // Blocks end at chunks 1, 4, 16, 64, 256: the next power of four above c.
-            const int bit = std::bit_width(static_cast<unsigned>(c)) - 1;  // c = 0 gives -1
-            return 1 << (2 * (bit / 2 + 1) - (bit < 0 ? 2 : 0));
-        }
         int end = firstBlockEnd_;
         while (end <= c && end * 3 < MaxBlockChunks) end *= 4;
         if (end <= c) end += MaxBlockChunks * ((c - end) / MaxBlockChunks + 1);
