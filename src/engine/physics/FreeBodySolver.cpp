@@ -17,6 +17,19 @@ void Unmark(btCollisionObject* object) {
     if (object && object->getCompanionId() == kInvolved) object->setCompanionId(-1);
 }
 
+// Calls f on both bodies of every contact and joint of a group.
+void ForEachNamed(btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                  int numConstraints, void (*f)(btCollisionObject*)) {
+    for (int i = 0; i < numManifolds; ++i) {
+        f(const_cast<btCollisionObject*>(manifolds[i]->getBody0()));
+        f(const_cast<btCollisionObject*>(manifolds[i]->getBody1()));
+    }
+    for (int i = 0; i < numConstraints; ++i) {
+        f(&constraints[i]->getRigidBodyA());
+        f(&constraints[i]->getRigidBodyB());
+    }
+}
+
 bool IsZero(const btVector3& v) {
     return v.x() == 0 && v.y() == 0 && v.z() == 0;
 }
@@ -54,14 +67,7 @@ btScalar FreeBodySolver::solveGroup(btCollisionObject** bodies, int numBodies,
         return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
                                                                constraints, numConstraints, info, debugDrawer,
                                                                dispatcher);
-    for (int i = 0; i < numManifolds; ++i) {
-        Mark(const_cast<btCollisionObject*>(manifolds[i]->getBody0()));
-        Mark(const_cast<btCollisionObject*>(manifolds[i]->getBody1()));
-    }
-    for (int i = 0; i < numConstraints; ++i) {
-        Mark(&constraints[i]->getRigidBodyA());
-        Mark(&constraints[i]->getRigidBodyB());
-    }
+    ForEachNamed(manifolds, numManifolds, constraints, numConstraints, Mark);
     solved_.clear();
     solved_.reserve(
         static_cast<std::size_t>(numBodies));  // grows with the body count only, like Bullet's pools
@@ -79,14 +85,7 @@ btScalar FreeBodySolver::solveGroup(btCollisionObject** bodies, int numBodies,
         if (Settle(angular)) rb->setAngularVelocity(angular);
     }
     // Contacts with static and kinematic objects leave marks on objects this group does not list.
-    for (int i = 0; i < numManifolds; ++i) {
-        Unmark(const_cast<btCollisionObject*>(manifolds[i]->getBody0()));
-        Unmark(const_cast<btCollisionObject*>(manifolds[i]->getBody1()));
-    }
-    for (int i = 0; i < numConstraints; ++i) {
-        Unmark(&constraints[i]->getRigidBodyA());
-        Unmark(&constraints[i]->getRigidBodyB());
-    }
+    ForEachNamed(manifolds, numManifolds, constraints, numConstraints, Unmark);
     if (solved_.empty() && numManifolds == 0 && numConstraints == 0) return 0;
     return btSequentialImpulseConstraintSolver::solveGroup(solved_.data(), static_cast<int>(solved_.size()),
                                                            manifolds, numManifolds, constraints,
